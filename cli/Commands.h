@@ -1,0 +1,14 @@
+#pragma once
+// The subcommands of gasarchive-cli. Each takes the arguments after its name and
+// returns the process exit code: 0 done, 2 usage, 3 port set-up failure,
+// 4 wrong-length reply, 5 bad input or output file, 130 interrupted.
+#include <QStringList>
+
+namespace cli {
+enum ExitCode { Done = 0, Usage = 2, SetupFailure = 3, WrongLength = 4, BadFile = 5, Interrupted = 130 };
+
+int RunDecode(const QStringList& args);
+int RunDownload(const QStringList& args);
+int RunConvert(const QStringList& args);
+int RunPorts(const QStringList& args);
+}  // namespace cli

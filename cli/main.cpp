@@ -1,0 +1,62 @@
+// gasarchive-cli: the program's command-line front end.
+#include "cli/Commands.h"
+
+#include <QCoreApplication>
+#include <QLocale>
+#include <clocale>
+#include <cstdio>
+
+namespace {
+const char* const kUsage =
+    "Usage: gasarchive-cli COMMAND [OPTIONS]\n"
+    "\n"
+    "Commands:\n"
+    "  download [--port NAME] [--baud N] [--out FILE] [--raw FILE]\n"
+    "                     read the instrument's whole archive over the serial port\n"
+    "  decode ARCHIVE [--out FILE]\n"
+    "                     decode a 65,536-byte archive image or a text file of archive lines\n"
+    "  convert IN OUT     convert a table between .tx1, .csv and .xlsx (by the names' endings)\n"
+    "  ports              list the serial ports and whether they open\n"
+    "\n"
+    "Options:\n"
+    "  --help             show this help\n"
+    "  --version          show the version\n"
+    "\n"
+    "Without --out a table goes to standard output in the .tx1 line format.\n"
+    "Exit codes: 0 done, 2 usage, 3 port set-up failure, 4 wrong-length reply,\n"
+    "5 bad input or output file, 130 interrupted.\n";
+}  // namespace
+
+int main(int argc, char* argv[])
+{
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("gasarchive-cli"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(GA_VERSION));
+    // Numbers in files we write (workbooks) must not follow the user's locale.
+    std::setlocale(LC_NUMERIC, "C");
+
+    QStringList args = app.arguments().mid(1);
+    if (args.isEmpty()) {
+        std::fputs(kUsage, stderr);
+        return cli::Usage;
+    }
+    const QString command = args.takeFirst();
+    if (command == QLatin1String("--help") || command == QLatin1String("-h") || command == QLatin1String("help")) {
+        std::fputs(kUsage, stdout);
+        return cli::Done;
+    }
+    if (command == QLatin1String("--version")) {
+        std::printf("gasarchive-cli %s\n", GA_VERSION);
+        return cli::Done;
+    }
+    if (command == QLatin1String("decode"))
+        return cli::RunDecode(args);
+    if (command == QLatin1String("download"))
+        return cli::RunDownload(args);
+    if (command == QLatin1String("convert"))
+        return cli::RunConvert(args);
+    if (command == QLatin1String("ports"))
+        return cli::RunPorts(args);
+    std::fprintf(stderr, "gasarchive-cli: unknown command '%s'\n\n%s", qPrintable(command), kUsage);
+    return cli::Usage;
+}

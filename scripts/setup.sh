@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# Installs what building and testing need (Debian packages), quickly and silently when
+# everything is already there. Sourced by run.sh, test.sh and bench.sh.
+set -euo pipefail
+
+GA_PACKAGES=(qt6-base-dev libqt6opengl6-dev qt6-serialport-dev qt6-charts-dev libxlsxwriter-dev
+  cmake g++ pkg-config ninja-build xvfb xauth socat fonts-dejavu-core python3-openpyxl poppler-utils)
+
+ga_install_missing() {
+  local missing=()
+  for p in "${GA_PACKAGES[@]}" "$@"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  echo "Installing: ${missing[*]}" >&2
+  local sudo=""
+  [ "$(id -u)" -ne 0 ] && sudo="sudo"
+  $sudo apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+}
+
+# ga_build DIR [cmake options...]: configures (once) and builds everything into DIR.
+ga_build() {
+  local dir=$1; shift
+  if [ ! -f "$dir/CMakeCache.txt" ]; then
+    cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
+  fi
+  cmake --build "$dir" -j "$(nproc)"
+}

@@ -1,0 +1,22 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds, and runs every test through CTest.
+#   ./scripts/test.sh          the plain build, in build/
+#   ./scripts/test.sh --asan   AddressSanitizer and UndefinedBehaviorSanitizer, in build-asan/
+#   ./scripts/test.sh --tsan   ThreadSanitizer, in build-tsan/
+set -euo pipefail
+cd "$(dirname "$0")/.."
+source scripts/setup.sh
+
+dir=build
+opts=()
+case "${1:-}" in
+  --asan) dir=build-asan; opts=(-DGA_SANITIZE=address) ;;
+  --tsan) dir=build-tsan; opts=(-DGA_SANITIZE=thread) ;;
+  "") ;;
+  *) echo "usage: $0 [--asan|--tsan]" >&2; exit 2 ;;
+esac
+
+ga_install_missing
+ga_build "$dir" "${opts[@]}"
+cd "$dir"
+ctest --output-on-failure -j 2

@@ -1,0 +1,2 @@
+// Placeholder: the instrument simulator replaces this file.
+int main() { return 2; }
