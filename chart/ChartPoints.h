@@ -1,0 +1,23 @@
+#pragma once
+// The chart pass's rule turning table rows into points of Series1. Pure, any thread.
+#include "chart/ChartViewer.h"
+#include <QChar>
+#include <QStringView>
+#include <optional>
+#include <vector>
+
+struct ChartPointsResult {
+    std::vector<ChartPoint> points;  // in row order
+    // False when the pass stopped at a concentration that does not read as a number
+    // (the points of the rows before it are still given).
+    bool reachedEnd = true;
+};
+
+// X = row number (1-based), Y = the concentration, label = the date-time text. Empty
+// and "Отказ" rows give no point, leaving a gap in X; a threshold mark is cut off
+// before the number is read with decimalPoint.
+ChartPointsResult BuildChartPoints(const std::vector<ChartRow>& rows, QChar decimalPoint);
+
+// A concentration text as the chart reads it: [spaces][sign]digits[point digits]
+// [exponent][spaces] with the given decimal separator and no digit grouping.
+std::optional<double> ReadChartNumber(QStringView text, QChar decimalPoint);

@@ -1,0 +1,248 @@
+#include "decode/RowSort.h"
+
+#include "decode/ArchiveRecord.h"
+
+#include <QHash>
+#include <QStringView>
+#include <algorithm>
+#include <bit>
+#include <charconv>
+#include <cstdint>
+#include <vector>
+
+namespace {
+
+enum CellClass : std::uint8_t { DateTimeCell = 0, NumberCell = 1, TextCell = 2, EmptyCell = 3 };
+
+// A cell reduced to what the comparison needs, so the sort never compares strings.
+struct CellKey {
+    std::uint64_t value = 0;  // packed date-time, or the number's order-preserving bits
+    std::uint32_t rank = 0;   // text order: the whole text, or a number's trailing text (0 = none)
+    std::uint8_t cls = EmptyCell;
+};
+
+int Compare(const CellKey& a, const CellKey& b)
+{
+    if (a.cls != b.cls)
+        return a.cls < b.cls ? -1 : 1;
+    if (a.value != b.value)
+        return a.value < b.value ? -1 : 1;
+    if (a.rank != b.rank)
+        return a.rank < b.rank ? -1 : 1;
+    return 0;
+}
+
+bool IsDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
+
+// Reads 1..maxDigits digits at text[pos]; advances pos.
+bool ReadField(QStringView text, qsizetype& pos, int maxDigits, unsigned& value)
+{
+    value = 0;
+    int n = 0;
+    while (pos < text.size() && IsDigit(text[pos].unicode())) {
+        if (++n > maxDigits)
+            return false;
+        value = value * 10 + unsigned(text[pos].unicode() - u'0');
+        ++pos;
+    }
+    return n > 0;
+}
+
+bool Expect(QStringView text, qsizetype& pos, char16_t c)
+{
+    if (pos >= text.size() || text[pos].unicode() != c)
+        return false;
+    ++pos;
+    return true;
+}
+
+// DD.MM.YYYY[ HH:MM:SS], packed so that integer order is time order: year, month,
+// day, hour, minute, second from the most significant bits down (10 bits a field
+// holds the three-digit values a record can carry, 14 bits any four-digit year).
+bool ReadDateTime(QStringView text, std::uint64_t& key)
+{
+    qsizetype pos = 0;
+    unsigned day, month, year, hour = 0, minute = 0, second = 0;
+    if (!ReadField(text, pos, 3, day) || !Expect(text, pos, u'.') || !ReadField(text, pos, 3, month)
+        || !Expect(text, pos, u'.') || !ReadField(text, pos, 4, year))
+        return false;
+    if (pos < text.size()) {
+        if (!Expect(text, pos, u' ') || !ReadField(text, pos, 3, hour) || !Expect(text, pos, u':')
+            || !ReadField(text, pos, 3, minute) || !Expect(text, pos, u':') || !ReadField(text, pos, 3, second)
+            || pos != text.size())
+            return false;
+    }
+    key = std::uint64_t(year) << 50 | std::uint64_t(month) << 40 | std::uint64_t(day) << 30
+        | std::uint64_t(hour) << 20 | std::uint64_t(minute) << 10 | std::uint64_t(second);
+    return true;
+}
+
+// A leading number [sign] digits [point digits], ending the text or followed by a
+// space. restStart is where the trailing text begins (text.size() when there is none).
+bool ReadLeadingNumber(QStringView text, QChar decimalPoint, double& value, qsizetype& restStart)
+{
+    char buf[64];
+    int n = 0;
+    qsizetype pos = 0;
+    if (pos < text.size() && (text[pos] == u'-' || text[pos] == u'+')) {
+        if (text[pos] == u'-')
+            buf[n++] = '-';
+        ++pos;
+    }
+    int digits = 0;
+    auto copyDigits = [&] {
+        int count = 0;
+        while (pos < text.size() && IsDigit(text[pos].unicode())) {
+            if (n >= int(sizeof buf) - 1)
+                return -1;
+            buf[n++] = char(text[pos].unicode());
+            ++pos;
+            ++count;
+        }
+        return count;
+    };
+    digits = copyDigits();
+    if (digits <= 0)
+        return false;
+    if (pos < text.size() && text[pos] == decimalPoint) {
+        ++pos;
+        buf[n++] = '.';
+        if (copyDigits() <= 0)
+            return false;
+    }
+    if (pos < text.size() && text[pos] != u' ')
+        return false;
+    const auto result = std::from_chars(buf, buf + n, value);
+    if (result.ec != std::errc())
+        return false;
+    restStart = pos;
+    return true;
+}
+
+// Doubles as unsigned integers in the same order (no NaN reaches here).
+std::uint64_t OrderedBits(double d)
+{
+    if (d == 0)
+        d = 0;  // -0 and 0 are one value
+    const auto bits = std::bit_cast<std::uint64_t>(d);
+    return (bits & 0x8000000000000000ull) ? ~bits : bits | 0x8000000000000000ull;
+}
+
+// Ranks the distinct texts of one column. Rows made by the decoder share their
+// substance texts, so one cell usually repeats the one before: checked first.
+class TextRanks {
+public:
+    // Returns a provisional id; Finish() turns ids into ranks.
+    std::uint32_t Id(QStringView text)
+    {
+        if (text.utf16() == lastData_ && text.size() == lastSize_)
+            return lastId_;
+        auto it = ids_.constFind(text);
+        std::uint32_t id;
+        if (it == ids_.constEnd()) {
+            id = std::uint32_t(texts_.size());
+            ids_.insert(text, id);
+            texts_.push_back(text);
+        } else {
+            id = it.value();
+        }
+        lastData_ = text.utf16();
+        lastSize_ = text.size();
+        lastId_ = id;
+        return id;
+    }
+    // rankOfId[id] = 1 + the text's place in code-unit order (0 stays "no text").
+    std::vector<std::uint32_t> Finish() const
+    {
+        std::vector<std::uint32_t> order(texts_.size());
+        for (std::uint32_t i = 0; i < order.size(); ++i)
+            order[i] = i;
+        std::sort(order.begin(), order.end(),
+                  [&](std::uint32_t a, std::uint32_t b) { return texts_[a].compare(texts_[b]) < 0; });
+        std::vector<std::uint32_t> rank(texts_.size());
+        for (std::uint32_t place = 0; place < order.size(); ++place)
+            rank[order[place]] = place + 1;
+        return rank;
+    }
+
+private:
+    QHash<QStringView, std::uint32_t> ids_;
+    std::vector<QStringView> texts_;
+    const char16_t* lastData_ = nullptr;
+    qsizetype lastSize_ = -1;
+    std::uint32_t lastId_ = 0;
+};
+
+std::vector<CellKey> ColumnKeys(std::span<TableRow> rows, int column, QChar decimalPoint)
+{
+    std::vector<CellKey> keys(rows.size());
+    TextRanks ranks;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const QStringView text = rows[i][column];
+        CellKey& key = keys[i];
+        if (text.isEmpty()) {
+            key.cls = EmptyCell;
+            continue;
+        }
+        if (ReadDateTime(text, key.value)) {
+            key.cls = DateTimeCell;
+            continue;
+        }
+        double number = 0;
+        qsizetype restStart = 0;
+        if (ReadLeadingNumber(text, decimalPoint, number, restStart)) {
+            key.cls = NumberCell;
+            key.value = OrderedBits(number);
+            // Ids for now; the bare number keeps 0, the lowest.
+            key.rank = restStart < text.size() ? ranks.Id(text.mid(restStart)) + 1 : 0;
+            continue;
+        }
+        key.cls = TextCell;
+        key.rank = ranks.Id(text) + 1;
+    }
+    const std::vector<std::uint32_t> rankOfId = ranks.Finish();
+    for (CellKey& key : keys)
+        if (key.rank != 0)
+            key.rank = rankOfId[key.rank - 1];
+    return keys;
+}
+
+}  // namespace
+
+void SortTableRows(std::span<TableRow> rows, QChar decimalPoint)
+{
+    if (rows.size() < 2)
+        return;
+    const std::vector<CellKey> keys0 = ColumnKeys(rows, 0, decimalPoint);
+    const std::vector<CellKey> keys1 = ColumnKeys(rows, 1, decimalPoint);
+    const std::vector<CellKey> keys2 = ColumnKeys(rows, 2, decimalPoint);
+
+    // Column 0's key travels with the index, so most comparisons touch contiguous memory.
+    struct Item {
+        CellKey key0;
+        std::uint32_t index;
+    };
+    std::vector<Item> items(rows.size());
+    for (std::uint32_t i = 0; i < items.size(); ++i)
+        items[i] = {keys0[i], i};
+    std::sort(items.begin(), items.end(), [&](const Item& a, const Item& b) {
+        if (int c = Compare(a.key0, b.key0))
+            return c < 0;
+        if (int c = Compare(keys1[a.index], keys1[b.index]))
+            return c < 0;
+        if (int c = Compare(keys2[a.index], keys2[b.index]))
+            return c < 0;
+        return a.index < b.index;  // equal rows keep their order
+    });
+
+    TableRows sorted;
+    sorted.reserve(rows.size());
+    for (const Item& item : items)
+        sorted.push_back(std::move(rows[item.index]));
+    std::move(sorted.begin(), sorted.end(), rows.begin());
+}
+
+void SortTableRows(std::span<TableRow> rows)
+{
+    SortTableRows(rows, SystemDecimalPoint());
+}
