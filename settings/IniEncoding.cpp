@@ -1,0 +1,68 @@
+#include "settings/IniEncoding.h"
+
+#include <QStringDecoder>
+#include <QStringEncoder>
+
+#include <optional>
+
+namespace ini {
+namespace {
+
+const char kCodePage[] = "windows-1251";
+
+bool HasNonAscii(const QByteArray& bytes)
+{
+    for (const char c : bytes) {
+        if (static_cast<unsigned char>(c) >= 0x80)
+            return true;
+    }
+    return false;
+}
+
+// The text, or nothing when the bytes are not valid in the decoder's encoding.
+std::optional<QString> DecodeStrict(QStringDecoder& decoder, const QByteArray& bytes)
+{
+    QString text = decoder.decode(bytes);
+    if (decoder.hasError())
+        return std::nullopt;
+    return text;
+}
+
+}  // namespace
+
+QString DecodeFileBytes(const QByteArray& bytes)
+{
+    if (bytes.startsWith("\xEF\xBB\xBF")) {
+        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        return utf8.decode(bytes.mid(3));
+    }
+    if (bytes.startsWith("\xFF\xFE")) {
+        QStringDecoder utf16(QStringDecoder::Utf16LE, QStringDecoder::Flag::Stateless);
+        return utf16.decode(bytes.mid(2));
+    }
+    if (bytes.startsWith("\xFE\xFF")) {
+        QStringDecoder utf16(QStringDecoder::Utf16BE, QStringDecoder::Flag::Stateless);
+        return utf16.decode(bytes.mid(2));
+    }
+    if (HasNonAscii(bytes)) {
+        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        if (const auto text = DecodeStrict(utf8, bytes))
+            return *text;
+    }
+    QStringDecoder cp(kCodePage, QStringDecoder::Flag::Stateless);
+    return cp.decode(bytes);
+}
+
+QByteArray EncodeFileText(const QString& text)
+{
+    QStringEncoder cp(kCodePage, QStringEncoder::Flag::Stateless);
+    const QByteArray bytes = cp.encode(text);
+    // Whether every character survived: decode the bytes back and compare.
+    QStringDecoder back(kCodePage, QStringDecoder::Flag::Stateless);
+    if (!cp.hasError() && back.decode(bytes) == text)
+        return bytes;
+    QStringEncoder utf8(QStringEncoder::Utf8, QStringEncoder::Flag::Stateless);
+    return QByteArray("\xEF\xBB\xBF") + utf8.encode(text);
+}
+
+}  // namespace ini

@@ -1,0 +1,161 @@
+#include "settings/PortProbe.h"
+
+#include "settings/ComNames.h"
+
+#include <QFileInfo>
+#include <QHash>
+#include <QSerialPort>
+#include <QSerialPortInfo>
+
+namespace {
+
+const QString kSection = QStringLiteral("COM-ports");
+
+// Symlinks (/dev/serial/by-id/..., a test's link to a pty) and the real node are one port.
+QString DeviceKey(const QString& device)
+{
+    const QString canonical = QFileInfo(device).canonicalFilePath();
+    return canonical.isEmpty() ? device : canonical;
+}
+
+QString Hex4(quint16 id)
+{
+    return QStringLiteral("%1").arg(id, 4, 16, QLatin1Char('0'));
+}
+
+void CopyFacts(const SerialPortFacts& facts, PortDetails& row)
+{
+    row.description = facts.description;
+    row.manufacturer = facts.manufacturer;
+    row.vendorId = facts.vendorId;
+    row.productId = facts.productId;
+    row.isSerialPort = true;
+}
+
+}  // namespace
+
+QString UsbIdsText(const PortDetails& port)
+{
+    if (!port.vendorId && !port.productId)
+        return {};
+    return (port.vendorId ? Hex4(*port.vendorId) : QStringLiteral("????")) + QLatin1Char(':')
+           + (port.productId ? Hex4(*port.productId) : QStringLiteral("????"));
+}
+
+QString PortSummary(const PortDetails& port)
+{
+    QStringList parts{port.device};
+    if (!port.description.isEmpty())
+        parts << port.description;
+    if (!port.manufacturer.isEmpty() && !port.description.contains(port.manufacturer))
+        parts << port.manufacturer;
+    const QString ids = UsbIdsText(port);
+    if (!ids.isEmpty())
+        parts << QStringLiteral("USB ") + ids;
+    return parts.join(QStringLiteral(", "));
+}
+
+QString TryOpenExclusive(const QString& device)
+{
+    QSerialPort port;
+    port.setPortName(device);
+    if (!port.open(QIODevice::ReadWrite)) {
+        const QString why = port.errorString();
+        return why.isEmpty() ? QStringLiteral("cannot be opened") : why;
+    }
+    port.close();
+    return {};
+}
+
+ProbeSource SystemProbeSource()
+{
+    ProbeSource source;
+    for (int n = 0; n <= 255; ++n) {
+        const QString name = PortNameForNumber(n);
+        const QString device = DevicePathForPortName(name);
+        if (!device.isEmpty())
+            source.candidates.append({name, device});
+    }
+    // Asked once: the list costs a scan of the system's tty devices.
+    const auto infos = QSerialPortInfo::availablePorts();
+    for (const QSerialPortInfo& info : infos) {
+        SerialPortFacts facts;
+        facts.device = info.systemLocation();
+        facts.description = info.description();
+        facts.manufacturer = info.manufacturer();
+        if (info.hasVendorIdentifier())
+            facts.vendorId = info.vendorIdentifier();
+        if (info.hasProductIdentifier())
+            facts.productId = info.productIdentifier();
+        source.serialPorts.append(facts);
+    }
+    source.tryOpen = TryOpenExclusive;
+    return source;
+}
+
+QList<PortDetails> ProbePorts(const ProbeSource& source)
+{
+    QHash<QString, qsizetype> serialByKey;
+    for (qsizetype i = 0; i < source.serialPorts.size(); ++i)
+        serialByKey.insert(DeviceKey(source.serialPorts[i].device), i);
+
+    QList<PortDetails> rows;
+    QList<bool> reached(source.serialPorts.size(), false);
+    for (const PortCandidate& candidate : source.candidates) {
+        if (candidate.device.isEmpty())
+            continue;
+        const bool exists = QFileInfo::exists(candidate.device);
+        // Windows device names ("\\.\COM3") are no files; there the system's list decides.
+        const auto found = serialByKey.constFind(exists ? DeviceKey(candidate.device) : candidate.device);
+        if (!exists && found == serialByKey.constEnd())
+            continue;
+        PortDetails row;
+        row.name = candidate.name;
+        row.device = candidate.device;
+        if (found == serialByKey.constEnd()) {
+            row.whyNot = QStringLiteral("not a serial port (no hardware behind the device)");
+        } else {
+            reached[*found] = true;
+            CopyFacts(source.serialPorts[*found], row);
+            row.whyNot = source.tryOpen ? source.tryOpen(candidate.device) : QStringLiteral("not tried");
+            row.opened = row.whyNot.isEmpty();
+        }
+        rows.append(row);
+    }
+    for (qsizetype i = 0; i < source.serialPorts.size(); ++i) {
+        if (reached[i])
+            continue;
+        PortDetails row;
+        row.device = source.serialPorts[i].device;
+        CopyFacts(source.serialPorts[i], row);
+        row.whyNot = QStringLiteral("no COM name reaches it; type its device path");
+        rows.append(row);
+    }
+    return rows;
+}
+
+PortListResult RebuildPortList(SettingsStore& store, const ProbeSource& source)
+{
+    PortListResult result;
+    result.details = ProbePorts(source);
+    QString error;
+    bool ok = store.EraseSection(kSection, &error);
+    QStringList opened;
+    for (const PortDetails& row : std::as_const(result.details)) {
+        if (!row.opened || row.name.isEmpty())
+            continue;
+        opened << row.name;
+        // After one refusal the rest would be refused too: one message is enough.
+        if (ok) {
+            const int n = PortNumberFromName(row.name);
+            ok = store.WriteString(kSection, row.name, n >= 0 ? QString::number(n) : QString(), &error);
+        }
+    }
+    if (ok) {
+        result.listed = store.ReadSection(kSection);
+    } else {
+        result.listed = opened;
+        result.error = error;
+    }
+    return result;
+}

@@ -1,0 +1,174 @@
+#include "settings/dialog/TForm1.h"
+
+#include "settings/ComNames.h"
+#include "settings/SettingsStore.h"
+
+#include <QComboBox>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+
+TForm1* Form1 = nullptr;
+
+namespace {
+
+const QString kPort = QStringLiteral("Port");
+
+PortListResult ProbeSystemPorts(const QString& settingsPath)
+{
+    SettingsStore store(settingsPath);
+    return RebuildPortList(store, SystemProbeSource());
+}
+
+QComboBox* NewEditableBox(QWidget* parent)
+{
+    auto* box = new QComboBox(parent);
+    box->setEditable(true);
+    // What the operator types is saved as typed: not added to the list, not completed
+    // into a longer item ("COM1" into "COM10", "1" into "115200").
+    box->setInsertPolicy(QComboBox::NoInsert);
+    box->setCompleter(nullptr);
+    return box;
+}
+
+QPushButton* NewButton(const QString& text, QWidget* parent)
+{
+    auto* button = new QPushButton(text, parent);
+    // Neither button is the dialog's default: Enter in a box saves nothing.
+    button->setAutoDefault(false);
+    button->setDefault(false);
+    return button;
+}
+
+}  // namespace
+
+TForm1::TForm1(const QString& settingsPath, LogLine log, QWidget* parent)
+    : TForm1(ProbeSystemPorts(settingsPath), settingsPath, std::move(log), parent)
+{
+}
+
+TForm1::TForm1(const PortListResult& probe, const QString& settingsPath, LogLine log, QWidget* parent)
+    : QDialog(parent), settingsPath_(settingsPath), log_(std::move(log)), ports_(probe.details), probeError_(probe.error)
+{
+    BuildControls();
+    FillPortList(probe.listed);
+    const SettingsStore store(settingsPath_);
+    ComboBox1->setEditText(store.ReadString(kPort, QStringLiteral("BaudRate"), QStringLiteral("9600")));
+    ComboBox2->setEditText(store.ReadString(kPort, QStringLiteral("Addr"), QStringLiteral("COM1")));
+    ShowPortInfo(ComboBox2->currentText());
+}
+
+void TForm1::BuildControls()
+{
+    setWindowTitle(QStringLiteral("COM PORT"));
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setFont(QFont(QStringLiteral("Tahoma"), 8));
+    setFixedSize(189, 176);
+
+    // Created in tab order: the baud box first.
+    Label2 = new QLabel(QStringLiteral("Скорость:"), this);
+    Label2->move(8, 69);
+    Label2->adjustSize();
+    ComboBox1 = NewEditableBox(this);
+    ComboBox1->setGeometry(8, 88, 156, 21);
+    ComboBox1->addItems({QStringLiteral("9600"), QStringLiteral("14400"), QStringLiteral("19200"),
+                         QStringLiteral("38400"), QStringLiteral("57600"), QStringLiteral("115200")});
+    ComboBox1->setEditText(QStringLiteral("9600"));
+
+    Label1 = new QLabel(QStringLiteral("Номер порта:"), this);
+    Label1->move(8, 23);
+    Label1->adjustSize();
+    ComboBox2 = NewEditableBox(this);
+    ComboBox2->setGeometry(8, 42, 156, 21);
+    ComboBox2->setEditText(QStringLiteral("COM1"));
+
+    // The design leaves no room right under the port box; the free strip between the
+    // baud box and the buttons holds the port's details.
+    PortInfo = new QLabel(this);
+    PortInfo->setGeometry(8, 113, 173, 16);
+    QFont small = font();
+    small.setPointSize(7);
+    PortInfo->setFont(small);
+    PortInfo->setTextFormat(Qt::PlainText);
+
+    Button1 = NewButton(QStringLiteral("OK"), this);
+    Button1->setGeometry(8, 136, 75, 25);
+    Button2 = NewButton(QStringLiteral("Отмена"), this);
+    Button2->setGeometry(89, 136, 75, 25);
+
+    setTabOrder(ComboBox1, ComboBox2);
+    setTabOrder(ComboBox2, Button1);
+    setTabOrder(Button1, Button2);
+
+    connect(Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
+    connect(Button2, &QPushButton::clicked, this, &TForm1::Button2Click);
+    connect(ComboBox2, &QComboBox::editTextChanged, this, &TForm1::ShowPortInfo);
+}
+
+void TForm1::FillPortList(const QStringList& names)
+{
+    for (const QString& name : names) {
+        ComboBox2->addItem(name);
+        if (const PortDetails* port = FindPort(name))
+            ComboBox2->setItemData(ComboBox2->count() - 1, PortSummary(*port), Qt::ToolTipRole);
+    }
+}
+
+const PortDetails* TForm1::FindPort(const QString& portText) const
+{
+    if (portText.isEmpty())
+        return nullptr;
+    const bool isPath = portText.contains(QLatin1Char('/'));
+    const QString typedDevice = isPath ? QFileInfo(portText).canonicalFilePath() : QString();
+    for (const PortDetails& port : ports_) {
+        if (isPath) {
+            if (port.device == portText
+                || (!typedDevice.isEmpty() && QFileInfo(port.device).canonicalFilePath() == typedDevice))
+                return &port;
+        } else if (!port.name.isEmpty() && port.name.compare(portText, Qt::CaseInsensitive) == 0) {
+            return &port;
+        }
+    }
+    return nullptr;
+}
+
+void TForm1::ShowPortInfo(const QString& portText)
+{
+    QString text;
+    if (const PortDetails* port = FindPort(portText))
+        text = PortSummary(*port);
+    else
+        text = DevicePathForPortName(portText);
+    PortInfo->setToolTip(text);
+    PortInfo->setText(PortInfo->fontMetrics().elidedText(text, Qt::ElideRight, PortInfo->width()));
+}
+
+void TForm1::Button1Click()
+{
+    SettingsStore store(settingsPath_);
+    QString error;
+    // The first refused write ends OK: the dialog stays open, a saved Addr stays saved.
+    if (!store.WriteString(kPort, QStringLiteral("Addr"), ComboBox2->currentText(), &error)) {
+        ShowError(error);
+        return;
+    }
+    if (!store.WriteString(kPort, QStringLiteral("BaudRate"), ComboBox1->currentText(), &error)) {
+        ShowError(error);
+        return;
+    }
+    if (log_)
+        log_(QStringLiteral("Выбран порт ") + ComboBox2->currentText());
+    close();
+}
+
+void TForm1::Button2Click()
+{
+    close();
+}
+
+void TForm1::ShowError(const QString& message)
+{
+    QMessageBox::critical(this, QGuiApplication::applicationDisplayName(), message);
+}
