@@ -1,7 +1,207 @@
-// Placeholder until the table file code lands.
 #include "tablefile/TableFile.h"
-TableFileKind TableFileKindOf(const QString&) { return TableFileKind::Tx1; }
-QByteArray EncodeTx1(const TableRows&) { return {}; }
-TableRows DecodeTx1(const QByteArray&) { return {}; }
-bool WriteTableFile(const QString&, const TableRows&, QString* e) { if (e) *e = QStringLiteral("not built"); return false; }
-bool ReadTableFile(const QString&, TableRows&, QString* e) { if (e) *e = QStringLiteral("not built"); return false; }
+
+#include "tablefile/CsvFormat.h"
+#include "tablefile/TextCodec.h"
+#include "tablefile/Tx1Format.h"
+#include "tablefile/WorkbookWriter.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSaveFile>
+#include <QTemporaryFile>
+#include <algorithm>
+
+namespace {
+
+const QLatin1String kTx1Suffix(".tx1");
+
+// Copies the finished workbook into the target file; the target is still a temporary.
+bool CopyInto(QFile& from, QSaveFile& to, QString* reason)
+{
+    QByteArray chunk(1 << 20, Qt::Uninitialized);
+    for (;;) {
+        const qint64 got = from.read(chunk.data(), chunk.size());
+        if (got < 0) {
+            *reason = from.errorString();
+            return false;
+        }
+        if (got == 0)
+            return true;
+        if (to.write(chunk.constData(), got) != got) {
+            *reason = to.errorString();
+            return false;
+        }
+    }
+}
+
+// Reads the whole file with one read when its size is known, in chunks when it is a
+// pipe or device; stops a byte past the limit so that an oversized file is told apart.
+bool ReadWhole(QFile& file, QByteArray& bytes)
+{
+    if (!file.isSequential()) {
+        const qint64 size = std::min(file.size(), kMaxTableFileBytes + 1);
+        bytes.resize(size);
+        const qint64 got = file.read(bytes.data(), size);
+        if (got < 0)
+            return false;
+        bytes.truncate(got);
+        return true;
+    }
+    constexpr qint64 kChunk = 1 << 20;
+    while (bytes.size() <= kMaxTableFileBytes) {
+        const qsizetype had = bytes.size();
+        bytes.resize(had + kChunk);
+        const qint64 got = file.read(bytes.data() + had, kChunk);
+        if (got < 0)
+            return false;
+        bytes.truncate(had + got);
+        if (got == 0)
+            break;
+    }
+    return true;
+}
+
+// Builds the workbook in the system's temporary folder, then copies it into the target.
+bool WriteWorkbookInto(QSaveFile& target, const TableRows& rows, QString* reason)
+{
+    QTemporaryFile workbook(QDir::tempPath() + QStringLiteral("/gasarchive-XXXXXX.xlsx"));
+    if (!workbook.open()) {
+        *reason = QStringLiteral("No temporary file for the workbook: %1").arg(workbook.errorString());
+        return false;
+    }
+    const QString workbookName = workbook.fileName();
+    workbook.close();
+    if (!tablefile::WriteWorkbookFile(workbookName, QDir::tempPath(), rows, reason))
+        return false;
+    if (!workbook.open()) {
+        *reason = workbook.errorString();
+        return false;
+    }
+    return CopyInto(workbook, target, reason);
+}
+
+}  // namespace
+
+TableFileKind TableFileKindOf(const QString& path)
+{
+    if (path.endsWith(QLatin1String(".csv"), Qt::CaseInsensitive))
+        return TableFileKind::Csv;
+    if (path.endsWith(QLatin1String(".xlsx"), Qt::CaseInsensitive)
+        || path.endsWith(QLatin1String(".xls"), Qt::CaseInsensitive))
+        return TableFileKind::Xlsx;
+    return TableFileKind::Tx1;
+}
+
+QByteArray EncodeTx1(const TableRows& rows)
+{
+    return tablefile::EncodeTx1Text(rows);
+}
+
+TableRows DecodeTx1(const QByteArray& bytes)
+{
+    return tablefile::ScanTx1Text(tablefile::DecodeText(bytes));
+}
+
+QString Tx1SaveName(const QString& chosenName)
+{
+    if (chosenName.endsWith(kTx1Suffix, Qt::CaseInsensitive))
+        return chosenName;
+    return chosenName + kTx1Suffix;
+}
+
+QString CannotCreateMessage(const QString& path, const QString& reason)
+{
+    return QStringLiteral("Cannot create file \"%1\". %2").arg(path, reason);
+}
+
+QString CannotOpenMessage(const QString& path, const QString& reason)
+{
+    return QStringLiteral("Cannot open file \"%1\". %2").arg(path, reason);
+}
+
+QString Tx1SaveFilter()
+{
+    return QStringLiteral("*.tx1 (*.tx1)");
+}
+
+QString Tx1OpenFilter()
+{
+    return QStringLiteral(".tx1 (*.tx1)");
+}
+
+QString WorkbookExportFilter()
+{
+    return QStringLiteral("Документ Excel (*.xlsx *.xls)");
+}
+
+bool WriteTableFileAs(const QString& path, TableFileKind kind, const TableRows& rows, QString* error)
+{
+    QString reason;
+    // The file is written under a temporary name beside the target and renamed over it
+    // only once complete: a failed save leaves the old file whole.
+    QSaveFile file(path);
+    bool ok = file.open(QIODevice::WriteOnly);
+    if (!ok) {
+        reason = file.errorString();
+    } else if (kind == TableFileKind::Xlsx) {
+        ok = WriteWorkbookInto(file, rows, &reason);
+    } else {
+        const QByteArray bytes = kind == TableFileKind::Csv ? tablefile::EncodeCsv(rows) : EncodeTx1(rows);
+        ok = file.write(bytes) == bytes.size();
+        if (!ok)
+            reason = file.errorString();
+    }
+    if (ok) {
+        ok = file.commit();
+        if (!ok)
+            reason = file.errorString();
+    } else {
+        file.cancelWriting();
+    }
+    if (!ok && error)
+        *error = CannotCreateMessage(path, reason);
+    return ok;
+}
+
+bool ReadTableFileAs(const QString& path, TableFileKind kind, TableRows& rows, QString* error)
+{
+    auto fail = [&](const QString& reason) {
+        if (error)
+            *error = CannotOpenMessage(path, reason);
+        return false;
+    };
+    if (kind == TableFileKind::Xlsx)
+        return fail(QStringLiteral("Workbooks are written, not read; open a .tx1 or .csv file."));
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return fail(file.errorString());
+
+    QString text;
+    {
+        // One read of the whole file, decoded once; the bytes are let go before the
+        // rows are built so that both never sit in memory together with the text.
+        QByteArray bytes;
+        if (!ReadWhole(file, bytes))
+            return fail(file.errorString());
+        if (bytes.size() > kMaxTableFileBytes)
+            return fail(QStringLiteral("The file is larger than %1 MB, more than a table file can be.")
+                            .arg(kMaxTableFileBytes / (1024 * 1024)));
+        if (kind == TableFileKind::Csv) {
+            rows = tablefile::DecodeCsv(bytes);
+            return true;
+        }
+        text = tablefile::DecodeText(bytes);
+    }
+    rows = tablefile::ScanTx1Text(text);
+    return true;
+}
+
+bool WriteTableFile(const QString& path, const TableRows& rows, QString* error)
+{
+    return WriteTableFileAs(path, TableFileKindOf(path), rows, error);
+}
+
+bool ReadTableFile(const QString& path, TableRows& rows, QString* error)
+{
+    return ReadTableFileAs(path, TableFileKindOf(path), rows, error);
+}

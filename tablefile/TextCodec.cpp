@@ -1,0 +1,169 @@
+#include "tablefile/TextCodec.h"
+
+#include <QStringDecoder>
+#include <algorithm>
+#include <array>
+#include <cstring>
+
+namespace tablefile {
+namespace {
+
+// windows-1251 bytes 0x80..0xBF; 0xC0..0xFF are U+0410..U+044F in order. Byte 0x98 has
+// no character in the code page: it is taken as U+0098, as browsers do, so that every
+// byte reads back to the same byte and no file is refused.
+constexpr std::array<char16_t, 64> kCp1251High = {
+    0x0402, 0x0403, 0x201A, 0x0453, 0x201E, 0x2026, 0x2020, 0x2021,
+    0x20AC, 0x2030, 0x0409, 0x2039, 0x040A, 0x040C, 0x040B, 0x040F,
+    0x0452, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+    0x0098, 0x2122, 0x0459, 0x203A, 0x045A, 0x045C, 0x045B, 0x045F,
+    0x00A0, 0x040E, 0x045E, 0x0408, 0x00A4, 0x0490, 0x00A6, 0x00A7,
+    0x0401, 0x00A9, 0x0404, 0x00AB, 0x00AC, 0x00AD, 0x00AE, 0x0407,
+    0x00B0, 0x00B1, 0x0406, 0x0456, 0x0491, 0x00B5, 0x00B6, 0x00B7,
+    0x0451, 0x2116, 0x0454, 0x00BB, 0x0458, 0x0405, 0x0455, 0x0457,
+};
+
+struct ReverseEntry {
+    char16_t ch;
+    unsigned char byte;
+};
+
+constexpr std::array<ReverseEntry, 64> MakeReverse()
+{
+    std::array<ReverseEntry, 64> table{};
+    for (int i = 0; i < 64; ++i)
+        table[i] = {kCp1251High[i], static_cast<unsigned char>(0x80 + i)};
+    std::sort(table.begin(), table.end(), [](const ReverseEntry& a, const ReverseEntry& b) { return a.ch < b.ch; });
+    return table;
+}
+constexpr std::array<ReverseEntry, 64> kCp1251Reverse = MakeReverse();
+
+// The windows-1251 byte of ch, or -1.
+inline int Cp1251Byte(char16_t ch)
+{
+    if (ch < 0x80)
+        return ch;
+    if (ch >= 0x0410 && ch <= 0x044F)
+        return 0xC0 + (ch - 0x0410);
+    const auto it = std::lower_bound(kCp1251Reverse.begin(), kCp1251Reverse.end(), ch,
+                                     [](const ReverseEntry& e, char16_t c) { return e.ch < c; });
+    if (it != kCp1251Reverse.end() && it->ch == ch)
+        return it->byte;
+    return -1;
+}
+
+bool HasNonAscii(QByteArrayView bytes)
+{
+    return std::any_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+}
+
+}  // namespace
+
+bool IsValidUtf8(QByteArrayView bytes)
+{
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+    const auto* const end = p + bytes.size();
+    while (p < end) {
+        // Most of a table is ASCII: step over it eight bytes at a time.
+        while (end - p >= 8) {
+            std::uint64_t word;
+            std::memcpy(&word, p, 8);
+            if (word & 0x8080808080808080ull)
+                break;
+            p += 8;
+        }
+        if (p == end)
+            break;
+        const unsigned char c = *p;
+        if (c < 0x80) {
+            ++p;
+            continue;
+        }
+        int length;
+        char32_t min;
+        char32_t cp;
+        if ((c & 0xE0) == 0xC0) {
+            length = 2, min = 0x80, cp = c & 0x1F;
+        } else if ((c & 0xF0) == 0xE0) {
+            length = 3, min = 0x800, cp = c & 0x0F;
+        } else if ((c & 0xF8) == 0xF0) {
+            length = 4, min = 0x10000, cp = c & 0x07;
+        } else {
+            return false;
+        }
+        if (end - p < length)
+            return false;
+        for (int i = 1; i < length; ++i) {
+            if ((p[i] & 0xC0) != 0x80)
+                return false;
+            cp = (cp << 6) | (p[i] & 0x3F);
+        }
+        // Overlong forms, surrogates and code points past U+10FFFF are not UTF-8.
+        if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
+            return false;
+        p += length;
+    }
+    return true;
+}
+
+DetectedEncoding DetectEncoding(QByteArrayView bytes)
+{
+    if (bytes.startsWith(QByteArrayView(kUtf8Mark)))
+        return {TextEncoding::Utf8, 3};
+    if (bytes.startsWith(QByteArrayView("\xFF\xFE", 2)))
+        return {TextEncoding::Utf16LE, 2};
+    if (bytes.startsWith(QByteArrayView("\xFE\xFF", 2)))
+        return {TextEncoding::Utf16BE, 2};
+    if (HasNonAscii(bytes) && IsValidUtf8(bytes))
+        return {TextEncoding::Utf8, 0};
+    return {TextEncoding::Cp1251, 0};
+}
+
+QString DecodeCp1251(QByteArrayView bytes)
+{
+    QString text(bytes.size(), Qt::Uninitialized);
+    char16_t* out = reinterpret_cast<char16_t*>(text.data());
+    for (const char b : bytes) {
+        const auto c = static_cast<unsigned char>(b);
+        *out++ = c < 0x80 ? char16_t(c) : c >= 0xC0 ? char16_t(0x0410 + (c - 0xC0)) : kCp1251High[c - 0x80];
+    }
+    return text;
+}
+
+QString DecodeText(QByteArrayView bytes)
+{
+    const DetectedEncoding detected = DetectEncoding(bytes);
+    const QByteArrayView body = bytes.sliced(detected.markLength);
+    switch (detected.encoding) {
+    case TextEncoding::Cp1251:
+        return DecodeCp1251(body);
+    case TextEncoding::Utf8:
+        return QString::fromUtf8(body);
+    case TextEncoding::Utf16LE: {
+        QStringDecoder decoder(QStringDecoder::Utf16LE, QStringDecoder::Flag::Stateless);
+        return decoder.decode(body);
+    }
+    case TextEncoding::Utf16BE: {
+        QStringDecoder decoder(QStringDecoder::Utf16BE, QStringDecoder::Flag::Stateless);
+        return decoder.decode(body);
+    }
+    }
+    return {};
+}
+
+bool Cp1251CanEncode(QStringView text)
+{
+    return std::all_of(text.begin(), text.end(), [](QChar ch) { return Cp1251Byte(ch.unicode()) >= 0; });
+}
+
+void AppendCp1251(QByteArray& out, QStringView text)
+{
+    const qsizetype start = out.size();
+    out.resize(start + text.size());
+    char* p = out.data() + start;
+    for (const QChar ch : text) {
+        const int b = Cp1251Byte(ch.unicode());
+        *p++ = static_cast<char>(b >= 0 ? b : '?');
+    }
+}
+
+}  // namespace tablefile

@@ -1,0 +1,36 @@
+#pragma once
+// Text encodings of table files: the byte-order marks, windows-1251 (the Cyrillic code
+// page, so files move between Windows and Linux installations) and UTF-8.
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+#include <QStringView>
+
+namespace tablefile {
+
+enum class TextEncoding { Cp1251, Utf8, Utf16LE, Utf16BE };
+
+struct DetectedEncoding {
+    TextEncoding encoding;
+    qsizetype markLength;  // bytes of the byte-order mark to skip, 0 without one
+};
+
+// A leading byte-order mark decides; without one, text that is valid UTF-8 and holds a
+// non-ASCII byte is UTF-8, any other text windows-1251.
+DetectedEncoding DetectEncoding(QByteArrayView bytes);
+
+// The text of a file's bytes, byte-order mark skipped, by DetectEncoding's rule.
+QString DecodeText(QByteArrayView bytes);
+
+bool IsValidUtf8(QByteArrayView bytes);
+QString DecodeCp1251(QByteArrayView bytes);
+
+// Whether every character of text has a windows-1251 byte.
+bool Cp1251CanEncode(QStringView text);
+// Appends text in windows-1251; a character without a byte there becomes '?', so callers
+// check Cp1251CanEncode first when nothing may be lost.
+void AppendCp1251(QByteArray& out, QStringView text);
+
+inline constexpr char kUtf8Mark[] = "\xEF\xBB\xBF";
+
+}  // namespace tablefile
