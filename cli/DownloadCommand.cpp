@@ -1,8 +1,307 @@
+// gasarchive-cli download: the window's download (the same potok thread and port code)
+// with a console for a viewer: messages and progress on standard error, the table to
+// --out (or standard output), the archive image as received to --raw.
 #include "cli/Commands.h"
-#include <cstdio>
 
-int cli::RunDownload(const QStringList&)
+#include "common/RunGate.h"
+#include "common/SyncChannel.h"
+#include "decode/ArchiveRecord.h"
+#include "decode/LineDecoder.h"
+#include "link/Protocol.h"
+#include "link/QtSerialPort.h"
+#include "link/potok.h"
+#include "tablefile/TableFile.h"
+
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QSaveFile>
+#include <QSocketNotifier>
+#include <atomic>
+#include <csignal>
+#include <cstdio>
+#include <fcntl.h>
+#include <optional>
+#include <unistd.h>
+
+namespace {
+
+const char* const kDownloadUsage =
+    "Usage: gasarchive-cli download [--port NAME] [--baud N] [--out FILE] [--raw FILE]\n"
+    "  --port   port name (COM3) or device path; default: settings.ini's [Port] Addr\n"
+    "  --baud   line speed; default: settings.ini's [Port] BaudRate\n"
+    "  --out    write the decoded table to FILE (.tx1, .csv or .xlsx by its ending)\n"
+    "           instead of standard output\n"
+    "  --raw    write the 65,536-byte archive image as received to FILE\n"
+    "Ctrl-C stops the download; what was received is still written (exit code 130).\n";
+
+// The write end of the self-pipe that carries SIGINT into the event loop. A signal
+// handler can reach nothing else.
+int g_interruptPipe = -1;
+
+void OnInterrupt(int)
 {
-    std::fputs("not built yet\n", stderr);
-    return Usage;
+    const char byte = 1;
+    [[maybe_unused]] const ssize_t n = ::write(g_interruptPipe, &byte, 1);
+}
+
+void PrintLine(const QString& text)
+{
+    std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
+}
+
+// The command line's face for the download thread.
+class ConsoleViewer : public PotokViewer {
+public:
+    ConsoleViewer() : image_(wire::kArchiveSize, char(0xFF)), tty_(::isatty(STDERR_FILENO) == 1) { clock_.start(); }
+
+    void AddArchiveLines(const QStringList& lines) override { lines_ += lines; }
+    void AddConsoleLine(const QString& text) override
+    {
+        ClearBar();
+        PrintLine(text);
+    }
+    void NotePurgeFailure() override
+    {
+        ClearBar();
+        PrintLine(QStringLiteral("Не очищается!"));
+    }
+    void ShowReceived(const QString& text) override
+    {
+        ++pages_;
+        if (tty_)
+            DrawBar(text);
+        else if (pages_ % 16 == 0)
+            PrintLine(QStringLiteral("%1 (%2/%3)").arg(text).arg(pages_).arg(wire::kPages));
+    }
+    void ShowProcessing() override
+    {
+        ClearBar();
+        PrintLine(QStringLiteral("Обработка"));
+    }
+    void ResetReadButton() override { wrongLength_ = true; }
+    void StartDecoding() override { complete_ = true; }
+    void BlockReceived(int page, int half, const QByteArray& data) override
+    {
+        const int address = BlockAddress(page, half);
+        image_.replace(address, data.size(), data);
+        received_ = std::max(received_, address + int(data.size()));
+    }
+
+    void ClearBar()
+    {
+        if (tty_ && barShown_) {
+            std::fputs("\r\033[K", stderr);
+            barShown_ = false;
+        }
+    }
+
+    const QStringList& Lines() const { return lines_; }
+    bool Complete() const { return complete_; }
+    bool WrongLength() const { return wrongLength_; }
+    // The archive image as far as it came, in address order.
+    QByteArray ReceivedImage() const { return image_.left(received_); }
+
+private:
+    void DrawBar(const QString& text)
+    {
+        constexpr int kWidth = 30;
+        const int filled = pages_ * kWidth / wire::kPages;
+        const double seconds = std::max(0.001, clock_.elapsed() / 1000.0);
+        const double rate = pages_ * 256 / seconds;
+        const int left = int((wire::kPages - pages_) * 256 / std::max(1.0, rate) + 0.5);
+        const QString bar = QString(filled, u'#') + QString(kWidth - filled, u'.');
+        const QString line = QStringLiteral("\r[%1] %2/%3  %4  %5 Б/с  осталось %6:%7")
+                                 .arg(bar)
+                                 .arg(pages_)
+                                 .arg(wire::kPages)
+                                 .arg(text)
+                                 .arg(qRound(rate))
+                                 .arg(left / 60)
+                                 .arg(left % 60, 2, 10, QLatin1Char('0'));
+        std::fputs(line.toLocal8Bit().constData(), stderr);
+        std::fflush(stderr);
+        barShown_ = true;
+    }
+
+    QStringList lines_;
+    QByteArray image_;
+    int received_ = 0;
+    int pages_ = 0;
+    bool complete_ = false;
+    bool wrongLength_ = false;
+    bool tty_;
+    bool barShown_ = false;
+    QElapsedTimer clock_;
+};
+
+struct DownloadArgs {
+    std::optional<QString> port;
+    std::optional<int> baud;
+    QString out;
+    QString raw;
+};
+
+bool ParseArgs(const QStringList& args, DownloadArgs* a)
+{
+    for (qsizetype i = 0; i < args.size(); ++i) {
+        const QString& arg = args.at(i);
+        if (i + 1 >= args.size())
+            return false;
+        const QString value = args.at(++i);
+        if (arg == QLatin1String("--port")) {
+            a->port = value;
+        } else if (arg == QLatin1String("--baud")) {
+            bool ok = false;
+            a->baud = value.toInt(&ok);
+            if (!ok)
+                return false;
+        } else if (arg == QLatin1String("--out") && !value.isEmpty()) {
+            a->out = value;
+        } else if (arg == QLatin1String("--raw") && !value.isEmpty()) {
+            a->raw = value;
+        } else {
+            return false;
+        }
+    }
+    return true;
+}
+
+// The table of the lines received: a complete download's closing line is left out,
+// as the decoding pass does; a cut-short download has no closing line.
+TableRows DecodeLines(const QStringList& lines, bool complete)
+{
+    TableRows rows;
+    rows.reserve(size_t(lines.size()) + 1);
+    rows.push_back({QStringLiteral("Дата"), QStringLiteral("Концентрация"), QStringLiteral("Компонент")});
+    const QChar decimalPoint = SystemDecimalPoint();
+    const qsizetype count = complete ? lines.size() - 1 : lines.size();
+    TableRow row;
+    for (qsizetype i = 0; i < count; ++i) {
+        const LineKind kind = DecodeArchiveLine(lines.at(i), decimalPoint, row);
+        if (kind == LineKind::NotRecord)
+            break;
+        if (kind == LineKind::Row)
+            rows.push_back(row);
+    }
+    return rows;
+}
+
+bool WriteRaw(const QString& path, const QByteArray& image)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(image) != image.size() || !file.commit()) {
+        PrintLine(QStringLiteral("gasarchive-cli download: cannot write %1: %2").arg(path, file.errorString()));
+        return false;
+    }
+    return true;
+}
+
+bool WriteTable(const QString& path, const TableRows& rows)
+{
+    if (path.isEmpty()) {
+        const QByteArray text = EncodeTx1(rows);
+        return std::fwrite(text.constData(), 1, size_t(text.size()), stdout) == size_t(text.size())
+               && std::fflush(stdout) == 0;
+    }
+    QString error;
+    if (!WriteTableFile(path, rows, &error)) {
+        PrintLine(QStringLiteral("gasarchive-cli download: cannot write %1: %2").arg(path, error));
+        return false;
+    }
+    return true;
+}
+
+// Routes SIGINT into the event loop for as long as it lives.
+class InterruptGuard {
+public:
+    explicit InterruptGuard(const StopToken& stop, bool* interrupted)
+    {
+        if (::pipe2(fds_, O_CLOEXEC | O_NONBLOCK) != 0)
+            return;
+        g_interruptPipe = fds_[1];
+        notifier_ = std::make_unique<QSocketNotifier>(fds_[0], QSocketNotifier::Read);
+        QObject::connect(notifier_.get(), &QSocketNotifier::activated, [this, stop, interrupted] {
+            char buffer[16];
+            while (::read(fds_[0], buffer, sizeof buffer) > 0) {
+            }
+            *interrupted = true;
+            stop.RequestStop();
+        });
+        struct sigaction action {};
+        action.sa_handler = OnInterrupt;
+        sigemptyset(&action.sa_mask);
+        ::sigaction(SIGINT, &action, &previous_);
+    }
+    ~InterruptGuard()
+    {
+        if (fds_[0] < 0)
+            return;
+        ::sigaction(SIGINT, &previous_, nullptr);
+        notifier_.reset();
+        g_interruptPipe = -1;
+        ::close(fds_[0]);
+        ::close(fds_[1]);
+    }
+
+private:
+    int fds_[2] = {-1, -1};
+    std::unique_ptr<QSocketNotifier> notifier_;
+    struct sigaction previous_ {};
+};
+
+}  // namespace
+
+int cli::RunDownload(const QStringList& args)
+{
+    if (args.contains(QLatin1String("--help")) || args.contains(QLatin1String("-h"))) {
+        std::fputs(kDownloadUsage, stdout);
+        return Done;
+    }
+    DownloadArgs options;
+    if (!ParseArgs(args, &options)) {
+        std::fputs(kDownloadUsage, stderr);
+        return Usage;
+    }
+
+    std::atomic<bool> running{true};
+    StopToken stop;
+    bool interrupted = false;
+    InterruptGuard guard(stop, &interrupted);
+
+    QObject context;
+    auto sync = std::make_shared<SyncChannel>(&context);
+    ConsoleViewer viewer;
+    auto opener = std::make_shared<QtPortOpener>(options.port, options.baud);
+    PrintLine(QStringLiteral("Считывание началось"));
+    {
+        potok download(viewer, sync, RunGate(running, stop), opener);
+        QEventLoop loop;
+        QObject::connect(&download, &QThread::finished, &loop, &QEventLoop::quit);
+        download.start();
+        loop.exec();
+        download.wait();
+    }
+    sync->Close();
+    viewer.ClearBar();
+
+    const bool complete = viewer.Complete() && !interrupted;
+    const QByteArray image = viewer.ReceivedImage();
+    bool written = true;
+    if (!options.raw.isEmpty() && (complete || !image.isEmpty()))
+        written = WriteRaw(options.raw, image) && written;
+    if (complete || !viewer.Lines().isEmpty())
+        written = WriteTable(options.out, DecodeLines(viewer.Lines(), complete)) && written;
+
+    if (interrupted) {
+        PrintLine(QStringLiteral("Считывание остановлено пользователем"));
+        return Interrupted;
+    }
+    if (viewer.WrongLength())
+        return WrongLength;
+    if (!complete)
+        return SetupFailure;
+    if (!written)
+        return BadFile;
+    PrintLine(QStringLiteral("Выполнено!"));
+    return Done;
 }

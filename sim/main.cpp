@@ -1,2 +1,263 @@
-// Placeholder: the instrument simulator replaces this file.
-int main() { return 2; }
+// gasarchive-sim: the gas analyser on a pseudo-terminal, for tests, benchmarks and
+// demonstrations without the instrument.
+//
+//   gasarchive-sim [--archive FILE | --demo] [--link PATH] [--baud N] [--fault KIND@N]
+//
+// Prints the terminal's device path as the first line of standard output. After a
+// hangup fault it opens a fresh terminal, points --link at it and prints the new path
+// as a further line, so a program that opens the port by the link can open it again.
+// Ends cleanly on SIGINT, SIGTERM or SIGHUP (removing the link).
+#include "sim/DemoArchive.h"
+#include "sim/Instrument.h"
+#include "sim/Pty.h"
+#include "link/Protocol.h"
+
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <fstream>
+#include <iterator>
+#include <poll.h>
+#include <string>
+#include <unistd.h>
+
+namespace {
+volatile std::sig_atomic_t g_stop = 0;  // set by the signal handler only
+
+void OnSignal(int) { g_stop = 1; }
+
+struct Options {
+    std::string archiveFile;
+    std::string link;
+    long baud = 0;  // 0: as fast as the terminal goes
+    Fault fault;
+};
+
+const char kUsage[] = "usage: gasarchive-sim [--archive FILE | --demo] [--link PATH] [--baud N] [--fault KIND@N]\n"
+                      "  KIND: silent, short, long, pause, garbage, hangup; N counts requests from 0\n";
+
+bool ParseOptions(int argc, char** argv, Options* o)
+{
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        const bool hasValue = i + 1 < argc;
+        if (a == "--demo") {
+            o->archiveFile.clear();
+        } else if (a == "--archive" && hasValue) {
+            o->archiveFile = argv[++i];
+        } else if (a == "--link" && hasValue) {
+            o->link = argv[++i];
+        } else if (a == "--baud" && hasValue) {
+            char* end = nullptr;
+            o->baud = std::strtol(argv[++i], &end, 10);
+            if (*end != '\0' || o->baud <= 0)
+                return false;
+        } else if (a == "--fault" && hasValue) {
+            if (!ParseFault(argv[++i], &o->fault))
+                return false;
+        } else {
+            return false;
+        }
+    }
+    return true;
+}
+
+int64_t NowNs()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return int64_t(ts.tv_sec) * 1000000000 + ts.tv_nsec;
+}
+
+void SleepUntil(int64_t ns)
+{
+    timespec ts{time_t(ns / 1000000000), long(ns % 1000000000)};
+    while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &ts, nullptr) == EINTR && !g_stop) {
+    }
+}
+
+// Writes all of bytes to the non-blocking master, waiting at most a second for room:
+// a program that stopped reading must not wedge the simulator.
+void WriteAll(int fd, const uint8_t* bytes, size_t count)
+{
+    while (count > 0 && !g_stop) {
+        const ssize_t n = write(fd, bytes, count);
+        if (n > 0) {
+            bytes += n;
+            count -= size_t(n);
+            continue;
+        }
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0 && errno != EAGAIN)
+            return;
+        pollfd p{fd, POLLOUT, 0};
+        if (poll(&p, 1, 1000) <= 0)
+            return;
+    }
+}
+
+class Simulator {
+public:
+    Simulator(Options options, std::vector<uint8_t> archive) : o_(std::move(options)), archive_(std::move(archive)) {}
+
+    bool Start()
+    {
+        std::string error;
+        if (!OpenPty(&pty_, &error) || (!o_.link.empty() && !MakeLink(o_.link, pty_.path, &error))) {
+            std::fprintf(stderr, "gasarchive-sim: %s\n", error.c_str());
+            return false;
+        }
+        std::printf("%s\n", pty_.path.c_str());
+        std::fflush(stdout);
+        return true;
+    }
+
+    void Run()
+    {
+        int64_t lastByteAt = 0;
+        uint8_t chunk[512];
+        while (!g_stop) {
+            pollfd p{pty_.master, POLLIN, 0};
+            const int ready = poll(&p, 1, 50);
+            if (ready > 0 && (p.revents & POLLIN)) {
+                const ssize_t n = read(pty_.master, chunk, sizeof chunk);
+                if (n > 0) {
+                    scanner_.Feed(chunk, size_t(n));
+                    lastByteAt = NowNs();
+                }
+            }
+            // A request comes in one piece; a fragment left alone this long is noise.
+            if (scanner_.Pending() > 0 && NowNs() - lastByteAt > 100'000'000)
+                scanner_.Discard();
+            int page = 0, half = 0;
+            while (!g_stop && scanner_.Next(&page, &half))
+                Answer(page, half, lastByteAt);
+        }
+    }
+
+    void Stop()
+    {
+        ClosePty(&pty_);
+        if (!o_.link.empty())
+            unlink(o_.link.c_str());
+    }
+
+private:
+    void Answer(int page, int half, int64_t requestAt)
+    {
+        const ReplyPlan plan = PlanReply(archive_, page, half, requestIndex_++, o_.fault, rng_);
+        if (plan.bytes.empty())
+            return;
+        const size_t count = plan.hangupAfter >= 0 ? size_t(plan.hangupAfter) : plan.bytes.size();
+        if (o_.baud > 0)
+            SendPaced(plan, count, requestAt);
+        else
+            SendAtOnce(plan, count);
+        if (plan.hangupAfter >= 0)
+            HangUp();
+    }
+
+    void SendAtOnce(const ReplyPlan& plan, size_t count)
+    {
+        size_t first = count;
+        if (plan.pauseAfter >= 0 && size_t(plan.pauseAfter) < count)
+            first = size_t(plan.pauseAfter);
+        WriteAll(pty_.master, plan.bytes.data(), first);
+        if (first < count) {
+            SleepUntil(NowNs() + 300'000'000);
+            WriteAll(pty_.master, plan.bytes.data() + first, count - first);
+        }
+    }
+
+    // A pseudo-terminal ignores the baud rate, so the wire's timing is played here: the
+    // request's own 8 bytes, then each reply byte complete one byte time (10 bits) after
+    // the one before, every deadline taken from one start so no drift builds up.
+    void SendPaced(const ReplyPlan& plan, size_t count, int64_t requestAt)
+    {
+        const double byteNs = 10e9 / double(o_.baud);
+        const int64_t start = std::max(requestAt, NowNs() - int64_t(byteNs)) + int64_t(byteNs * wire::kRequestSize);
+        size_t sent = 0;
+        while (sent < count && !g_stop) {
+            auto deadline = [&](size_t i) {
+                int64_t t = start + int64_t(byteNs * double(i + 1));
+                if (plan.pauseAfter >= 0 && i >= size_t(plan.pauseAfter))
+                    t += 300'000'000;
+                return t;
+            };
+            SleepUntil(deadline(sent));
+            const int64_t now = NowNs();
+            size_t upTo = sent + 1;
+            while (upTo < count && deadline(upTo) <= now)
+                ++upTo;
+            WriteAll(pty_.master, plan.bytes.data() + sent, upTo - sent);
+            sent = upTo;
+        }
+    }
+
+    void HangUp()
+    {
+        ClosePty(&pty_);
+        scanner_.Discard();
+        std::string error;
+        if (!OpenPty(&pty_, &error) || (!o_.link.empty() && !MakeLink(o_.link, pty_.path, &error))) {
+            std::fprintf(stderr, "gasarchive-sim: %s\n", error.c_str());
+            g_stop = 1;
+            return;
+        }
+        std::printf("%s\n", pty_.path.c_str());
+        std::fflush(stdout);
+    }
+
+    Options o_;
+    std::vector<uint8_t> archive_;
+    Pty pty_;
+    RequestScanner scanner_;
+    long requestIndex_ = 0;
+    std::mt19937 rng_{7};
+};
+
+bool LoadArchive(const std::string& path, std::vector<uint8_t>* archive)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return false;
+    archive->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return archive->size() == size_t(wire::kArchiveSize);
+}
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    Options options;
+    if (!ParseOptions(argc, argv, &options)) {
+        std::fputs(kUsage, stderr);
+        return 2;
+    }
+    std::vector<uint8_t> archive;
+    if (options.archiveFile.empty()) {
+        archive = MakeDemoArchive();
+    } else if (!LoadArchive(options.archiveFile, &archive)) {
+        std::fprintf(stderr, "gasarchive-sim: %s is not a readable 65536-byte archive image\n",
+                     options.archiveFile.c_str());
+        return 5;
+    }
+
+    struct sigaction action {};
+    action.sa_handler = OnSignal;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGTERM, &action, nullptr);
+    sigaction(SIGHUP, &action, nullptr);
+    std::signal(SIGPIPE, SIG_IGN);
+
+    Simulator simulator(std::move(options), std::move(archive));
+    if (!simulator.Start())
+        return 1;
+    simulator.Run();
+    simulator.Stop();
+    return 0;
+}

@@ -1,0 +1,59 @@
+#pragma once
+// The port the download talks through, as a small interface (after libdivecomputer's
+// I/O streams): the real binding sits on QSerialPort, tests plug in a scripted one.
+// A port object is created, used and destroyed on the download thread only.
+#include <QByteArray>
+#include <QString>
+#include <functional>
+#include <memory>
+
+// Polled while a write or read waits: true ends the wait early.
+using CancelCheck = std::function<bool()>;
+
+struct PurgeResult {
+    bool inputOk = true;
+    bool outputOk = true;
+};
+
+class SerialPort {
+public:
+    virtual ~SerialPort() = default;
+
+    // Line settings: 8N1 at baud, DTR and RTS off, no flow control.
+    virtual bool Configure(int baud) = 0;
+    // Discards the input queue, then the output queue (the second is tried whatever
+    // the first gave).
+    virtual PurgeResult Purge() = 0;
+    // Sends bytes, giving up after 1,800 ms. The outcome is not reported: a failed
+    // write shows up as a missing reply.
+    virtual void Write(const QByteArray& bytes, const CancelCheck& cancelled) = 0;
+    // Reads up to expected bytes. Gives up 200 ms after the last byte received, at most
+    // 200 × expected + 500 ms after it began, and within half a second of cancelled()
+    // turning true. Returns what arrived; surplus bytes stay queued for the next read.
+    virtual QByteArray ReadReply(int expected, const CancelCheck& cancelled) = 0;
+    virtual void Close() = 0;
+};
+
+struct OpenResult {
+    std::unique_ptr<SerialPort> port;  // empty when the port did not open
+    int baud = 9600;                   // the rate to configure
+    QString device;                    // the device path tried (for messages)
+    bool permissionDenied = false;     // the open failed for lack of access rights
+};
+
+// Opens the download's port. Called on the download thread, once per download.
+class PortOpener {
+public:
+    virtual ~PortOpener() = default;
+    virtual OpenResult Open() = 0;
+};
+
+namespace wire {
+// Read and write timing of the link (milliseconds).
+constexpr int kReadIntervalMs = 200;
+constexpr int kReadPerByteMs = 200;
+constexpr int kReadConstantMs = 500;
+constexpr int kWriteTotalMs = 200 * 8 + 200;
+// How often a waiting read or write looks at its cancel check.
+constexpr int kPollSliceMs = 50;
+}  // namespace wire

@@ -1,0 +1,209 @@
+#include "link/potok.h"
+
+#include "link/Protocol.h"
+#include "link/QtSerialPort.h"
+
+#include <QStringList>
+
+namespace {
+const char kSetUpFailure[] = "Порт закрыт. Не удалось инициировать опрос концентрации.";
+const char kWrongLength[] = "Прочитано неверное количество байт!";
+const char kCheckPort[] = "Проверьте порт!";
+const char kHex[] = "0123456789ABCDEF";
+}  // namespace
+
+potok::potok(PotokViewer& viewer, std::shared_ptr<SyncChannel> sync, RunGate gate,
+             std::shared_ptr<PortOpener> opener, QObject* parent)
+    : QThread(parent),
+      viewer_(viewer),
+      sync_(std::move(sync)),
+      gate_(std::move(gate)),
+      opener_(opener ? std::move(opener) : std::make_shared<QtPortOpener>())
+{
+}
+
+potok::~potok()
+{
+    // Whoever deletes a running download first stops it; a read in progress sees the
+    // token within half a second.
+    gate_.Stop().RequestStop();
+    wait();
+}
+
+QString potok::ReceivedText(int32_t bytes)
+{
+    if (bytes <= 4096)
+        return QStringLiteral("Получено: %1 Байт").arg(bytes);
+    return QStringLiteral("Получено: %1 KБ").arg(bytes / 1024);
+}
+
+bool potok::Running() const
+{
+    return gate_.Running();
+}
+
+bool potok::Sync(const std::function<void()>& fn)
+{
+    return sync_->Call(fn);
+}
+
+bool potok::AddArchiveLines(const QStringList& lines, int page, int half, const QByteArray& data)
+{
+    return Sync([&] {
+        viewer_.BlockReceived(page, half, data);
+        if (!lines.isEmpty())
+            viewer_.AddArchiveLines(lines);
+    });
+}
+
+bool potok::AddConsoleLine()
+{
+    return Sync([this] { viewer_.AddConsoleLine(ConsoleText); });
+}
+
+bool potok::NotePurgeFailure()
+{
+    return Sync([this] { viewer_.NotePurgeFailure(); });
+}
+
+bool potok::ShowReceived()
+{
+    const QString text = ReceivedText(ReceivedBytes);
+    return Sync([&] { viewer_.ShowReceived(text); });
+}
+
+bool potok::ShowProcessing()
+{
+    return Sync([this] { viewer_.ShowProcessing(); });
+}
+
+bool potok::ResetReadButton()
+{
+    return Sync([this] { viewer_.ResetReadButton(); });
+}
+
+bool potok::StartDecoding()
+{
+    return Sync([this] { viewer_.StartDecoding(); });
+}
+
+void potok::ClosePort()
+{
+    if (PortHandle) {
+        PortHandle->Close();
+        PortHandle.reset();
+    }
+}
+
+void potok::run()
+{
+    ReceivedBytes = 0;
+    if (SetUp() == Flow::End || ReadArchive() == Flow::End) {
+        ClosePort();
+        return;
+    }
+    if (!Running()) {
+        ClosePort();
+        return;
+    }
+    ClosePort();
+    if (!ShowProcessing())
+        return;
+    StartDecoding();
+}
+
+potok::Flow potok::SetUp()
+{
+    OpenResult opened = opener_->Open();
+    PortHandle = std::move(opened.port);
+    if (!Running())
+        return Flow::End;
+    if (!PortHandle || !PortHandle->Configure(opened.baud)) {
+        ClosePort();
+        ConsoleText = QString::fromUtf8(kSetUpFailure);
+        if (!AddConsoleLine())
+            return Flow::End;
+        if (opened.permissionDenied) {
+            ConsoleText = QStringLiteral("Нет доступа к %1: пользователю нужен доступ к последовательным портам "
+                                         "(в Debian — группа dialout).")
+                              .arg(opened.device);
+            AddConsoleLine();
+        }
+        return Flow::End;
+    }
+    if (!Running())
+        return Flow::End;
+    const PurgeResult purged = PortHandle->Purge();
+    if (!purged.inputOk && !NotePurgeFailure())
+        return Flow::End;
+    if (!purged.outputOk && !NotePurgeFailure())
+        return Flow::End;
+    return Flow::Go;
+}
+
+potok::Flow potok::ReadArchive()
+{
+    // A stop, or a viewer that has gone, ends a wait on the wire early.
+    const CancelCheck cancelled = [this] { return !Running() || sync_->IsClosed(); };
+    QStringList lines;
+    for (int p = 0; p < wire::kPages; ++p) {
+        if (!Running())
+            return Flow::End;
+        for (int h = 0; h < wire::kHalves; ++h) {
+            if (!Running())
+                return Flow::End;
+            LineText.clear();
+
+            // Ask for the block and wait for its reply.
+            const auto request = MakeReadRequest(p, h);
+            PortHandle->Write(QByteArray(reinterpret_cast<const char*>(request.data()), int(request.size())),
+                              cancelled);
+            const QByteArray reply = PortHandle->ReadReply(wire::kReplySize, cancelled);
+            if (!IsReplyLengthRight(reply.size())) {
+                // A read cut short by a stop is no fault of the instrument: end quietly.
+                if (cancelled())
+                    return Flow::End;
+                ConsoleText = QString::fromUtf8(kWrongLength);
+                if (!AddConsoleLine())
+                    return Flow::End;
+                ConsoleText = QString::fromUtf8(kCheckPort);
+                if (!AddConsoleLine())
+                    return Flow::End;
+                ResetReadButton();
+                return Flow::End;
+            }
+
+            // Build the block's archive lines: one per 8-byte group, in address order.
+            const QByteArray data = ReplyData(reply);
+            const bool lastBlock = p == wire::kPages - 1 && h == wire::kHalves - 1;
+            lines.clear();
+            for (int k = 0; k < wire::kBlockSize; ++k) {
+                if (!Running()) {
+                    // What the viewer would hold had each line gone over on its own.
+                    AddArchiveLines(lines, p, h, data);
+                    return Flow::End;
+                }
+                if (k > 0 && k % 8 == 0) {
+                    lines.append(LineText);
+                    LineText.clear();
+                }
+                const auto byte = uint8_t(data[k]);
+                LineText += QLatin1Char(kHex[byte >> 4]);
+                LineText += QLatin1Char(kHex[byte & 0x0F]);
+                if (lastBlock && k == wire::kBlockSize - 1) {
+                    LineText = QStringLiteral("System info");
+                    lines.append(LineText);
+                }
+            }
+            // Group 15 holds a record like the others; dropping it would lose one in sixteen.
+            if (!lastBlock)
+                lines.append(LineText);
+            if (!AddArchiveLines(lines, p, h, data))
+                return Flow::End;
+        }
+        ReceivedBytes += 256;
+        if (!ShowReceived())
+            return Flow::End;
+    }
+    return Flow::Go;
+}

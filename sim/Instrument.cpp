@@ -1,0 +1,82 @@
+#include "sim/Instrument.h"
+
+#include "link/Protocol.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+bool ParseFault(const std::string& text, Fault* fault)
+{
+    const size_t at = text.find('@');
+    if (at == std::string::npos || at + 1 >= text.size())
+        return false;
+    static const std::pair<const char*, FaultKind> kinds[] = {
+        {"silent", FaultKind::Silent}, {"short", FaultKind::Short},     {"long", FaultKind::Long},
+        {"pause", FaultKind::Pause},   {"garbage", FaultKind::Garbage}, {"hangup", FaultKind::Hangup},
+    };
+    const std::string kind = text.substr(0, at);
+    const auto found = std::find_if(std::begin(kinds), std::end(kinds), [&](auto& k) { return kind == k.first; });
+    if (found == std::end(kinds))
+        return false;
+    const std::string number = text.substr(at + 1);
+    if (number.find_first_not_of("0123456789") != std::string::npos || number.size() > 9)
+        return false;
+    fault->kind = found->second;
+    fault->at = std::strtol(number.c_str(), nullptr, 10);
+    return true;
+}
+
+void RequestScanner::Feed(const uint8_t* data, size_t count)
+{
+    buffer_.insert(buffer_.end(), data, data + count);
+}
+
+bool RequestScanner::Next(int* page, int* half)
+{
+    size_t start = 0;
+    bool found = false;
+    while (buffer_.size() - start >= size_t(wire::kRequestSize)) {
+        if (ParseReadRequest(buffer_.data() + start, page, half)) {
+            start += wire::kRequestSize;
+            found = true;
+            break;
+        }
+        ++start;
+    }
+    buffer_.erase(buffer_.begin(), buffer_.begin() + std::ptrdiff_t(start));
+    return found;
+}
+
+ReplyPlan PlanReply(const std::vector<uint8_t>& archive, int page, int half, long index, const Fault& fault,
+                    std::mt19937& rng)
+{
+    ReplyPlan plan;
+    const bool strikes = fault.kind != FaultKind::None && index == fault.at;
+    if (fault.kind == FaultKind::Silent && index >= fault.at)
+        return plan;
+    const QByteArray reply = MakeReply(archive.data() + BlockAddress(page, half));
+    plan.bytes.assign(reply.begin(), reply.end());
+    if (!strikes)
+        return plan;
+    switch (fault.kind) {
+    case FaultKind::Short:
+        plan.bytes.pop_back();
+        break;
+    case FaultKind::Long:
+        plan.bytes.push_back(0x00);
+        break;
+    case FaultKind::Pause:
+        plan.pauseAfter = 60;
+        break;
+    case FaultKind::Garbage:
+        for (auto& b : plan.bytes)
+            b = uint8_t(rng());
+        break;
+    case FaultKind::Hangup:
+        plan.hangupAfter = 60;
+        break;
+    default:
+        break;
+    }
+    return plan;
+}

@@ -1,0 +1,44 @@
+#pragma once
+// The instrument's side of the exchange, without any I/O: finding read requests in the
+// incoming bytes and deciding what goes back for each, faults included.
+#include <cstddef>
+#include <cstdint>
+#include <random>
+#include <string>
+#include <vector>
+
+enum class FaultKind { None, Silent, Short, Long, Pause, Garbage, Hangup };
+
+struct Fault {
+    FaultKind kind = FaultKind::None;
+    long at = -1;  // the request (counted from 0) it strikes
+};
+
+// "KIND@N"; false when the text is not one.
+bool ParseFault(const std::string& text, Fault* fault);
+
+// Collects incoming bytes and hands out the read requests among them. Bytes that cannot
+// begin a valid request are dropped one at a time, so the scanner falls back into step
+// after noise or a request that fails its checks (which gets no reply).
+class RequestScanner {
+public:
+    void Feed(const uint8_t* data, size_t count);
+    // The next valid request, if a whole one is waiting.
+    bool Next(int* page, int* half);
+    // A partial request that stays partial is noise: the caller drops it after a pause.
+    void Discard() { buffer_.clear(); }
+    size_t Pending() const { return buffer_.size(); }
+
+private:
+    std::vector<uint8_t> buffer_;
+};
+
+struct ReplyPlan {
+    std::vector<uint8_t> bytes;  // what to send; empty: no reply
+    int pauseAfter = -1;         // a 300 ms gap after this many bytes
+    int hangupAfter = -1;        // close the terminal after this many bytes
+};
+
+// The reply to request number index for block (page, half) of a 65,536-byte archive.
+ReplyPlan PlanReply(const std::vector<uint8_t>& archive, int page, int half, long index, const Fault& fault,
+                    std::mt19937& rng);
