@@ -61,7 +61,8 @@ void obr::run()
         if (pendingSteps >= kBatchLines && !flush())
             return;
     }
-    if (!flush())
+    // A stop that came while the last rows were being shown still counts.
+    if (!flush() || !gate_.Running())
         return;
     sync_->Call([&] {
         viewer_.ShowDone();
