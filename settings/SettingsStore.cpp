@@ -42,12 +42,15 @@ bool WriteLines(const QString& path, const QStringList& lines, QString* error)
     // The per-user folder may not exist yet on the first write.
     QDir().mkpath(info.absolutePath());
     QSaveFile file(path);
-    bool ok = file.open(QIODevice::WriteOnly);
+    // Unbuffered, so that write() reports a short write (disk full, a file size limit):
+    // through the buffer the shortfall goes unnoticed and commit() would put a
+    // truncated file in place of the old one.
+    bool ok = file.open(QIODevice::WriteOnly | QIODevice::Unbuffered);
     if (ok) {
         const QByteArray bytes = ini::EncodeFileText(ini::JoinLines(lines));
         ok = file.write(bytes) == bytes.size();
         // commit() renames the temporary file over the old one; until then the old
-        // file is untouched, and a failed write leaves it so.
+        // file is untouched, and without it the temporary file is dropped.
         ok = ok && file.commit();
     }
     if (!ok && error)
