@@ -217,7 +217,11 @@ private Q_SLOTS:
             lines.append(Record(i));
         lines.append(QString::fromUtf16(kSystemInfoLine));
         pass.viewer.lines = lines;
-        pass.viewer.onPutRows = [&](int) { pass.sync->Close(); };
+        // The viewer goes away right after the call (a close inside a call would let the
+        // pass go on while the call still runs).
+        pass.viewer.onPutRows = [&](int) {
+            QMetaObject::invokeMethod(&pass.context, [&] { pass.sync->Close(); }, Qt::QueuedConnection);
+        };
         QVERIFY(pass.Run());
         QCOMPARE(pass.viewer.putCalls, 1);
         QCOMPARE(pass.viewer.doneCount + pass.viewer.chartCount, 0);
