@@ -104,11 +104,16 @@ QList<PortDetails> ProbePorts(const ProbeSource& source)
     for (const PortCandidate& candidate : source.candidates) {
         if (candidate.device.isEmpty())
             continue;
-        const bool exists = QFileInfo::exists(candidate.device);
+#ifdef Q_OS_WIN
         // Windows device names ("\\.\COM3") are no files; there the system's list decides.
-        const auto found = serialByKey.constFind(exists ? DeviceKey(candidate.device) : candidate.device);
-        if (!exists && found == serialByKey.constEnd())
+        const auto found = serialByKey.constFind(candidate.device);
+        if (found == serialByKey.constEnd())
             continue;
+#else
+        if (!QFileInfo::exists(candidate.device))
+            continue;
+        const auto found = serialByKey.constFind(DeviceKey(candidate.device));
+#endif
         PortDetails row;
         row.name = candidate.name;
         row.device = candidate.device;
@@ -125,6 +130,11 @@ QList<PortDetails> ProbePorts(const ProbeSource& source)
     for (qsizetype i = 0; i < source.serialPorts.size(); ++i) {
         if (reached[i])
             continue;
+#ifndef Q_OS_WIN
+        // Unplugged between the system's listing and now.
+        if (!QFileInfo::exists(source.serialPorts[i].device))
+            continue;
+#endif
         PortDetails row;
         row.device = source.serialPorts[i].device;
         CopyFacts(source.serialPorts[i], row);
