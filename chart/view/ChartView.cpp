@@ -1,0 +1,362 @@
+#include "chart/view/ChartView.h"
+
+#include "chart/view/ZoomBand.h"
+
+#include <QCategoryAxis>
+#include <QFontMetricsF>
+#include <QGraphicsLayout>
+#include <QKeyEvent>
+#include <QLineSeries>
+#include <QLocale>
+#include <QMouseEvent>
+#include <QSplineSeries>
+#include <QTimeLine>
+#include <QValueAxis>
+
+#include <algorithm>
+#include <cmath>
+
+const QString ChartView::kTitle = QStringLiteral("График");
+
+namespace {
+
+constexpr int kZoomDurationMs = 240;
+// A drag shorter than this is a click, not a zoom.
+constexpr int kMinDragPixels = 4;
+constexpr int kYTickParts = 8;
+
+QPen SeriesPen()
+{
+    QPen pen(QColor(Qt::red));
+    pen.setWidth(2);
+    pen.setCapStyle(Qt::SquareCap);
+    return pen;
+}
+
+QRectF Lerp(const QRectF& a, const QRectF& b, double t)
+{
+    const auto mix = [t](double u, double v) { return u + (v - u) * t; };
+    return QRectF(QPointF(mix(a.left(), b.left()), mix(a.top(), b.top())),
+                  QPointF(mix(a.right(), b.right()), mix(a.bottom(), b.bottom())));
+}
+
+} // namespace
+
+ChartView::ChartView(QWidget* parent)
+    : QChartView(parent)
+{
+    chart_ = new QChart;
+    chart_->setTheme(QChart::ChartThemeLight);
+    chart_->legend()->hide();
+    // The title text is kept (TitleText) but an empty QChart title draws nothing
+    // and leaves the plot its full height.
+    chart_->setTitle(QString());
+    chart_->setBackgroundBrush(QBrush(Qt::white));
+    chart_->setBackgroundVisible(true);
+    chart_->setBackgroundRoundness(0);
+    chart_->setDropShadowEnabled(false);
+    chart_->setMargins(QMargins(4, 4, 8, 4));
+    // Without this the layout's style margins leave a grey ring between the white
+    // chart and the frame, and a print would not reach its margins.
+    chart_->layout()->setContentsMargins(0, 0, 0, 0);
+    chart_->setAnimationOptions(QChart::NoAnimation);
+    // Axis numbers with the system's decimal separator, like the table.
+    chart_->setLocalizeNumbers(true);
+    chart_->setLocale(QLocale::system());
+
+    axisX_ = new QCategoryAxis;
+    axisX_->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+    axisY_ = new QValueAxis;
+    axisY_->setTickType(QValueAxis::TicksDynamic);
+    axisY_->setTickAnchor(0);
+    chart_->addAxis(axisX_, Qt::AlignBottom);
+    chart_->addAxis(axisY_, Qt::AlignLeft);
+
+    AttachSeries(new QLineSeries);
+    setChart(chart_);
+
+    setRenderHint(QPainter::Antialiasing);
+    setFrameShape(QFrame::Box);
+    setFrameShadow(QFrame::Plain);
+    setRubberBand(QChartView::NoRubberBand);
+    setFocusPolicy(Qt::StrongFocus);
+    setAccessibleName(kTitle);
+
+    band_ = new ZoomBand(viewport());
+
+    zoomTimeLine_ = new QTimeLine(kZoomDurationMs, this);
+    zoomTimeLine_->setFrameRange(0, kZoomSteps);
+    zoomTimeLine_->setUpdateInterval(kZoomDurationMs / kZoomSteps);
+    zoomTimeLine_->setEasingCurve(QEasingCurve::Linear);
+    connect(zoomTimeLine_, &QTimeLine::frameChanged, this, &ChartView::StepZoom);
+    connect(zoomTimeLine_, &QTimeLine::finished, this, [this] { SetRanges(zoomTo_); });
+
+    // Qt's own zoomIn/zoomOut/scroll land here too.
+    connect(axisX_, &QValueAxis::rangeChanged, this, [this] {
+        if (!settingRanges_)
+            UpdateAxisLabels();
+    });
+    connect(chart_, &QChart::plotAreaChanged, this, [this] {
+        if (LabelBudget() != labelBudget_)
+            UpdateAxisLabels();
+    });
+
+    SetRanges(FullRange());
+}
+
+ChartView::~ChartView() = default;
+
+void ChartView::AttachSeries(QXYSeries* series)
+{
+    series_ = series;
+    chart_->addSeries(series_);
+    series_->attachAxis(axisX_);
+    series_->attachAxis(axisY_);
+    // After addSeries: adding a series applies the theme's pen to it.
+    series_->setPen(SeriesPen());
+    series_->setPointsVisible(false);
+    series_->setPointLabelsVisible(false);
+}
+
+void ChartView::Clear()
+{
+    zoomTimeLine_->stop();
+    points_.clear();
+    labels_.clear();
+    bounds_ = {};
+    sortedByX_ = true;
+    series_->clear();
+    zoomed_ = false;
+    chart_->zoomReset();
+    SetRanges(FullRange());
+}
+
+void ChartView::AddPoints(const std::vector<ChartPoint>& points)
+{
+    const qsizetype before = points_.size();
+    points_.reserve(before + qsizetype(points.size()));
+    labels_.reserve(before + qsizetype(points.size()));
+    for (const ChartPoint& p : points) {
+        if (!std::isfinite(p.x) || !std::isfinite(p.y))
+            continue;
+        const QPointF q(p.x, p.y);
+        if (!points_.isEmpty() && q.x() < points_.constLast().x())
+            sortedByX_ = false;
+        points_.append(q);
+        labels_.append(p.label);
+        bounds_.Add(q);
+    }
+    if (points_.size() == before)
+        return;
+    // One replace is one signal and one redraw; QXYSeries::append(QList) signals
+    // once per point.
+    series_->replace(points_);
+    // A view the operator zoomed into stays put while more points arrive.
+    if (zoomed_)
+        UpdateAxisLabels();
+    else
+        SetRanges(FullRange());
+}
+
+void ChartView::SetSmoothed(bool on)
+{
+    if (on == smoothed_)
+        return;
+    smoothed_ = on;
+    const QRectF shown = VisibleRange();
+    QXYSeries* old = series_;
+    chart_->removeSeries(old);
+    delete old;
+    if (on)
+        AttachSeries(new QSplineSeries);
+    else
+        AttachSeries(new QLineSeries);
+    series_->replace(points_);
+    SetRanges(shown);
+}
+
+QStringList ChartView::AxisLabels() const
+{
+    return shownLabels_;
+}
+
+QList<double> ChartView::AxisLabelValues() const
+{
+    return shownValues_;
+}
+
+QRectF ChartView::VisibleRange() const
+{
+    return QRectF(QPointF(axisX_->min(), axisY_->min()), QPointF(axisX_->max(), axisY_->max()));
+}
+
+void ChartView::SetRanges(const QRectF& range)
+{
+    settingRanges_ = true;
+    axisX_->setRange(range.left(), range.right());
+    axisY_->setRange(range.top(), range.bottom());
+    const double step = chartview::NiceStep(range.height(), kYTickParts);
+    axisY_->setTickInterval(step);
+    // Qt Charts draws no label at all for "%g" when numbers are localised, so the
+    // decimals follow the tick step: "2000", "0.5", "0.05".
+    axisY_->setLabelFormat(QStringLiteral("%.%1f").arg(chartview::StepDecimals(step)));
+    settingRanges_ = false;
+    UpdateAxisLabels();
+}
+
+void ChartView::ZoomTo(const QRectF& range, bool animated)
+{
+    const QRectF target = range.normalized();
+    if (!(target.width() > 0) || !(target.height() > 0))
+        return;
+    zoomed_ = true;
+    zoomTimeLine_->stop();
+    if (!animated) {
+        SetRanges(target);
+        return;
+    }
+    zoomFrom_ = VisibleRange();
+    zoomTo_ = target;
+    zoomTimeLine_->start();
+}
+
+void ChartView::StepZoom(int frame)
+{
+    SetRanges(Lerp(zoomFrom_, zoomTo_, double(frame) / kZoomSteps));
+}
+
+void ChartView::ShowAll()
+{
+    zoomTimeLine_->stop();
+    zoomed_ = false;
+    chart_->zoomReset();
+    SetRanges(FullRange());
+}
+
+int ChartView::LabelBudget() const
+{
+    const qreal width = chart_->plotArea().width();
+    if (width < 1)
+        return kMaxAxisLabels;
+    // Two-line labels: the date is the wider line.
+    const QFontMetricsF metrics(axisX_->labelsFont());
+    const qreal labelWidth = metrics.horizontalAdvance(QStringLiteral("00.00.0000")) * 1.4;
+    return std::clamp(int(width / labelWidth), 2, kMaxAxisLabels);
+}
+
+void ChartView::UpdateAxisLabels()
+{
+    labelBudget_ = LabelBudget();
+    const std::vector<int> picks = chartview::PickLabelPoints(
+        points_, sortedByX_, axisX_->min(), axisX_->max(), labelBudget_);
+
+    for (const QString& category : axisX_->categoriesLabels())
+        axisX_->remove(category);
+    shownLabels_.clear();
+    shownValues_.clear();
+    axisX_->setStartValue(axisX_->min());
+    for (int index : picks) {
+        const QString html = chartview::AxisLabelHtml(labels_.at(index));
+        // A category needs a unique, non-empty name: repeated date-times (an
+        // instrument clock set back) show once.
+        if (html.isEmpty() || axisX_->categoriesLabels().contains(html))
+            continue;
+        axisX_->append(html, points_.at(index).x());
+        shownLabels_.append(labels_.at(index));
+        shownValues_.append(points_.at(index).x());
+    }
+}
+
+QRectF ChartView::PlotAreaInViewport() const
+{
+    const QRectF inScene = chart_->mapRectToScene(chart_->plotArea());
+    return mapFromScene(inScene).boundingRect();
+}
+
+QPointF ChartView::ViewportToValue(const QPointF& pos) const
+{
+    const QPointF inChart = chart_->mapFromScene(mapToScene(pos.toPoint()));
+    return chart_->mapToValue(inChart, series_);
+}
+
+void ChartView::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::RightButton) {
+        event->accept(); // the release shows all
+        return;
+    }
+    if (event->button() == Qt::LeftButton) {
+        dragOrigin_ = event->position().toPoint();
+        dragging_ = true;
+        band_->setGeometry(QRect(dragOrigin_, QSize()));
+        band_->show();
+        event->accept();
+        return;
+    }
+    QChartView::mousePressEvent(event);
+}
+
+void ChartView::mouseMoveEvent(QMouseEvent* event)
+{
+    if (dragging_) {
+        band_->setGeometry(QRect(dragOrigin_, event->position().toPoint()).normalized());
+        event->accept();
+        return;
+    }
+    QChartView::mouseMoveEvent(event);
+}
+
+void ChartView::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::RightButton) {
+        ShowAll();
+        event->accept();
+        return;
+    }
+    if (event->button() != Qt::LeftButton || !dragging_) {
+        QChartView::mouseReleaseEvent(event);
+        return;
+    }
+    dragging_ = false;
+    band_->hide();
+    event->accept();
+
+    const QPoint end = event->position().toPoint();
+    const QRect dragged = QRect(dragOrigin_, end).normalized();
+    if (dragged.width() < kMinDragPixels || dragged.height() < kMinDragPixels)
+        return;
+    // Dragging backwards undoes the zoom, as operators of such charts expect.
+    if (end.x() < dragOrigin_.x()) {
+        ShowAll();
+        return;
+    }
+    const QRectF plot = PlotAreaInViewport();
+    const QRectF inPlot = QRectF(dragged).intersected(plot);
+    if (inPlot.isEmpty())
+        return;
+    const QPointF a = ViewportToValue(inPlot.topLeft());
+    const QPointF b = ViewportToValue(inPlot.bottomRight());
+    ZoomTo(QRectF(QPointF(std::min(a.x(), b.x()), std::min(a.y(), b.y())),
+                  QPointF(std::max(a.x(), b.x()), std::max(a.y(), b.y()))));
+}
+
+void ChartView::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    ShowAll();
+    event->accept();
+}
+
+void ChartView::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        if (dragging_) {
+            dragging_ = false;
+            band_->hide();
+        } else {
+            ShowAll();
+        }
+        event->accept();
+        return;
+    }
+    QChartView::keyPressEvent(event);
+}
