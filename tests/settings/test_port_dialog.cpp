@@ -1,0 +1,335 @@
+// The port dialog TForm1: its boxes, OK, Cancel and the close box, write failures.
+#include "PseudoTerminal.h"
+#include "settings/dialog/TForm1.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <csignal>
+#include <sys/resource.h>
+
+namespace {
+
+// The dialog with its error box replaced by a record of the messages.
+class Form1UnderTest : public TForm1 {
+public:
+    Form1UnderTest(const PortListResult& probe, const QString& path, QStringList* log)
+        : TForm1(probe, path, [log](const QString& line) { log->append(line); })
+    {
+    }
+    QStringList errors;
+
+protected:
+    void ShowError(const QString& message) override { errors << message; }
+};
+
+PortDetails Port(const QString& name, const QString& device, const QString& description, quint16 vendor, quint16 product)
+{
+    PortDetails port;
+    port.name = name;
+    port.device = device;
+    port.description = description;
+    port.vendorId = vendor;
+    port.productId = product;
+    port.isSerialPort = true;
+    port.opened = true;
+    return port;
+}
+
+PortListResult TwoPorts()
+{
+    PortListResult probe;
+    probe.details = {Port(QStringLiteral("COM3"), QStringLiteral("/dev/ttyS2"), QStringLiteral("16550A"), 0, 0),
+                     Port(QStringLiteral("COM33"), QStringLiteral("/dev/ttyUSB0"), QStringLiteral("FT232R USB UART"), 0x0403, 0x6001)};
+    probe.details[0].vendorId.reset();
+    probe.details[0].productId.reset();
+    probe.listed = {QStringLiteral("COM3"), QStringLiteral("COM33")};
+    return probe;
+}
+
+QStringList Items(const QComboBox* box)
+{
+    QStringList items;
+    for (int i = 0; i < box->count(); ++i)
+        items << box->itemText(i);
+    return items;
+}
+
+QByteArray ReadBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &old_);
+        oldHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = old_;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &old_);
+        std::signal(SIGXFSZ, oldHandler_);
+    }
+
+private:
+    rlimit old_{};
+    void (*oldHandler_)(int) = nullptr;
+};
+
+}  // namespace
+
+class TestPortDialog : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init();
+    void design();
+    void initialTexts_data();
+    void initialTexts();
+    void okSavesAndLogs_data();
+    void okSavesAndLogs();
+    void cancelSavesNothing_data();
+    void cancelSavesNothing();
+    void writeFailureKeepsDialogOpen_data();
+    void writeFailureKeepsDialogOpen();
+    void tabOrder();
+    void portDetails();
+    void refusedWriteDuringProbe();
+
+private:
+    QTemporaryDir dir_;
+    QString path_;
+    QStringList log_;
+};
+
+void TestPortDialog::init()
+{
+    QVERIFY(dir_.isValid());
+    path_ = dir_.filePath(QStringLiteral("settings.ini"));
+    QFile::remove(path_);
+    log_.clear();
+}
+
+void TestPortDialog::design()
+{
+    Form1UnderTest form(TwoPorts(), path_, &log_);
+    QCOMPARE(form.windowTitle(), QStringLiteral("COM PORT"));
+    QCOMPARE(form.size(), QSize(189, 176));
+    QCOMPARE(form.minimumSize(), form.maximumSize());
+    QCOMPARE(form.Label1->text(), QStringLiteral("Номер порта:"));
+    QCOMPARE(form.Label2->text(), QStringLiteral("Скорость:"));
+    QCOMPARE(form.Button1->text(), QStringLiteral("OK"));
+    QCOMPARE(form.Button2->text(), QStringLiteral("Отмена"));
+    QCOMPARE(form.ComboBox2->geometry(), QRect(8, 42, 156, 21));
+    QCOMPARE(form.ComboBox1->geometry(), QRect(8, 88, 156, 21));
+    QCOMPARE(form.Button1->geometry(), QRect(8, 136, 75, 25));
+    QCOMPARE(form.Button2->geometry(), QRect(89, 136, 75, 25));
+    QCOMPARE(form.Label1->pos(), QPoint(8, 23));
+    QCOMPARE(form.Label2->pos(), QPoint(8, 69));
+    QVERIFY(form.ComboBox1->isEditable() && form.ComboBox2->isEditable());
+    QCOMPARE(Items(form.ComboBox1), (QStringList{"9600", "14400", "19200", "38400", "57600", "115200"}));
+    // The details line must not cover any control of the design.
+    const QList<QWidget*> controls{form.Label1, form.ComboBox2, form.Label2, form.ComboBox1, form.Button1, form.Button2};
+    QVERIFY(form.rect().contains(form.PortInfo->geometry()));
+    for (QWidget* control : controls)
+        QVERIFY2(!control->geometry().intersects(form.PortInfo->geometry()), qPrintable(control->objectName()));
+}
+
+void TestPortDialog::initialTexts_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QString>("port");
+    QTest::addColumn<QString>("baud");
+    QTest::newRow("no settings.ini") << QByteArray() << "COM1" << "9600";
+    QTest::newRow("saved port not in the list, baud not a number")
+        << QByteArray("[Port]\r\nAddr=COM7\r\nBaudRate=abc\r\n") << "COM7" << "abc";
+    QTest::newRow("empty values") << QByteArray("[Port]\r\nAddr=\r\nBaudRate=\r\n") << "" << "";
+    QTest::newRow("typed path") << QByteArray("[port]\r\naddr=/dev/pts/4\r\nbaudrate=115200\r\n") << "/dev/pts/4" << "115200";
+}
+
+void TestPortDialog::initialTexts()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QString, port);
+    QFETCH(QString, baud);
+    if (!file.isNull()) {
+        QFile f(path_);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(file);
+    }
+    Form1UnderTest form(TwoPorts(), path_, &log_);
+    QCOMPARE(Items(form.ComboBox2), (QStringList{"COM3", "COM33"}));
+    QCOMPARE(form.ComboBox2->currentText(), port);
+    QCOMPARE(form.ComboBox1->currentText(), baud);
+}
+
+void TestPortDialog::okSavesAndLogs_data()
+{
+    QTest::addColumn<QString>("port");
+    QTest::addColumn<QString>("baud");
+    QTest::newRow("listed port, listed rate") << "COM33" << "19200";
+    QTest::newRow("typed name and rate") << "COM300" << "4800";
+    QTest::newRow("typed device path") << "/dev/ttyUSB0" << "115200";
+    QTest::newRow("empty boxes") << "" << "";
+}
+
+void TestPortDialog::okSavesAndLogs()
+{
+    QFETCH(QString, port);
+    QFETCH(QString, baud);
+    Form1UnderTest form(TwoPorts(), path_, &log_);
+    for (int showing = 1; showing <= 2; ++showing) {
+        form.show();
+        form.ComboBox2->setEditText(port);
+        form.ComboBox1->setEditText(baud);
+        QTest::mouseClick(form.Button1, Qt::LeftButton);
+        QVERIFY(!form.isVisible());
+        QVERIFY(form.errors.isEmpty());
+        const SettingsStore store(path_);
+        QCOMPARE(store.ReadString(QStringLiteral("Port"), QStringLiteral("Addr"), QStringLiteral("none")), port);
+        QCOMPARE(store.ReadString(QStringLiteral("Port"), QStringLiteral("BaudRate"), QStringLiteral("none")), baud);
+        // The same values again: rewritten, and the port logged once more.
+        QCOMPARE(log_.size(), showing);
+        QCOMPARE(log_.last(), QStringLiteral("Выбран порт ") + port);
+    }
+    QCOMPARE(ReadBytes(path_), QStringLiteral("[Port]\r\nAddr=%1\r\nBaudRate=%2\r\n").arg(port, baud).toLatin1());
+}
+
+void TestPortDialog::cancelSavesNothing_data()
+{
+    QTest::addColumn<bool>("closeBox");
+    QTest::newRow("Cancel") << false;
+    QTest::newRow("close box") << true;
+}
+
+void TestPortDialog::cancelSavesNothing()
+{
+    QFETCH(bool, closeBox);
+    const QByteArray saved = "[Port]\r\nAddr=COM3\r\nBaudRate=9600\r\n";
+    {
+        QFile f(path_);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(saved);
+    }
+    Form1UnderTest form(TwoPorts(), path_, &log_);
+    form.show();
+    form.ComboBox2->setEditText(QStringLiteral("COM9"));
+    form.ComboBox1->setEditText(QStringLiteral("57600"));
+    if (closeBox)
+        form.close();
+    else
+        QTest::mouseClick(form.Button2, Qt::LeftButton);
+    QVERIFY(!form.isVisible());
+    QCOMPARE(ReadBytes(path_), saved);
+    QVERIFY(log_.isEmpty());
+    // The next showing shows the unsaved edits.
+    form.show();
+    QCOMPARE(form.ComboBox2->currentText(), QStringLiteral("COM9"));
+    QCOMPARE(form.ComboBox1->currentText(), QStringLiteral("57600"));
+}
+
+void TestPortDialog::writeFailureKeepsDialogOpen_data()
+{
+    QTest::addColumn<bool>("firstWriteFails");
+    QTest::newRow("Addr refused") << true;
+    QTest::newRow("BaudRate refused, Addr kept") << false;
+}
+
+void TestPortDialog::writeFailureKeepsDialogOpen()
+{
+    QFETCH(bool, firstWriteFails);
+    QString path = path_;
+    if (firstWriteFails) {
+        path = dir_.filePath(QStringLiteral("taken/settings.ini"));
+        QVERIFY(QDir().mkpath(path));
+    }
+    Form1UnderTest form(TwoPorts(), path, &log_);
+    form.show();
+    form.ComboBox2->setEditText(QStringLiteral("COM5"));
+    form.ComboBox1->setEditText(QStringLiteral("19200"));
+    {
+        // "[Port]\r\nAddr=COM5\r\n" fits in 25 bytes; with the BaudRate line it does not.
+        FileSizeLimit limit(25);
+        QTest::mouseClick(form.Button1, Qt::LeftButton);
+    }
+    QCOMPARE(form.errors, QStringList{QStringLiteral("Unable to write to ") + QFileInfo(path).absoluteFilePath()});
+    QVERIFY(form.isVisible());
+    QVERIFY(log_.isEmpty());
+    if (!firstWriteFails)
+        QCOMPARE(ReadBytes(path), QByteArray("[Port]\r\nAddr=COM5\r\n"));
+}
+
+void TestPortDialog::tabOrder()
+{
+    Form1UnderTest form(TwoPorts(), path_, &log_);
+    const QList<QWidget*> controls{form.ComboBox1, form.ComboBox2, form.Button1, form.Button2};
+    // Walk the focus chain from the baud box; a box's own line edit belongs to the box.
+    QList<QWidget*> order;
+    QWidget* w = form.ComboBox1;
+    do {
+        for (QWidget* control : controls) {
+            if ((w == control || control->isAncestorOf(w)) && (w->focusPolicy() & Qt::TabFocus) && !order.contains(control))
+                order << control;
+        }
+        w = w->nextInFocusChain();
+    } while (w != form.ComboBox1 && order.size() < controls.size());
+    QCOMPARE(order, controls);
+
+    form.show();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    QVERIFY(form.ComboBox1->hasFocus() || form.ComboBox1->isAncestorOf(QApplication::focusWidget()));
+}
+
+void TestPortDialog::portDetails()
+{
+    Form1UnderTest form(TwoPorts(), path_, &log_);
+    QCOMPARE(form.ComboBox2->itemData(1, Qt::ToolTipRole).toString(),
+             QStringLiteral("/dev/ttyUSB0, FT232R USB UART, USB 0403:6001"));
+    QCOMPARE(form.ComboBox2->itemData(0, Qt::ToolTipRole).toString(), QStringLiteral("/dev/ttyS2, 16550A"));
+    // The list texts stay the COM names.
+    QCOMPARE(form.ComboBox2->itemText(1), QStringLiteral("COM33"));
+
+    form.ComboBox2->setEditText(QStringLiteral("com33"));
+    QCOMPARE(form.PortInfo->toolTip(), QStringLiteral("/dev/ttyUSB0, FT232R USB UART, USB 0403:6001"));
+    form.ComboBox2->setEditText(QStringLiteral("/dev/ttyUSB0"));
+    QCOMPARE(form.PortInfo->toolTip(), QStringLiteral("/dev/ttyUSB0, FT232R USB UART, USB 0403:6001"));
+    // A name the probe did not find: where it would lead.
+    form.ComboBox2->setEditText(QStringLiteral("COM2"));
+    QCOMPARE(form.PortInfo->toolTip(), QStringLiteral("/dev/ttyS1"));
+    form.ComboBox2->setEditText(QStringLiteral("COM300"));
+    QCOMPARE(form.PortInfo->toolTip(), QString());
+}
+
+void TestPortDialog::refusedWriteDuringProbe()
+{
+    // settings.ini cannot be written (its place is a folder): the probe's rebuild is
+    // refused, the message reaches the caller and the list is still the ports found.
+    const QString path = dir_.filePath(QStringLiteral("readonly/settings.ini"));
+    QVERIFY(QDir().mkpath(path));
+    PseudoTerminal pty;
+    QVERIFY(pty.IsOpen());
+    SerialPortFacts facts;
+    facts.device = pty.Device();
+    SettingsStore store(path);
+    const PortListResult probe =
+        RebuildPortList(store, ProbeSource{{{QStringLiteral("COM4"), pty.Device()}}, {facts}, TryOpenExclusive});
+
+    Form1UnderTest form(probe, path, &log_);
+    QCOMPARE(form.ProbeError(), QStringLiteral("Unable to write to ") + QFileInfo(path).absoluteFilePath());
+    QCOMPARE(Items(form.ComboBox2), QStringList{QStringLiteral("COM4")});
+    QCOMPARE(form.ComboBox2->currentText(), QStringLiteral("COM1"));
+    QCOMPARE(form.ComboBox1->currentText(), QStringLiteral("9600"));
+}
+
+QTEST_MAIN(TestPortDialog)
+#include "test_port_dialog.moc"
