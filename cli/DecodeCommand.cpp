@@ -113,13 +113,12 @@ int cli::RunDecode(const QStringList& args)
     rows.push_back({QStringLiteral("Дата"), QStringLiteral("Концентрация"), QStringLiteral("Компонент")});
     const QChar decimalPoint = SystemDecimalPoint();
     int exitCode = Done;
-    TableRow row;
     // The last line closes the download and is never examined.
     for (qsizetype i = 0; i + 1 < lines.size(); ++i) {
-        const LineKind kind = DecodeArchiveLine(lines.at(i), decimalPoint, row);
-        if (kind == LineKind::Row) {
-            rows.push_back(row);
-        } else if (kind == LineKind::NotRecord) {
+        const LineKind kind = DecodeArchiveLine(lines.at(i), decimalPoint, rows.emplace_back());
+        if (kind != LineKind::Row)
+            rows.pop_back();
+        if (kind == LineKind::NotRecord) {
             PrintError(QStringLiteral("%1: line %2 is not an archive record: \"%3\"; decoding stopped there")
                            .arg(archivePath)
                            .arg(i + 1)

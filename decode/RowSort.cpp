@@ -235,11 +235,26 @@ void SortTableRows(std::span<TableRow> rows, QChar decimalPoint)
         return a.index < b.index;  // equal rows keep their order
     });
 
-    TableRows sorted;
-    sorted.reserve(rows.size());
-    for (const Item& item : items)
-        sorted.push_back(std::move(rows[item.index]));
-    std::move(sorted.begin(), sorted.end(), rows.begin());
+    // Rearrange in place, one cycle of the permutation at a time: each row moves once,
+    // and no second table is allocated.
+    std::vector<std::uint32_t> from(items.size());
+    for (std::size_t k = 0; k < items.size(); ++k)
+        from[k] = items[k].index;
+    items = {};
+    for (std::uint32_t start = 0; start < from.size(); ++start) {
+        if (from[start] == start)
+            continue;
+        TableRow held = std::move(rows[start]);
+        std::uint32_t k = start;
+        while (from[k] != start) {
+            const std::uint32_t next = from[k];
+            rows[k] = std::move(rows[next]);
+            from[k] = k;
+            k = next;
+        }
+        rows[k] = std::move(held);
+        from[k] = k;
+    }
 }
 
 void SortTableRows(std::span<TableRow> rows)

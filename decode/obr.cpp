@@ -37,21 +37,22 @@ void obr::run()
 
     // The last line closes the download ("System info") and is never examined.
     const qsizetype examined = lines.size() > 0 ? lines.size() - 1 : 0;
-    TableRow row;
     for (qsizetype i = 0; i < examined; ++i) {
         if (!gate_.Running()) {
             flush();
             return;
         }
         ++pendingSteps;
-        const LineKind kind = DecodeArchiveLine(lines.at(i), decimalPoint, row);
+        // Decoded straight into its place in the batch.
+        const LineKind kind = DecodeArchiveLine(lines.at(i), decimalPoint, pending.emplace_back());
+        if (kind != LineKind::Row)
+            pending.pop_back();
         if (kind == LineKind::NotRecord) {
             // Text this download did not write: keep what came before it, say nothing.
             flush();
             return;
         }
         if (kind == LineKind::Row) {
-            pending.push_back(row);
             // A stop seen after a record's row (even the last one) means no "done" and no chart.
             if (!gate_.Running()) {
                 flush();
