@@ -8,31 +8,11 @@
 #include <QDir>
 #include <QFile>
 #include <QSaveFile>
-#include <QTemporaryFile>
 #include <algorithm>
 
 namespace {
 
 const QLatin1String kTx1Suffix(".tx1");
-
-// Copies the finished workbook into the target file; the target is still a temporary.
-bool CopyInto(QFile& from, QSaveFile& to, QString* reason)
-{
-    QByteArray chunk(1 << 20, Qt::Uninitialized);
-    for (;;) {
-        const qint64 got = from.read(chunk.data(), chunk.size());
-        if (got < 0) {
-            *reason = from.errorString();
-            return false;
-        }
-        if (got == 0)
-            return true;
-        if (to.write(chunk.constData(), got) != got) {
-            *reason = to.errorString();
-            return false;
-        }
-    }
-}
 
 // Reads the whole file with one read when its size is known, in chunks when it is a
 // pipe or device; stops a byte past the limit so that an oversized file is told apart.
@@ -59,25 +39,6 @@ bool ReadWhole(QFile& file, QByteArray& bytes)
             break;
     }
     return true;
-}
-
-// Builds the workbook in the system's temporary folder, then copies it into the target.
-bool WriteWorkbookInto(QSaveFile& target, const TableRows& rows, QString* reason)
-{
-    QTemporaryFile workbook(QDir::tempPath() + QStringLiteral("/gasarchive-XXXXXX.xlsx"));
-    if (!workbook.open()) {
-        *reason = QStringLiteral("No temporary file for the workbook: %1").arg(workbook.errorString());
-        return false;
-    }
-    const QString workbookName = workbook.fileName();
-    workbook.close();
-    if (!tablefile::WriteWorkbookFile(workbookName, QDir::tempPath(), rows, reason))
-        return false;
-    if (!workbook.open()) {
-        *reason = workbook.errorString();
-        return false;
-    }
-    return CopyInto(workbook, target, reason);
 }
 
 }  // namespace
@@ -143,13 +104,16 @@ bool WriteTableFileAs(const QString& path, TableFileKind kind, const TableRows& 
     bool ok = file.open(QIODevice::WriteOnly);
     if (!ok) {
         reason = file.errorString();
-    } else if (kind == TableFileKind::Xlsx) {
-        ok = WriteWorkbookInto(file, rows, &reason);
     } else {
-        const QByteArray bytes = kind == TableFileKind::Csv ? tablefile::EncodeCsv(rows) : EncodeTx1(rows);
-        ok = file.write(bytes) == bytes.size();
-        if (!ok)
+        QByteArray bytes;
+        if (kind == TableFileKind::Xlsx)
+            ok = tablefile::BuildWorkbook(rows, QDir::tempPath(), &bytes, &reason);
+        else
+            bytes = kind == TableFileKind::Csv ? tablefile::EncodeCsv(rows) : EncodeTx1(rows);
+        if (ok && file.write(bytes) != bytes.size()) {
+            ok = false;
             reason = file.errorString();
+        }
     }
     if (ok) {
         ok = file.commit();

@@ -3,6 +3,7 @@
 // every row from A1 on, row r of the table in sheet row r + 1, every cell as text.
 #include "common/TableRow.h"
 
+#include <QByteArray>
 #include <QString>
 
 namespace tablefile {
@@ -10,9 +11,9 @@ namespace tablefile {
 // The most rows a sheet holds.
 inline constexpr qsizetype kWorkbookMaxRows = 1048576;
 
-// Writes the workbook into the file at localPath (created or replaced); libxlsxwriter
-// keeps its working files in tempDir. On failure *reason says why, in a sentence.
-[[nodiscard]] bool WriteWorkbookFile(const QString& localPath, const QString& tempDir, const TableRows& rows,
-                                     QString* reason);
+// The bytes of the workbook file, built in tempDir (libxlsxwriter writes files only) and
+// checked whole before they are handed over. On failure *reason says why, in a sentence.
+[[nodiscard]] bool BuildWorkbook(const TableRows& rows, const QString& tempDir, QByteArray* workbook,
+                                 QString* reason);
 
 }  // namespace tablefile

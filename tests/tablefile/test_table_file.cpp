@@ -1,0 +1,426 @@
+// Table files on disk: the save name, safe replacement, error messages, and the CSV and
+// workbook files read back by Python's own readers.
+#include "tablefile/CsvFormat.h"
+#include "tablefile/TableFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <csignal>
+#include <sys/resource.h>
+
+Q_DECLARE_METATYPE(TableRows)
+Q_DECLARE_METATYPE(TableFileKind)
+
+namespace {
+
+TableRow Row(const QString& a, const QString& b = {}, const QString& c = {})
+{
+    return {a, b, c};
+}
+
+// A table with what trips writers up: Cyrillic, separators, quotes, line breaks,
+// texts that look like numbers, dates or formulas, empty cells.
+TableRows Awkward()
+{
+    return {
+        Row(QStringLiteral("Дата"), QStringLiteral("Концентрация"), QStringLiteral("Компонент")),
+        Row(QStringLiteral("01.02.2015 10:20:30"), QStringLiteral("12,5 (Порог 1)"), QStringLiteral("пары ДТ")),
+        Row(QStringLiteral("02.02.2015 00:00:00"), QStringLiteral("12.5"), QStringLiteral("ацетон")),
+        Row(QStringLiteral("0001"), QStringLiteral("=1+1"), QStringLiteral("Отказ")),
+        Row(QStringLiteral("say \"hi\""), QStringLiteral("a,b"), QStringLiteral(" lead and trail ")),
+        Row(QString(), QStringLiteral("line\r\nbreak"), QString()),
+        Row(QStringLiteral("1e5"), QStringLiteral("TRUE"), QStringLiteral("не определён")),
+        Row(QStringLiteral("_x0041_"), QStringLiteral("tab\there"), QStringLiteral("\x01")),
+    };
+}
+
+// Runs a Python script with Debian's interpreter and returns its standard output.
+QByteArray RunPython(const QString& script, const QStringList& args)
+{
+    QProcess python;
+    python.start(QStringLiteral("/usr/bin/python3"), QStringList{QStringLiteral("-c"), script} + args);
+    if (!python.waitForFinished(60000) || python.exitStatus() != QProcess::NormalExit || python.exitCode() != 0) {
+        qWarning() << "python failed:" << python.readAllStandardError();
+        return {};
+    }
+    return python.readAllStandardOutput();
+}
+
+// Rows as Python prints them: a JSON list of lists of strings.
+TableRows RowsFromJson(const QByteArray& json)
+{
+    TableRows rows;
+    for (const QJsonValue& line : QJsonDocument::fromJson(json).array()) {
+        TableRow row;
+        const QJsonArray cells = line.toArray();
+        for (int c = 0; c < 3 && c < cells.size(); ++c)
+            row[c] = cells[c].toString();
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+QStringList Entries(const QString& dir)
+{
+    return QDir(dir).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name);
+}
+
+}  // namespace
+
+class TestTableFile : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void saveName_data();
+    void saveName();
+    void kindOf_data();
+    void kindOf();
+    void writeAndRead_data();
+    void writeAndRead();
+    void replacesOldFile();
+    void refusedSave_data();
+    void refusedSave();
+    void failedWriteKeepsOldFile_data();
+    void failedWriteKeepsOldFile();
+    void refusedOpen_data();
+    void refusedOpen();
+    void emptyFileOpens();
+    void workbookReadByOpenpyxl_data();
+    void workbookReadByOpenpyxl();
+    void workbookTooManyRows();
+    void csvReadByPython();
+    void csvDecode_data();
+    void csvDecode();
+
+private:
+    QTemporaryDir dir_;
+};
+
+void TestTableFile::saveName_data()
+{
+    QTest::addColumn<QString>("chosen");
+    QTest::addColumn<QString>("written");
+    QTest::newRow("no suffix") << "/d/report" << "/d/report.tx1";
+    QTest::newRow("suffix already there") << "/d/report.tx1" << "/d/report.tx1";
+    QTest::newRow("suffix in capitals") << "/d/report.TX1" << "/d/report.TX1";
+    QTest::newRow("other suffix") << "/d/report.txt" << "/d/report.txt.tx1";
+    QTest::newRow("suffix in the middle") << "/d/report.tx1.bak" << "/d/report.tx1.bak.tx1";
+    QTest::newRow("suffix on the folder only") << "/d.tx1/report" << "/d.tx1/report.tx1";
+}
+
+void TestTableFile::saveName()
+{
+    QFETCH(QString, chosen);
+    QFETCH(QString, written);
+    QCOMPARE(Tx1SaveName(chosen), written);
+}
+
+void TestTableFile::kindOf_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<TableFileKind>("kind");
+    QTest::newRow("tx1") << "a.tx1" << TableFileKind::Tx1;
+    QTest::newRow("csv") << "a.CSV" << TableFileKind::Csv;
+    QTest::newRow("xlsx") << "a.xlsx" << TableFileKind::Xlsx;
+    QTest::newRow("xls") << "a.Xls" << TableFileKind::Xlsx;
+    QTest::newRow("no suffix") << "a" << TableFileKind::Tx1;
+    QTest::newRow("csv in the folder") << "a.csv/b" << TableFileKind::Tx1;
+}
+
+void TestTableFile::kindOf()
+{
+    QFETCH(QString, path);
+    QFETCH(TableFileKind, kind);
+    QCOMPARE(TableFileKindOf(path), kind);
+}
+
+void TestTableFile::writeAndRead_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("tx1") << "t.tx1";
+    QTest::newRow("csv") << "t.csv";
+}
+
+void TestTableFile::writeAndRead()
+{
+    QFETCH(QString, name);
+    const QString path = dir_.filePath(name);
+    TableRows rows = Awkward();
+    // A line break inside a cell does not survive ".tx1", by its definition.
+    if (TableFileKindOf(path) == TableFileKind::Tx1)
+        rows[5][1] = QStringLiteral("no break");
+    QString error;
+    QVERIFY2(WriteTableFile(path, rows, &error), qPrintable(error));
+    TableRows back;
+    QVERIFY2(ReadTableFile(path, back, &error), qPrintable(error));
+    QCOMPARE(back, rows);
+    QCOMPARE(Entries(dir_.path()), QStringList{name});
+    QFile::remove(path);
+}
+
+void TestTableFile::replacesOldFile()
+{
+    const QString path = dir_.filePath(QStringLiteral("old.tx1"));
+    QFile old(path);
+    QVERIFY(old.open(QIODevice::WriteOnly));
+    old.write(QByteArray(10000, 'x'));
+    old.close();
+    QString error;
+    QVERIFY2(WriteTableFileAs(path, TableFileKind::Tx1, {Row("a", "b", "c")}, &error), qPrintable(error));
+    QFile now(path);
+    QVERIFY(now.open(QIODevice::ReadOnly));
+    QCOMPARE(now.readAll(), QByteArray("a,b,c\r\n"));
+    QFile::remove(path);
+}
+
+void TestTableFile::refusedSave_data()
+{
+    QTest::addColumn<TableFileKind>("kind");
+    QTest::addColumn<QString>("where");  // "dir": the target is a folder; "file": its parent is a file
+    for (const auto& [kindName, kind] : {std::pair{"tx1", TableFileKind::Tx1}, std::pair{"csv", TableFileKind::Csv},
+                                        std::pair{"xlsx", TableFileKind::Xlsx}}) {
+        QTest::addRow("%s, target is a folder", kindName) << kind << "dir";
+        QTest::addRow("%s, parent is a file", kindName) << kind << "file";
+        QTest::addRow("%s, parent missing", kindName) << kind << "missing";
+    }
+}
+
+void TestTableFile::refusedSave()
+{
+    QFETCH(TableFileKind, kind);
+    QFETCH(QString, where);
+    QTemporaryDir here;
+    QString path;
+    if (where == QLatin1String("dir")) {
+        path = here.filePath(QStringLiteral("target"));
+        QVERIFY(QDir().mkdir(path));
+    } else if (where == QLatin1String("file")) {
+        QFile parent(here.filePath(QStringLiteral("parent")));
+        QVERIFY(parent.open(QIODevice::WriteOnly));
+        parent.write("keep");
+        parent.close();
+        path = here.filePath(QStringLiteral("parent/target"));
+    } else {
+        path = here.filePath(QStringLiteral("nowhere/target"));
+    }
+    const QStringList before = Entries(here.path());
+    QString error;
+    QVERIFY(!WriteTableFileAs(path, kind, Awkward(), &error));
+    const QString prefix = QStringLiteral("Cannot create file \"%1\". ").arg(path);
+    QVERIFY2(error.startsWith(prefix), qPrintable(error));
+    QVERIFY2(error.size() > prefix.size() + 3, qPrintable(error));
+    QCOMPARE(Entries(here.path()), before);
+    if (where == QLatin1String("file")) {
+        QFile parent(here.filePath(QStringLiteral("parent")));
+        QVERIFY(parent.open(QIODevice::ReadOnly));
+        QCOMPARE(parent.readAll(), QByteArray("keep"));
+    }
+}
+
+void TestTableFile::failedWriteKeepsOldFile_data()
+{
+    QTest::addColumn<TableFileKind>("kind");
+    QTest::newRow("tx1") << TableFileKind::Tx1;
+    QTest::newRow("csv") << TableFileKind::Csv;
+    QTest::newRow("xlsx") << TableFileKind::Xlsx;
+}
+
+// A write that fails part way (a full disk): as root no permission stops a write, but a
+// file size limit does.
+void TestTableFile::failedWriteKeepsOldFile()
+{
+    QFETCH(TableFileKind, kind);
+    QTemporaryDir here;
+    const QString path = here.filePath(QStringLiteral("table"));
+    const QByteArray oldBytes(3000, 'o');
+    {
+        QFile old(path);
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write(oldBytes);
+    }
+    TableRows big;
+    for (int r = 0; r < 20000; ++r)
+        big.push_back(Row(QString::number(r * 7919), QString::number(r * 104729), QStringLiteral("ацетон")));
+
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit saved{};
+    QCOMPARE(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    rlimit small = saved;
+    small.rlim_cur = 8192;
+    QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
+    QString error;
+    const bool ok = WriteTableFileAs(path, kind, big, &error);
+    QCOMPARE(setrlimit(RLIMIT_FSIZE, &saved), 0);
+
+    QVERIFY(!ok);
+    QVERIFY2(error.startsWith(QStringLiteral("Cannot create file \"%1\". ").arg(path)), qPrintable(error));
+    QCOMPARE(Entries(here.path()), QStringList{QStringLiteral("table")});
+    QFile old(path);
+    QVERIFY(old.open(QIODevice::ReadOnly));
+    QCOMPARE(old.readAll(), oldBytes);
+}
+
+void TestTableFile::refusedOpen_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<TableFileKind>("kind");
+    QTest::addColumn<QString>("reason");  // empty: any reason
+    QTest::newRow("missing tx1") << "missing.tx1" << TableFileKind::Tx1 << "No such file or directory";
+    QTest::newRow("missing csv") << "missing.csv" << TableFileKind::Csv << "No such file or directory";
+    QTest::newRow("folder") << "folder" << TableFileKind::Tx1 << "";
+    QTest::newRow("workbook") << "book.xlsx" << TableFileKind::Xlsx << "";
+}
+
+void TestTableFile::refusedOpen()
+{
+    QFETCH(QString, name);
+    QFETCH(TableFileKind, kind);
+    QFETCH(QString, reason);
+    QTemporaryDir here;
+    QVERIFY(QDir(here.path()).mkdir(QStringLiteral("folder")));
+    {
+        QFile book(here.filePath(QStringLiteral("book.xlsx")));
+        QVERIFY(book.open(QIODevice::WriteOnly));
+    }
+    const QString path = here.filePath(name);
+    TableRows rows{Row("untouched")};
+    QString error;
+    QVERIFY(!ReadTableFileAs(path, kind, rows, &error));
+    const QString prefix = QStringLiteral("Cannot open file \"%1\". ").arg(path);
+    QVERIFY2(error.startsWith(prefix), qPrintable(error));
+    if (reason.isEmpty())
+        QVERIFY2(error.size() > prefix.size() + 3, qPrintable(error));
+    else
+        QCOMPARE(error, prefix + reason);
+    QCOMPARE(rows, TableRows{Row("untouched")});
+}
+
+void TestTableFile::emptyFileOpens()
+{
+    const QString path = dir_.filePath(QStringLiteral("empty.tx1"));
+    {
+        QFile empty(path);
+        QVERIFY(empty.open(QIODevice::WriteOnly));
+    }
+    TableRows rows{Row("old")};
+    QString error;
+    QVERIFY2(ReadTableFileAs(path, TableFileKind::Tx1, rows, &error), qPrintable(error));
+    QVERIFY(rows.empty());
+    QFile::remove(path);
+}
+
+void TestTableFile::workbookReadByOpenpyxl_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<TableRows>("rows");
+    QTest::newRow("xlsx") << "book.xlsx" << Awkward();
+    QTest::newRow("xls name, written unchanged") << "book.xls" << Awkward();
+    QTest::newRow("no suffix, written unchanged") << "book" << Awkward();
+    TableRows many;
+    many.push_back(Awkward()[0]);
+    for (int r = 1; r <= 3000; ++r)
+        many.push_back(Row(QString::number(r), QStringLiteral("%1,5").arg(r), QStringLiteral("метан")));
+    QTest::newRow("3001 rows") << "many.xlsx" << many;
+    QTest::newRow("header and an empty row") << "empty-row.xlsx" << TableRows{Awkward()[0], Row("", "", "")};
+}
+
+void TestTableFile::workbookReadByOpenpyxl()
+{
+    QFETCH(QString, name);
+    QFETCH(TableRows, rows);
+    QTemporaryDir here;
+    const QString path = here.filePath(name);
+    QString error;
+    QVERIFY2(WriteTableFileAs(path, TableFileKind::Xlsx, rows, &error), qPrintable(error));
+    QVERIFY(QFile::exists(path));
+
+    // Every cell as openpyxl finds it: empty cells are None, every other must be a string.
+    const QString script = QStringLiteral(
+        "import json, os, re, shutil, sys, tempfile, openpyxl\n"
+        "def text(v):\n"
+        "    return re.sub(r'_x([0-9A-Fa-f]{4})_', lambda m: chr(int(m.group(1), 16)), v)\n"
+        "# openpyxl goes by the name's ending; the file keeps the name it was given.\n"
+        "copy = os.path.join(tempfile.mkdtemp(), 'copy.xlsx')\n"
+        "shutil.copy(sys.argv[1], copy)\n"
+        "wb = openpyxl.load_workbook(copy)\n"
+        "ws = wb.worksheets[0]\n"
+        "out = []\n"
+        "for row in ws.iter_rows(min_row=1, max_row=int(sys.argv[2]), max_col=3):\n"
+        "    cells = []\n"
+        "    for c in row:\n"
+        "        if c.value is not None and not isinstance(c.value, str):\n"
+        "            sys.exit('not a string at %s: %r' % (c.coordinate, c.value))\n"
+        "        cells.append('' if c.value is None else text(c.value))\n"
+        "    out.append(cells)\n"
+        "if ws.max_row > int(sys.argv[2]) or ws.max_column > 3:\n"
+        "    sys.exit('extra cells: %d rows, %d columns' % (ws.max_row, ws.max_column))\n"
+        "print(json.dumps(out))\n");
+    const QByteArray json = RunPython(script, {path, QString::number(rows.size())});
+    QVERIFY(!json.isEmpty());
+    QCOMPARE(RowsFromJson(json), rows);
+    QCOMPARE(Entries(here.path()), QStringList{name});
+}
+
+void TestTableFile::workbookTooManyRows()
+{
+    QTemporaryDir here;
+    const QString path = here.filePath(QStringLiteral("huge.xlsx"));
+    const TableRows rows(1048577, Row("x"));
+    QString error;
+    QVERIFY(!WriteTableFileAs(path, TableFileKind::Xlsx, rows, &error));
+    QVERIFY2(error.startsWith(QStringLiteral("Cannot create file \"%1\". ").arg(path)), qPrintable(error));
+    QVERIFY(Entries(here.path()).isEmpty());
+}
+
+void TestTableFile::csvReadByPython()
+{
+    const QString path = dir_.filePath(QStringLiteral("table.csv"));
+    QString error;
+    QVERIFY2(WriteTableFile(path, Awkward(), &error), qPrintable(error));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    QVERIFY(bytes.startsWith("\xEF\xBB\xBF"));
+    QVERIFY(bytes.endsWith("\r\n"));
+    QCOMPARE(bytes.count("\r\n"), qsizetype(Awkward().size()) + 1);  // one inside a quoted cell
+    QCOMPARE(bytes.count('\n'), bytes.count("\r\n"));
+
+    const QString script = QStringLiteral(
+        "import csv, json, sys\n"
+        "with open(sys.argv[1], newline='', encoding='utf-8-sig') as f:\n"
+        "    print(json.dumps(list(csv.reader(f, strict=True))))\n");
+    QCOMPARE(RowsFromJson(RunPython(script, {path})), Awkward());
+    QFile::remove(path);
+}
+
+void TestTableFile::csvDecode_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<TableRows>("rows");
+    QTest::newRow("empty") << QByteArray() << TableRows{};
+    QTest::newRow("mark and Cyrillic")
+        << QByteArray("\xEF\xBB\xBF") + QStringLiteral("Дата,x\r\n").toUtf8() << TableRows{Row(QStringLiteral("Дата"), "x")};
+    QTest::newRow("quoted line break") << QByteArray("\"a\r\nb\",c\r\nd") << TableRows{Row("a\r\nb", "c"), Row("d")};
+    QTest::newRow("doubled quotes") << QByteArray("\"x\"\"y\",\"\"\n") << TableRows{Row("x\"y", "")};
+    QTest::newRow("spaces kept") << QByteArray(" a , b ") << TableRows{Row(" a ", " b ")};
+    QTest::newRow("empty record") << QByteArray("a\r\n\r\nb\r\n") << TableRows{Row("a"), Row(""), Row("b")};
+    QTest::newRow("trailing comma") << QByteArray("a,b,\r\n") << TableRows{Row("a", "b", "")};
+    QTest::newRow("four fields") << QByteArray("a,b,c,d") << TableRows{Row("a", "b", "c")};
+    QTest::newRow("unclosed quote") << QByteArray("\"a,b\r\nc") << TableRows{Row("a,b\r\nc")};
+    QTest::newRow("lone CR ends a record") << QByteArray("a\rb") << TableRows{Row("a"), Row("b")};
+}
+
+void TestTableFile::csvDecode()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(TableRows, rows);
+    QCOMPARE(tablefile::DecodeCsv(bytes), rows);
+}
+
+QTEST_GUILESS_MAIN(TestTableFile)
+#include "test_table_file.moc"
