@@ -145,7 +145,12 @@ potok::Flow potok::ReadArchive()
 {
     // A stop, or a viewer that has gone, ends a wait on the wire early.
     const CancelCheck cancelled = [this] { return !Running() || sync_->IsClosed(); };
+    auto ask = [&](int page, int half) {
+        const auto request = MakeReadRequest(page, half);
+        PortHandle->Write(QByteArray(reinterpret_cast<const char*>(request.data()), int(request.size())), cancelled);
+    };
     QStringList lines;
+    bool asked = false;  // the request for the coming block has gone out already
     for (int p = 0; p < wire::kPages; ++p) {
         if (!Running())
             return Flow::End;
@@ -154,10 +159,10 @@ potok::Flow potok::ReadArchive()
                 return Flow::End;
             LineText.clear();
 
-            // Ask for the block and wait for its reply.
-            const auto request = MakeReadRequest(p, h);
-            PortHandle->Write(QByteArray(reinterpret_cast<const char*>(request.data()), int(request.size())),
-                              cancelled);
+            // Ask for the block (unless already asked) and wait for its reply.
+            if (!asked)
+                ask(p, h);
+            asked = false;
             const QByteArray reply = PortHandle->ReadReply(wire::kReplySize, cancelled);
             if (!IsReplyLengthRight(reply.size())) {
                 // A read cut short by a stop is no fault of the instrument: end quietly.
@@ -173,9 +178,17 @@ potok::Flow potok::ReadArchive()
                 return Flow::End;
             }
 
+            // Ask for the next block at once: the instrument answers while the viewer
+            // takes this one, so the viewer's pace does not add to the wire's. Still one
+            // exchange at a time: this reply has been read in full.
+            const bool lastBlock = p == wire::kPages - 1 && h == wire::kHalves - 1;
+            if (!lastBlock && Running()) {
+                ask(h == 0 ? p : p + 1, 1 - h);
+                asked = true;
+            }
+
             // Build the block's archive lines: one per 8-byte group, in address order.
             const QByteArray data = ReplyData(reply);
-            const bool lastBlock = p == wire::kPages - 1 && h == wire::kHalves - 1;
             lines.clear();
             for (int k = 0; k < wire::kBlockSize; ++k) {
                 if (!Running()) {
