@@ -12,6 +12,7 @@
 #include "sim/Pty.h"
 #include "link/Protocol.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -180,6 +181,9 @@ private:
     {
         const double byteNs = 10e9 / double(o_.baud);
         const int64_t start = std::max(requestAt, NowNs() - int64_t(byteNs)) + int64_t(byteNs * wire::kRequestSize);
+        // Bytes go out in runs of about a millisecond (as a USB adapter delivers them),
+        // none before its time; the last byte of the reply is on time to the byte.
+        const size_t run = std::max<size_t>(1, size_t(1e6 / byteNs));
         size_t sent = 0;
         while (sent < count && !g_stop) {
             auto deadline = [&](size_t i) {
@@ -188,7 +192,10 @@ private:
                     t += 300'000'000;
                 return t;
             };
-            SleepUntil(deadline(sent));
+            size_t wakeFor = std::min(sent + run, count) - 1;
+            if (plan.pauseAfter > 0 && sent < size_t(plan.pauseAfter))
+                wakeFor = std::min(wakeFor, size_t(plan.pauseAfter) - 1);
+            SleepUntil(deadline(wakeFor));
             const int64_t now = NowNs();
             size_t upTo = sent + 1;
             while (upTo < count && deadline(upTo) <= now)
