@@ -50,12 +50,21 @@ QString DecodeFileBytes(const QByteArray& bytes)
             return *text;
     }
     QStringDecoder cp(kCodePage, QStringDecoder::Flag::Stateless);
+    // A Qt built without ICU has no windows-1251: Latin-1 at least keeps every byte,
+    // where an invalid decoder would read the file as empty and the next write wipe it.
+    if (!cp.isValid())
+        return QString::fromLatin1(bytes);
     return cp.decode(bytes);
 }
 
 QByteArray EncodeFileText(const QString& text)
 {
     QStringEncoder cp(kCodePage, QStringEncoder::Flag::Stateless);
+    if (!cp.isValid()) {
+        const QByteArray latin1 = text.toLatin1();
+        if (QString::fromLatin1(latin1) == text)
+            return latin1;
+    }
     const QByteArray bytes = cp.encode(text);
     // Whether every character survived: decode the bytes back and compare.
     QStringDecoder back(kCodePage, QStringDecoder::Flag::Stateless);
