@@ -1,0 +1,78 @@
+// Replays every seed and every input a fuzzer once broke through the very target body
+// that ran it (fuzz/*Fuzz.cpp), in the plain build. A target body aborts on a broken
+// invariant, so a failing input ends this test with the file's name as the data tag.
+#include "FuzzTargets.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTest>
+
+namespace {
+
+using Body = int (*)(const uint8_t*, size_t);
+
+struct Target {
+    const char* name;
+    Body body;
+};
+
+const Target kTargets[] = {
+    {"archive_line", fuzz::ArchiveLineOneInput},
+    {"tx1", fuzz::Tx1OneInput},
+    {"settings", fuzz::SettingsOneInput},
+    {"download", fuzz::DownloadOneInput},
+};
+
+QString FuzzDir()
+{
+    return qEnvironmentVariable("GA_SOURCE_DIR") + QStringLiteral("/tests/fuzz");
+}
+
+}  // namespace
+
+class TestFuzzReplay : public QObject {
+    Q_OBJECT
+
+private:
+    // One row per file of <folder>/<target>/.
+    static void AddRows(const QString& folder)
+    {
+        QTest::addColumn<int>("target");
+        QTest::addColumn<QString>("path");
+        for (int t = 0; t < int(std::size(kTargets)); ++t) {
+            const QDir dir(folder + QLatin1Char('/') + QString::fromLatin1(kTargets[t].name));
+            for (const QString& file : dir.entryList(QDir::Files, QDir::Name)) {
+                const QByteArray tag = QByteArray(kTargets[t].name) + '/' + file.toUtf8();
+                QTest::newRow(tag.constData()) << t << dir.filePath(file);
+            }
+        }
+    }
+
+    static void Replay()
+    {
+        QFETCH(int, target);
+        QFETCH(QString, path);
+        QFile file(path);
+        QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(path));
+        const QByteArray bytes = file.readAll();
+        QCOMPARE(kTargets[target].body(reinterpret_cast<const uint8_t*>(bytes.constData()), size_t(bytes.size())), 0);
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY2(QDir(FuzzDir()).exists(), "GA_SOURCE_DIR must name the source tree");
+        fuzz::EnsureApplication();
+    }
+
+    // The seed corpora: the ordinary inputs every target must pass.
+    void seeds_data() { AddRows(FuzzDir()); }
+    void seeds() { Replay(); }
+
+    // What the fuzzers found: each file here once crashed, hung or broke an invariant.
+    void findings_data() { AddRows(FuzzDir() + QStringLiteral("/crashes")); }
+    void findings() { Replay(); }
+};
+
+QTEST_GUILESS_MAIN(TestFuzzReplay)
+#include "test_fuzz_replay.moc"
