@@ -6,6 +6,7 @@
 #include <QRandomGenerator>
 #include <QStringList>
 #include <algorithm>
+#include <ctime>
 #include <vector>
 
 inline QStringList BenchArchiveLines(int count, quint32 seed)
@@ -26,6 +27,15 @@ inline QStringList BenchArchiveLines(int count, quint32 seed)
         lines.append(QString::fromLatin1(record.toHex().toUpper()));
     }
     return lines;
+}
+
+// Seconds of processor time this process has used. The machine is shared, so wall
+// time swings with the other work on it; processor time is what the code costs.
+inline double CpuSeconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
 }
 
 inline double Median(std::vector<double> v)

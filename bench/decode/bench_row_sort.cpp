@@ -24,25 +24,27 @@ int main()
     for (std::size_t i = 0; i < source.size(); i += 10)
         source[i][0] = source[i / 2][0];
 
-    std::vector<double> sortSeconds, floorSeconds;
+    std::vector<double> sortSeconds, sortWallSeconds, floorSeconds;
     for (int run = 0; run < 3; ++run) {
         TableRows rows = source;
         QElapsedTimer timer;
         timer.start();
+        const double cpuStart = CpuSeconds();
         SortTableRows(rows, point);
-        sortSeconds.push_back(timer.nsecsElapsed() / 1e9);
+        sortSeconds.push_back(CpuSeconds() - cpuStart);
+        sortWallSeconds.push_back(timer.nsecsElapsed() / 1e9);
 
         QRandomGenerator random(run);
         std::vector<quint64> keys(source.size());
         for (quint64& k : keys)
             k = random.generate64();
-        timer.restart();
+        const double floorStart = CpuSeconds();
         std::sort(keys.begin(), keys.end());
-        floorSeconds.push_back(timer.nsecsElapsed() / 1e9);
+        floorSeconds.push_back(CpuSeconds() - floorStart);
     }
     const double seconds = Median(sortSeconds);
-    std::printf("sorting %zu rows: %.3f s (median of %zu), goal <= 1.5 s, ratio %.2f\n", source.size(), seconds,
-                sortSeconds.size(), seconds / 1.5);
-    std::printf("reference, std::sort of as many 64-bit keys: %.3f s\n", Median(floorSeconds));
+    std::printf("sorting %zu rows: %.3f s of processor time (median of %zu; wall %.3f s), goal <= 1.5 s, ratio %.2f\n",
+                source.size(), seconds, sortSeconds.size(), Median(sortWallSeconds), seconds / 1.5);
+    std::printf("reference, std::sort of as many 64-bit keys: %.3f s of processor time\n", Median(floorSeconds));
     return 0;
 }
