@@ -9,6 +9,7 @@
 #include <QLineSeries>
 #include <QLocale>
 #include <QMouseEvent>
+#include <QSignalBlocker>
 #include <QSplineSeries>
 #include <QTimeLine>
 #include <QValueAxis>
@@ -148,14 +149,15 @@ void ChartView::AddPoints(const std::vector<ChartPoint>& points)
     }
     if (points_.size() == before)
         return;
-    // One replace is one signal and one redraw; QXYSeries::append(QList) signals
-    // once per point.
+    // The axes first: every range change re-maps the series' points at once, so
+    // doing it before the new points arrive maps them only once. A view the
+    // operator zoomed into stays put while more points arrive.
+    if (!zoomed_)
+        SetRanges(FullRange(), false);
+    // One replace is one signal and one re-mapping; QXYSeries::append(QList)
+    // signals once per point.
     series_->replace(points_);
-    // A view the operator zoomed into stays put while more points arrive.
-    if (zoomed_)
-        UpdateAxisLabels();
-    else
-        SetRanges(FullRange());
+    UpdateAxisLabels();
 }
 
 void ChartView::SetSmoothed(bool on)
@@ -190,18 +192,27 @@ QRectF ChartView::VisibleRange() const
     return QRectF(QPointF(axisX_->min(), axisY_->min()), QPointF(axisX_->max(), axisY_->max()));
 }
 
-void ChartView::SetRanges(const QRectF& range)
+void ChartView::SetRanges(const QRectF& range, bool relabel)
 {
     settingRanges_ = true;
     axisX_->setRange(range.left(), range.right());
-    axisY_->setRange(range.top(), range.bottom());
+    // Each setter relays the axis at once: a wide range under the old fine step
+    // would make thousands of tick items for a moment. So a coarser step goes in
+    // before the range, a finer one after it.
     const double step = chartview::NiceStep(range.height(), kYTickParts);
-    axisY_->setTickInterval(step);
+    if (step >= axisY_->tickInterval()) {
+        axisY_->setTickInterval(step);
+        axisY_->setRange(range.top(), range.bottom());
+    } else {
+        axisY_->setRange(range.top(), range.bottom());
+        axisY_->setTickInterval(step);
+    }
     // Qt Charts draws no label at all for "%g" when numbers are localised, so the
     // decimals follow the tick step: "2000", "0.5", "0.05".
     axisY_->setLabelFormat(QStringLiteral("%.%1f").arg(chartview::StepDecimals(step)));
     settingRanges_ = false;
-    UpdateAxisLabels();
+    if (relabel)
+        UpdateAxisLabels();
 }
 
 void ChartView::ZoomTo(const QRectF& range, bool animated)
@@ -250,21 +261,36 @@ void ChartView::UpdateAxisLabels()
     const std::vector<int> picks = chartview::PickLabelPoints(
         points_, sortedByX_, axisX_->min(), axisX_->max(), labelBudget_);
 
-    for (const QString& category : axisX_->categoriesLabels())
-        axisX_->remove(category);
-    shownLabels_.clear();
-    shownValues_.clear();
-    axisX_->setStartValue(axisX_->min());
+    QStringList labels;
+    QList<double> values;
+    QStringList names;
     for (int index : picks) {
         const QString html = chartview::AxisLabelHtml(labels_.at(index));
         // A category needs a unique, non-empty name: repeated date-times (an
         // instrument clock set back) show once.
-        if (html.isEmpty() || axisX_->categoriesLabels().contains(html))
+        if (html.isEmpty() || names.contains(html))
             continue;
-        axisX_->append(html, points_.at(index).x());
-        shownLabels_.append(labels_.at(index));
-        shownValues_.append(points_.at(index).x());
+        names.append(html);
+        labels.append(labels_.at(index));
+        values.append(points_.at(index).x());
     }
+    if (labels == shownLabels_ && values == shownValues_
+        && axisX_->startValue() == axisX_->min())
+        return;
+    shownLabels_ = labels;
+    shownValues_ = values;
+
+    // Every category change lays the axis' rich-text labels out again; with the
+    // signals held back the axis is laid out once for the whole set.
+    {
+        const QSignalBlocker hold(axisX_);
+        for (const QString& category : axisX_->categoriesLabels())
+            axisX_->remove(category);
+        axisX_->setStartValue(axisX_->min());
+        for (qsizetype i = 0; i < names.size(); ++i)
+            axisX_->append(names.at(i), values.at(i));
+    }
+    Q_EMIT axisX_->categoriesChanged();
 }
 
 QRectF ChartView::PlotAreaInViewport() const

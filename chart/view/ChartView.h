@@ -81,7 +81,7 @@ protected:
 
 private:
     void AttachSeries(QXYSeries* series);
-    void SetRanges(const QRectF& range);
+    void SetRanges(const QRectF& range, bool relabel = true);
     void StepZoom(int frame);
     int LabelBudget() const;
     QRectF PlotAreaInViewport() const;
