@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <vector>
 
 namespace {
@@ -45,6 +46,15 @@ double Median(std::vector<double> v)
 double Ms(const QElapsedTimer& t)
 {
     return t.nsecsElapsed() / 1e6;
+}
+
+// Processor time of this thread: the machine is shared, and wall time then
+// includes waiting for a core.
+double CpuMs()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
 }
 
 // Qt Charts' own floor: the same points into a bare line series with fixed axes,
@@ -98,7 +108,7 @@ int main(int argc, char** argv)
     }
     const std::vector<ChartPoint> points = ArchivePoints();
 
-    std::vector<double> add, addAndPaint, emptyPaint, smoothPaint;
+    std::vector<double> add, addAndPaint, emptyPaint, smoothPaint, addCpu, addAndPaintCpu;
     for (int run = 0; run < kRuns; ++run) {
         view.Clear();
         view.SetSmoothed(false);
@@ -107,11 +117,14 @@ int main(int argc, char** argv)
         (void)view.grab();
         emptyPaint.push_back(Ms(t));
 
+        const double cpu0 = CpuMs();
         t.restart();
         view.AddPoints(points);
         add.push_back(Ms(t));
+        addCpu.push_back(CpuMs() - cpu0);
         (void)view.grab();
         addAndPaint.push_back(Ms(t));
+        addAndPaintCpu.push_back(CpuMs() - cpu0);
 
         view.Clear();
         view.SetSmoothed(true);
@@ -126,10 +139,10 @@ int main(int argc, char** argv)
 
     const double goal = 100;
     const double total = Median(addAndPaint);
-    std::printf("chart: add %d points and paint once: %.1f ms (median of %d), goal <= %.0f ms, ratio %.2f\n",
-                kPoints, total, kRuns, goal, total / goal);
-    std::printf("chart: of which adding the points (series and axes): %.2f ms, goal <= 5 ms, ratio %.2f\n",
-                Median(add), Median(add) / 5);
+    std::printf("chart: add %d points and paint once: %.1f ms (median of %d; processor %.1f ms), goal <= %.0f ms, ratio %.2f\n",
+                kPoints, total, kRuns, Median(addAndPaintCpu), goal, total / goal);
+    std::printf("chart: of which adding the points (series and axes): %.2f ms (processor %.2f ms), goal <= 5 ms, ratio %.2f\n",
+                Median(add), Median(addCpu), Median(add) / 5);
     std::printf("reference, painting the empty chart: %.1f ms; Qt Charts' bare QLineSeries::replace of the same points: %.2f ms\n",
                 Median(emptyPaint), BareSeriesReplaceMs(points));
     std::printf("chart, smoothed (Check1, hidden in the window): add %d points and paint once: %.1f ms (for reference, no goal)\n",

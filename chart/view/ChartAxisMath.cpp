@@ -30,6 +30,9 @@ QRectF FullRange(const DataBounds& b)
     // Concentrations are read against zero; a negative value still has to show.
     const double bottom = std::min(0.0, b.minY);
     double top = b.maxY + 0.05 * (b.maxY - bottom);
+    // Near the end of the double range the margin would overflow to infinity.
+    if (!std::isfinite(top))
+        top = b.maxY;
     if (top <= bottom)
         top = bottom + 1;
     return QRectF(QPointF(left, bottom), QPointF(right, top));

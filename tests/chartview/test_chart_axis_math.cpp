@@ -40,6 +40,8 @@ private Q_SLOTS:
         QTest::newRow("non-finite ignored")
             << QList<QPointF>{{1, 2}, {2, qInf()}, {qQNaN(), 5}, {3, 4}}
             << QRectF(QPointF(0.5, 0), QPointF(3.5, 4.2));
+        QTest::newRow("largest double") << QList<QPointF>{{1, 0}, {2, 1.79e308}}
+                                        << QRectF(QPointF(0.5, 0), QPointF(2.5, 1.79e308));
     }
     void fullRange()
     {
@@ -49,7 +51,7 @@ private Q_SLOTS:
         QCOMPARE(r.left(), expected.left());
         QCOMPARE(r.right(), expected.right());
         QCOMPARE(r.top(), expected.top());
-        QVERIFY2(qAbs(r.bottom() - expected.bottom()) < 1e-9,
+        QVERIFY2(qAbs(r.bottom() - expected.bottom()) <= 1e-9 * qAbs(expected.bottom()),
                  qPrintable(QString::number(r.bottom())));
     }
 

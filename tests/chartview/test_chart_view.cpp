@@ -272,6 +272,17 @@ private Q_SLOTS:
         QCOMPARE(view.AxisLabels(), (QStringList{"01.01.2024 00:00:00", "<b>&x"}));
     }
 
+    void extremeValuesDraw()
+    {
+        // A table file may hold any number; the chart must still draw and label.
+        ChartView view;
+        view.resize(665, 433);
+        view.AddPoints({{1, 1.79e308, "a"}, {2, -1.79e308, "b"}, {3, 1e-300, "c"}, {1e15, 0, "d"}});
+        QVERIFY(!view.grab().isNull());
+        QCOMPARE(view.PointCount(), 4);
+        CheckLabelsAtPoints(view);
+    }
+
     void rendersAfterManyBatches()
     {
         ChartView view;
