@@ -1,8 +1,8 @@
 #include "tablefile/TableFile.h"
 
 #include "tablefile/CsvFormat.h"
-#include "tablefile/TextCodec.h"
 #include "tablefile/Tx1Format.h"
+#include "tablefile/Tx1Reader.h"
 #include "tablefile/WorkbookWriter.h"
 
 #include <QDir>
@@ -60,7 +60,7 @@ QByteArray EncodeTx1(const TableRows& rows)
 
 TableRows DecodeTx1(const QByteArray& bytes)
 {
-    return tablefile::ScanTx1Text(tablefile::DecodeText(bytes));
+    return tablefile::ReadTx1Rows(bytes);
 }
 
 QString Tx1SaveName(const QString& chosenName)
@@ -140,23 +140,14 @@ bool ReadTableFileAs(const QString& path, TableFileKind kind, TableRows& rows, Q
     if (!file.open(QIODevice::ReadOnly))
         return fail(file.errorString());
 
-    QString text;
-    {
-        // One read of the whole file, decoded once; the bytes are let go before the
-        // rows are built so that both never sit in memory together with the text.
-        QByteArray bytes;
-        if (!ReadWhole(file, bytes))
-            return fail(file.errorString());
-        if (bytes.size() > kMaxTableFileBytes)
-            return fail(QStringLiteral("The file is larger than %1 MB, more than a table file can be.")
-                            .arg(kMaxTableFileBytes / (1024 * 1024)));
-        if (kind == TableFileKind::Csv) {
-            rows = tablefile::DecodeCsv(bytes);
-            return true;
-        }
-        text = tablefile::DecodeText(bytes);
-    }
-    rows = tablefile::ScanTx1Text(text);
+    QByteArray bytes;
+    if (!ReadWhole(file, bytes))
+        return fail(file.errorString());
+    if (bytes.size() > kMaxTableFileBytes)
+        return fail(QStringLiteral("The file is larger than %1 MB, more than a table file can be.")
+                        .arg(kMaxTableFileBytes / (1024 * 1024)));
+    // One read of the whole file; each field is decoded straight from its bytes.
+    rows = kind == TableFileKind::Csv ? tablefile::DecodeCsv(bytes) : tablefile::ReadTx1Rows(bytes);
     return true;
 }
 

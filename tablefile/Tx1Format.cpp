@@ -1,6 +1,5 @@
 #include "tablefile/Tx1Format.h"
 
-#include "tablefile/LineSplit.h"
 #include "tablefile/TextCodec.h"
 
 #include <algorithm>
@@ -8,7 +7,6 @@
 namespace tablefile {
 namespace {
 
-inline bool IsBlank(char16_t c) { return c >= 0x0001 && c <= 0x0020; }
 inline bool IsBlankByte(char c) { return c >= 0x01 && c <= 0x20; }
 
 // Appends one cell already encoded; the quoting characters are ASCII, so deciding on
@@ -70,13 +68,6 @@ QByteArray EncodeLines(const TableRows& rows, bool cp1251)
 
 }  // namespace
 
-bool Tx1NeedsQuotes(QStringView cell)
-{
-    return std::any_of(cell.begin(), cell.end(), [](QChar c) {
-        return c == u'"' || c == u',' || IsBlank(c.unicode());
-    });
-}
-
 QByteArray EncodeTx1Text(const TableRows& rows)
 {
     QByteArray out = EncodeLines(rows, TableFitsCp1251(rows));
@@ -86,78 +77,6 @@ QByteArray EncodeTx1Text(const TableRows& rows)
     if (!out.startsWith(kUtf8Mark) && DetectEncoding(out).encoding != TextEncoding::Cp1251)
         out = EncodeLines(rows, false);
     return out;
-}
-
-void ScanTx1Line(QStringView line, TableRow& row)
-{
-    for (QString& cell : row)
-        cell.clear();
-    const char16_t* p = line.utf16();
-    const char16_t* const end = p + line.size();
-    auto skipBlanks = [&] {
-        while (p < end && IsBlank(*p))
-            ++p;
-    };
-    std::size_t count = 0;
-    auto add = [&](QString&& field) {
-        if (count < row.size())
-            row[count] = std::move(field);
-        ++count;
-    };
-    skipBlanks();
-    // Fields past the third never reach a cell, so scanning stops there.
-    while (p < end && count < row.size()) {
-        if (*p == u'"') {
-            const char16_t* const start = ++p;
-            while (p < end && *p != u'"')
-                ++p;
-            if (p + 1 < end && p[1] == u'"') {
-                // Doubled quotes inside: one quote for each pair, up to the lone closing one.
-                QString field = QStringView(start, p).toString();
-                while (p < end) {
-                    if (*p == u'"') {
-                        if (p + 1 < end && p[1] == u'"') {
-                            field.append(QChar(u'"'));
-                            p += 2;
-                            continue;
-                        }
-                        ++p;
-                        break;
-                    }
-                    field.append(QChar(*p++));
-                }
-                add(std::move(field));
-            } else {
-                // Without a closing quote the field runs to the end of the line.
-                add(QStringView(start, p).toString());
-                if (p < end)
-                    ++p;
-            }
-        } else {
-            const char16_t* const start = p;
-            while (p < end && *p != u',' && !IsBlank(*p))
-                ++p;
-            add(QStringView(start, p).toString());
-        }
-        skipBlanks();
-        if (p < end && *p == u',') {
-            if (p + 1 == end)
-                add(QString());
-            ++p;
-            skipBlanks();
-        }
-    }
-}
-
-TableRows ScanTx1Text(QStringView text)
-{
-    TableRows rows;
-    rows.reserve(CountLines(text));
-    ForEachLine(text, [&rows](QStringView line) {
-        rows.emplace_back();
-        ScanTx1Line(line, rows.back());
-    });
-    return rows;
 }
 
 }  // namespace tablefile
