@@ -28,6 +28,19 @@ std::optional<QString> DecodeStrict(QStringDecoder& decoder, const QByteArray& b
     return text;
 }
 
+// UTF-16 bytes may hold half of a surrogate pair, which no 8-bit file can hold: read
+// it as the replacement character, so a value reads the same before and after a write.
+QString WithoutLoneSurrogates(QString text)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
+            ++i;
+        else if (text[i].isSurrogate())
+            text[i] = QChar::ReplacementCharacter;
+    }
+    return text;
+}
+
 }  // namespace
 
 QString DecodeFileBytes(const QByteArray& bytes)
@@ -38,11 +51,11 @@ QString DecodeFileBytes(const QByteArray& bytes)
     }
     if (bytes.startsWith("\xFF\xFE")) {
         QStringDecoder utf16(QStringDecoder::Utf16LE, QStringDecoder::Flag::Stateless);
-        return utf16.decode(bytes.mid(2));
+        return WithoutLoneSurrogates(utf16.decode(bytes.mid(2)));
     }
     if (bytes.startsWith("\xFE\xFF")) {
         QStringDecoder utf16(QStringDecoder::Utf16BE, QStringDecoder::Flag::Stateless);
-        return utf16.decode(bytes.mid(2));
+        return WithoutLoneSurrogates(utf16.decode(bytes.mid(2)));
     }
     if (HasNonAscii(bytes)) {
         QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);

@@ -73,6 +73,7 @@ private Q_SLOTS:
     void cyrillicRoundTrip();
     void readsOtherEncodings_data();
     void readsOtherEncodings();
+    void loneSurrogateStable();
     void unencodableValueKept();
     void refusedWrite_data();
     void refusedWrite();
@@ -256,6 +257,34 @@ void TestSettingsStore::readsOtherEncodings_data()
     QTest::newRow("UTF-8 with a byte-order mark") << QByteArray("\xEF\xBB\xBF") + body;
     QTest::newRow("UTF-8 without a byte-order mark") << body;
     QTest::newRow("windows-1251") << Cp1251(QStringLiteral("[type]\r\nulo=Прибор\r\n"));
+    const QString text = QStringLiteral("[type]\r\nulo=Прибор\r\n");
+    QByteArray le("\xFF\xFE"), be("\xFE\xFF");
+    for (const QChar c : text) {
+        le += char(c.unicode() & 0xFF);
+        le += char(c.unicode() >> 8);
+        be += char(c.unicode() >> 8);
+        be += char(c.unicode() & 0xFF);
+    }
+    QTest::newRow("UTF-16 LE") << le;
+    QTest::newRow("UTF-16 BE") << be;
+}
+
+void TestSettingsStore::loneSurrogateStable()
+{
+    // UTF-16 with half a surrogate pair in another section: a write elsewhere must not
+    // change what that value reads as.
+    QByteArray bytes("\xFF\xFE");
+    const QString text = QStringLiteral("[type]\r\nulo=a") + QChar(0xD800) + QStringLiteral("b\r\n");
+    for (const QChar c : text) {
+        bytes += char(c.unicode() & 0xFF);
+        bytes += char(c.unicode() >> 8);
+    }
+    WriteBytes(path_, bytes);
+    SettingsStore store(path_);
+    const QString before = store.ReadString(QStringLiteral("type"), QStringLiteral("ulo"), QString());
+    QCOMPARE(before.size(), 3);
+    QVERIFY(store.WriteString(QStringLiteral("Port"), QStringLiteral("Addr"), QStringLiteral("COM7")));
+    QCOMPARE(store.ReadString(QStringLiteral("type"), QStringLiteral("ulo"), QString()), before);
 }
 
 void TestSettingsStore::readsOtherEncodings()
