@@ -24,8 +24,7 @@ quint32 Le32(const char* p)
     return Le16(p) | Le16(p + 2) << 16;
 }
 
-// Reads one XML part as it is inflated, piece by piece, so that a sheet of a million
-// rows is never held whole; counts the sheet's row and cell elements on the way.
+// Reads one small XML part as it is inflated and tells whether it is complete.
 class XmlPartReader {
 public:
     void Feed(QByteArrayView piece)
@@ -42,8 +41,6 @@ public:
         const bool ended = !xml_.hasError() || xml_.error() == QXmlStreamReader::PrematureEndOfDocumentError;
         return ended && rootClosed_;
     }
-    qsizetype Rows() const { return rows_; }
-    qsizetype Cells() const { return cells_; }
 
 private:
     void Drain()
@@ -54,26 +51,56 @@ private:
                 return;  // more data needed, or a real error seen by Finish()
             if (token == QXmlStreamReader::EndElement && --depth_ == 0)
                 rootClosed_ = true;
-            if (token == QXmlStreamReader::StartElement) {
+            if (token == QXmlStreamReader::StartElement)
                 ++depth_;
-                if (xml_.name() == QLatin1String("c"))
-                    ++cells_;
-                else if (xml_.name() == QLatin1String("row"))
-                    ++rows_;
-            }
         }
     }
 
     QXmlStreamReader xml_;
-    qsizetype rows_ = 0;
-    qsizetype cells_ = 0;
     int depth_ = 0;
     bool rootClosed_ = false;
 };
 
+// Reads the sheet, the one large part, by its bytes: its row and cell elements are
+// counted where each "<" is followed by "row " or "c ", text inside cells being escaped,
+// and its end must close the last row and the document. Much quicker than an XML reader
+// on a million rows, and a truncated sheet still shows as too few cells or a broken end.
+class SheetReader {
+public:
+    void Feed(QByteArrayView piece)
+    {
+        QByteArray buffer = carry_ + piece.toByteArray();
+        const qsizetype carried = carry_.size();
+        for (qsizetype at = buffer.indexOf('<'); at >= 0; at = buffer.indexOf('<', at + 1)) {
+            const QByteArrayView rest = QByteArrayView(buffer).sliced(at);
+            if (rest.startsWith("<c ") && at + 3 > carried)
+                ++cells_;
+            else if (rest.startsWith("<row ") && at + 5 > carried)
+                ++rows_;
+        }
+        carry_ = buffer.right(4);
+        tail_ = piece.size() >= kTail ? piece.last(kTail).toByteArray() : (tail_ + piece.toByteArray()).right(kTail);
+    }
+    bool Finish() const
+    {
+        return tail_.endsWith("</worksheet>")
+            && (rows_ == 0 || tail_.contains("</row></sheetData>"));
+    }
+    qsizetype Rows() const { return rows_; }
+    qsizetype Cells() const { return cells_; }
+
+private:
+    static constexpr qsizetype kTail = 256;  // past the page margins that follow the rows
+    QByteArray carry_;
+    QByteArray tail_;
+    qsizetype rows_ = 0;
+    qsizetype cells_ = 0;
+};
+
 // Inflates one stored or deflated part, handing the output to reader; checks its size
 // and checksum against the directory's.
-bool InflatePart(QByteArrayView data, quint32 method, quint32 size, quint32 crc, XmlPartReader* reader)
+template <typename Reader>
+bool InflatePart(QByteArrayView data, quint32 method, quint32 size, quint32 crc, Reader* reader)
 {
     if (method == 0) {
         if (data.size() != qsizetype(size) || crc32(0, reinterpret_cast<const Bytef*>(data.data()), data.size()) != crc)
@@ -150,20 +177,29 @@ bool CheckWorkbook(QByteArrayView zip, qsizetype expectedRows, qsizetype expecte
         if (dataStart + qsizetype(packed) > zip.size())
             return fail(QStringLiteral("zip entry cut short"));
 
-        const bool isXml = name.endsWith(".xml") || name.endsWith(".rels");
-        XmlPartReader reader;
-        if (!InflatePart(zip.sliced(dataStart, packed), method, size, crc, isXml ? &reader : nullptr))
-            return fail(QStringLiteral("part %1 does not inflate").arg(QString::fromUtf8(name)));
-        if (isXml && !reader.Finish())
-            return fail(QStringLiteral("part %1 is incomplete").arg(QString::fromUtf8(name)));
+        const QByteArrayView part = zip.sliced(dataStart, packed);
+        const QString partName = QString::fromUtf8(name);
         if (name == kSheetPart) {
             sawSheet = true;
-            if (reader.Rows() != expectedRows || reader.Cells() != expectedCells)
+            SheetReader sheet;
+            if (!InflatePart(part, method, size, crc, &sheet))
+                return fail(QStringLiteral("part %1 does not inflate").arg(partName));
+            if (!sheet.Finish())
+                return fail(QStringLiteral("part %1 is incomplete").arg(partName));
+            if (sheet.Rows() != expectedRows || sheet.Cells() != expectedCells)
                 return fail(QStringLiteral("%1 of %2 rows, %3 of %4 cells")
-                                .arg(reader.Rows())
+                                .arg(sheet.Rows())
                                 .arg(expectedRows)
-                                .arg(reader.Cells())
+                                .arg(sheet.Cells())
                                 .arg(expectedCells));
+        } else if (name.endsWith(".xml") || name.endsWith(".rels")) {
+            XmlPartReader xml;
+            if (!InflatePart(part, method, size, crc, &xml))
+                return fail(QStringLiteral("part %1 does not inflate").arg(partName));
+            if (!xml.Finish())
+                return fail(QStringLiteral("part %1 is incomplete").arg(partName));
+        } else if (!InflatePart<XmlPartReader>(part, method, size, crc, nullptr)) {
+            return fail(QStringLiteral("part %1 does not inflate").arg(partName));
         }
     }
     if (!sawSheet)

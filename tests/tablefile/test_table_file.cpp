@@ -243,9 +243,9 @@ void TestTableFile::failedWriteKeepsOldFile()
         QVERIFY(old.open(QIODevice::WriteOnly));
         old.write(oldBytes);
     }
-    TableRows big;
-    for (int r = 0; r < 20000; ++r)
-        big.push_back(Row(QString::number(r * 7919), QString::number(r * 104729), QStringLiteral("ацетон")));
+    // Alike rows: the workbook packs into less than the limit, so for it only the working
+    // files libxlsxwriter writes while building it fail, and the check must tell.
+    const TableRows big(20000, Row(QStringLiteral("01.02.2015 10:20:30"), QStringLiteral("12,5"), QStringLiteral("ацетон")));
 
     std::signal(SIGXFSZ, SIG_IGN);
     rlimit saved{};

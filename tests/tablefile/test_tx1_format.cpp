@@ -181,6 +181,10 @@ void TestTx1Format::roundTrip_data()
     QTest::newRow("spaces around cells") << TableRows{Row(" a", "b ", "  ")};
     QTest::newRow("1000 random rows, windows-1251") << randomRows(1000, 1, {});
     QTest::newRow("1000 random rows, UTF-8") << randomRows(1000, 2, QStringLiteral("中"));
+    TableRows columns;  // a column that repeats, one that never does, one that stops repeating
+    for (int r = 0; r < 6000; ++r)
+        columns.push_back(Row(QString::number(r % 7), QStringLiteral("%1 с").arg(r), QString::number(r < 100 ? 1 : r)));
+    QTest::newRow("repeating and unique columns") << columns;
     QTest::newRow("character outside the BMP") << TableRows{Row(QStringLiteral("😀"), "x")};
 }
 
