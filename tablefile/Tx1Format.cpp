@@ -9,23 +9,34 @@ namespace {
 
 inline bool IsBlankByte(char c) { return c >= 0x01 && c <= 0x20; }
 
-// Appends one cell already encoded; the quoting characters are ASCII, so deciding on
-// the encoded bytes is the same as deciding on the characters in both encodings used.
-void AppendCell(QByteArray& out, QByteArrayView cell)
+inline bool NeedsQuotes(char c)
 {
-    const bool quote = std::any_of(cell.begin(), cell.end(),
-                                   [](char c) { return c == '"' || c == ',' || IsBlankByte(c); });
-    if (!quote) {
-        out.append(cell);
+    return c == '"' || c == ',' || IsBlankByte(c);
+}
+
+// Encloses the cell that ends the buffer, from byte `start` on, when it holds a quote,
+// a comma or a blank, doubling its quotes in place. Deciding on the encoded bytes is the
+// same as deciding on the characters: the characters that matter are ASCII, and in both
+// encodings used an ASCII byte always stands for itself.
+void QuoteLastCell(QByteArray& out, qsizetype start)
+{
+    const QByteArrayView cell = QByteArrayView(out).sliced(start);
+    if (std::none_of(cell.begin(), cell.end(), NeedsQuotes))
         return;
-    }
-    out.append('"');
-    for (const char c : cell) {
+    const qsizetype quotes = std::count(cell.begin(), cell.end(), '"');
+    const qsizetype oldEnd = out.size();
+    out.resize(oldEnd + quotes + 2);
+    char* const base = out.data() + start;
+    // Shift right from the end, so that nothing is overwritten before it is moved.
+    char* to = out.data() + out.size();
+    *--to = '"';
+    for (const char* from = out.data() + oldEnd; from > base;) {
+        const char c = *--from;
+        *--to = c;
         if (c == '"')
-            out.append('"');
-        out.append(c);
+            *--to = '"';
     }
-    out.append('"');
+    *--to = '"';
 }
 
 bool TableFitsCp1251(const TableRows& rows)
@@ -49,17 +60,16 @@ QByteArray EncodeLines(const TableRows& rows, bool cp1251)
     out.reserve(EstimatedSize(rows) * (cp1251 ? 1 : 2) + 3);
     if (!cp1251)
         out.append(kUtf8Mark);
-    QByteArray cell;
     for (const TableRow& row : rows) {
         for (std::size_t c = 0; c < row.size(); ++c) {
             if (c > 0)
                 out.append(',');
-            cell.clear();
+            const qsizetype start = out.size();
             if (cp1251)
-                AppendCp1251(cell, row[c]);
+                AppendCp1251(out, row[c]);
             else
-                cell = row[c].toUtf8();
-            AppendCell(out, cell);
+                out.append(row[c].toUtf8());
+            QuoteLastCell(out, start);
         }
         out.append("\r\n", 2);
     }
