@@ -92,7 +92,9 @@ private Q_SLOTS:
     void emptyFileOpens();
     void workbookReadByOpenpyxl_data();
     void workbookReadByOpenpyxl();
-    void workbookTooManyRows();
+    void workbookRefused_data();
+    void workbookRefused();
+    void emptyTableExports();
     void csvReadByPython();
     void csvDecode_data();
     void csvDecode();
@@ -366,15 +368,39 @@ void TestTableFile::workbookReadByOpenpyxl()
     QCOMPARE(Entries(here.path()), QStringList{name});
 }
 
-void TestTableFile::workbookTooManyRows()
+void TestTableFile::workbookRefused_data()
 {
+    QTest::addColumn<TableRows>("rows");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("more rows than a sheet holds") << TableRows(1048577, Row("x")) << "a workbook sheet holds at most";
+    QTest::newRow("a cell longer than a sheet's cell holds")
+        << TableRows{Row("a"), Row("b", QString(32768, u'я'))} << "Row 2, column 2";
+}
+
+void TestTableFile::workbookRefused()
+{
+    QFETCH(TableRows, rows);
+    QFETCH(QString, reason);
     QTemporaryDir here;
-    const QString path = here.filePath(QStringLiteral("huge.xlsx"));
-    const TableRows rows(1048577, Row("x"));
+    const QString path = here.filePath(QStringLiteral("refused.xlsx"));
     QString error;
     QVERIFY(!WriteTableFileAs(path, TableFileKind::Xlsx, rows, &error));
     QVERIFY2(error.startsWith(QStringLiteral("Cannot create file \"%1\". ").arg(path)), qPrintable(error));
+    QVERIFY2(error.contains(reason), qPrintable(error));
     QVERIFY(Entries(here.path()).isEmpty());
+}
+
+void TestTableFile::emptyTableExports()
+{
+    QTemporaryDir here;
+    const QString path = here.filePath(QStringLiteral("empty.xlsx"));
+    QString error;
+    QVERIFY2(WriteTableFileAs(path, TableFileKind::Xlsx, {}, &error), qPrintable(error));
+    const QString script = QStringLiteral(
+        "import sys, openpyxl\n"
+        "ws = openpyxl.load_workbook(sys.argv[1]).worksheets[0]\n"
+        "print(sum(1 for row in ws.iter_rows() for c in row if c.value is not None))\n");
+    QCOMPARE(RunPython(script, {path}).trimmed(), QByteArray("0"));
 }
 
 void TestTableFile::csvReadByPython()
