@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 #include <algorithm>
 
@@ -14,30 +15,16 @@ namespace {
 
 const QLatin1String kTx1Suffix(".tx1");
 
-// Reads the whole file with one read when its size is known, in chunks when it is a
-// pipe or device; stops a byte past the limit so that an oversized file is told apart.
+// Reads the whole file with one read, stopping a byte past the limit so that an
+// oversized file is told apart.
 bool ReadWhole(QFile& file, QByteArray& bytes)
 {
-    if (!file.isSequential()) {
-        const qint64 size = std::min(file.size(), kMaxTableFileBytes + 1);
-        bytes.resize(size);
-        const qint64 got = file.read(bytes.data(), size);
-        if (got < 0)
-            return false;
-        bytes.truncate(got);
-        return true;
-    }
-    constexpr qint64 kChunk = 1 << 20;
-    while (bytes.size() <= kMaxTableFileBytes) {
-        const qsizetype had = bytes.size();
-        bytes.resize(had + kChunk);
-        const qint64 got = file.read(bytes.data() + had, kChunk);
-        if (got < 0)
-            return false;
-        bytes.truncate(had + got);
-        if (got == 0)
-            break;
-    }
+    const qint64 size = std::min(file.size(), kMaxTableFileBytes + 1);
+    bytes.resize(size);
+    const qint64 got = file.read(bytes.data(), size);
+    if (got < 0)
+        return false;
+    bytes.truncate(got);
     return true;
 }
 
@@ -136,6 +123,10 @@ bool ReadTableFileAs(const QString& path, TableFileKind kind, TableRows& rows, Q
     };
     if (kind == TableFileKind::Xlsx)
         return fail(QStringLiteral("Workbooks are written, not read; open a .tx1 or .csv file."));
+    // A folder, a pipe or a device is no table; opening a pipe would wait for a writer.
+    const QFileInfo info(path);
+    if (info.exists() && !info.isFile())
+        return fail(info.isDir() ? QStringLiteral("It is a folder.") : QStringLiteral("It is not a regular file."));
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return fail(file.errorString());

@@ -13,6 +13,7 @@
 
 #include <csignal>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 Q_DECLARE_METATYPE(TableRows)
 Q_DECLARE_METATYPE(TableFileKind)
@@ -274,7 +275,8 @@ void TestTableFile::refusedOpen_data()
     QTest::addColumn<QString>("reason");  // empty: any reason
     QTest::newRow("missing tx1") << "missing.tx1" << TableFileKind::Tx1 << "No such file or directory";
     QTest::newRow("missing csv") << "missing.csv" << TableFileKind::Csv << "No such file or directory";
-    QTest::newRow("folder") << "folder" << TableFileKind::Tx1 << "";
+    QTest::newRow("folder") << "folder" << TableFileKind::Tx1 << "It is a folder.";
+    QTest::newRow("pipe, not waited on") << "pipe" << TableFileKind::Tx1 << "It is not a regular file.";
     QTest::newRow("workbook") << "book.xlsx" << TableFileKind::Xlsx << "";
 }
 
@@ -285,6 +287,7 @@ void TestTableFile::refusedOpen()
     QFETCH(QString, reason);
     QTemporaryDir here;
     QVERIFY(QDir(here.path()).mkdir(QStringLiteral("folder")));
+    QCOMPARE(mkfifo(QFile::encodeName(here.filePath(QStringLiteral("pipe"))).constData(), 0600), 0);
     {
         QFile book(here.filePath(QStringLiteral("book.xlsx")));
         QVERIFY(book.open(QIODevice::WriteOnly));
