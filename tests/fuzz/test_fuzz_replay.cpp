@@ -3,6 +3,8 @@
 // invariant, so a failing input ends this test with the file's name as the data tag.
 #include "FuzzTargets.h"
 
+#include "tablefile/TableFile.h"
+
 #include <QDir>
 #include <QFile>
 #include <QTest>
@@ -68,6 +70,29 @@ private Q_SLOTS:
     // The seed corpora: the ordinary inputs every target must pass.
     void seeds_data() { AddRows(FuzzDir()); }
     void seeds() { Replay(); }
+
+    // The .tx1 findings as tables: Save then Open must give back every cell.
+    void saveThenOpen_data()
+    {
+        QTest::addColumn<QString>("firstCell");
+        // Windows-1251 bytes of "п»ї" are EF BB BF: saved without a mark, the file begins
+        // like a UTF-8 mark and reopens as UTF-8, "x" and a replacement character.
+        QTest::newRow("cp1251 text starting like a UTF-8 mark") << QStringLiteral("п»їxя");
+        // "яю" is FF FE, a UTF-16 mark: already written as UTF-8 with a mark (passes).
+        QTest::newRow("cp1251 text starting like a UTF-16 mark") << QStringLiteral("яюx");
+        // U+FEFF first: written after the mark, then dropped with it on reading.
+        QTest::newRow("zero-width no-break space first") << QStringLiteral("\uFEFFx");
+        // An unpaired surrogate (from a malformed UTF-16 file) has no UTF-8 form.
+        QTest::newRow("unpaired surrogate") << QString(QChar(0xDC00)) + QStringLiteral("x");
+    }
+    void saveThenOpen()
+    {
+        QFETCH(QString, firstCell);
+        const TableRows rows{{firstCell, QStringLiteral("1,5"), QStringLiteral("этанол")}};
+        const TableRows reread = DecodeTx1(EncodeTx1(rows));
+        QCOMPARE(reread.size(), rows.size());
+        QCOMPARE(reread.front()[0], firstCell);
+    }
 
     // What the fuzzers found: each file here once crashed, hung or broke an invariant.
     void findings_data() { AddRows(FuzzDir() + QStringLiteral("/crashes")); }
