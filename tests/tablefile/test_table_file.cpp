@@ -2,6 +2,8 @@
 // workbook files read back by Python's own readers.
 #include "tablefile/CsvFormat.h"
 #include "tablefile/TableFile.h"
+#include "tablefile/WorkbookCheck.h"
+#include "tablefile/WorkbookWriter.h"
 
 #include <QDir>
 #include <QFile>
@@ -96,6 +98,7 @@ private Q_SLOTS:
     void workbookRefused_data();
     void workbookRefused();
     void emptyTableExports();
+    void damagedWorkbookRefused();
     void csvReadByPython();
     void csvDecode_data();
     void csvDecode();
@@ -404,6 +407,24 @@ void TestTableFile::emptyTableExports()
         "ws = openpyxl.load_workbook(sys.argv[1]).worksheets[0]\n"
         "print(sum(1 for row in ws.iter_rows() for c in row if c.value is not None))\n");
     QCOMPARE(RunPython(script, {path}).trimmed(), QByteArray("0"));
+}
+
+// The check that stands between libxlsxwriter and the target: any cut of a good workbook
+// is refused, and flipped bytes never make it fault.
+void TestTableFile::damagedWorkbookRefused()
+{
+    QByteArray book;
+    QString reason;
+    QVERIFY2(tablefile::BuildWorkbook(Awkward(), QDir::tempPath(), &book, &reason), qPrintable(reason));
+    QVERIFY(tablefile::CheckWorkbook(book, 8, 22, &reason));
+    QVERIFY(!tablefile::CheckWorkbook(book, 8, 23, &reason));
+    for (qsizetype length = 0; length < book.size(); length += 97)
+        QVERIFY(!tablefile::CheckWorkbook(QByteArrayView(book).first(length), 8, 22, &reason));
+    for (qsizetype at = 0; at < book.size(); at += 13) {
+        QByteArray flipped = book;
+        flipped[at] = char(flipped[at] ^ 0x5A);
+        (void)tablefile::CheckWorkbook(flipped, 8, 22, &reason);
+    }
 }
 
 void TestTableFile::csvReadByPython()

@@ -1,4 +1,5 @@
 // The ".tx1" text: field scanning, line ends, encodings, quoting, round trips.
+#include "tablefile/CsvFormat.h"
 #include "tablefile/TableFile.h"
 #include "tablefile/TextCodec.h"
 
@@ -48,6 +49,7 @@ private Q_SLOTS:
     void roundTrip_data();
     void roundTrip();
     void cp1251MatchesSystemCodec();
+    void garbageNeverBreaksReaders();
 };
 
 void TestTx1Format::decode_data()
@@ -213,6 +215,23 @@ void TestTx1Format::cp1251MatchesSystemCodec()
     }
     QVERIFY(!tablefile::Cp1251CanEncode(QStringLiteral("✓")));
     QVERIFY(!tablefile::Cp1251CanEncode(QStringLiteral("ß")));
+}
+
+// Random bytes rich in the characters the scanners act on: any file must read without
+// fault (the sanitizer build checks each access), one row per line.
+void TestTx1Format::garbageNeverBreaksReaders()
+{
+    const QByteArray alphabet("\",\r\n \t\x01\xEF\xBB\xBF\xFF\xFE\xD0\xB0\xC0a");
+    QRandomGenerator random(7);
+    for (int i = 0; i < 3000; ++i) {
+        QByteArray bytes;
+        const int length = random.bounded(40);
+        for (int k = 0; k < length; ++k)
+            bytes.append(random.bounded(4) == 0 ? char(random.bounded(256)) : alphabet.at(random.bounded(alphabet.size())));
+        const TableRows rows = DecodeTx1(bytes);
+        QVERIFY(qsizetype(rows.size()) <= bytes.count('\r') + bytes.count('\n') + 1);
+        (void)tablefile::DecodeCsv(bytes);
+    }
 }
 
 QTEST_APPLESS_MAIN(TestTx1Format)
