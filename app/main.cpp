@@ -1,2 +1,9 @@
+// gasarchive: the window program.
+#include "app/StartUp.h"
+
 #include <QApplication>
-int main(int argc, char* argv[]) { QApplication app(argc, argv); return 0; }
+
+int main(int argc, char* argv[])
+{
+    return RunGasArchive(argc, argv);
+}

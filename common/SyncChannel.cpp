@@ -14,6 +14,7 @@ struct SyncChannel::State {
 namespace {
 struct Job {
     std::function<void()> fn;
+    bool started = false;
     bool done = false;
 };
 }  // namespace
@@ -40,9 +41,10 @@ bool SyncChannel::Call(const std::function<void()>& fn)
                 std::lock_guard lock(state->mutex);
                 if (state->closed)
                     return;
+                job->started = true;
             }
-            // Runs on the viewer's thread, the only thread that can close the channel,
-            // so the channel stays open while fn runs.
+            // The worker waits until fn returns even if the viewer closes the channel
+            // meanwhile (from a nested event loop inside fn): fn uses the worker's data.
             job->fn();
             std::lock_guard lock(state->mutex);
             job->done = true;
@@ -50,7 +52,7 @@ bool SyncChannel::Call(const std::function<void()>& fn)
         },
         Qt::QueuedConnection);
     std::unique_lock lock(state->mutex);
-    state->wake.wait(lock, [&] { return job->done || state->closed; });
+    state->wake.wait(lock, [&] { return job->done || (state->closed && !job->started); });
     return job->done;
 }
 

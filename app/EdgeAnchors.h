@@ -1,0 +1,27 @@
+#pragma once
+// Keeps controls placed at absolute design positions in step with a resized window:
+// each control follows the window edges it is anchored to (an edge followed on both
+// sides stretches the control).
+#include <QRect>
+#include <QSize>
+#include <vector>
+
+class QWidget;
+
+class EdgeAnchors {
+public:
+    explicit EdgeAnchors(QSize designSize) : designSize_(designSize) {}
+    // Places widget at its design geometry and records which edges it follows.
+    void Place(QWidget* widget, QRect designGeometry, Qt::Edges edges);
+    // Moves and sizes every control for the container's current size.
+    void Apply(QSize current) const;
+
+private:
+    struct Entry {
+        QWidget* widget;
+        QRect design;
+        Qt::Edges edges;
+    };
+    QSize designSize_;
+    std::vector<Entry> entries_;
+};

@@ -1,0 +1,133 @@
+#include "app/ResultsModel.h"
+
+#include <QBrush>
+#include <QFont>
+
+namespace {
+constexpr int kColumns = 3;
+}
+
+ResultsModel::ResultsModel(QObject* parent) : QAbstractTableModel(parent), rows_(1) {}
+
+void ResultsModel::SetRowCount(int count)
+{
+    count = std::max(count, 1);
+    const int old = RowCount();
+    if (count == old)
+        return;
+    if (count > old) {
+        beginInsertRows({}, old - 1, count - 2);
+        rows_.resize(count);
+        endInsertRows();
+    } else {
+        beginRemoveRows({}, count - 1, old - 2);
+        rows_.resize(count);
+        endRemoveRows();
+    }
+}
+
+void ResultsModel::SetCell(int column, int row, const QString& text)
+{
+    rows_[row][column] = text;
+    if (row == 0)
+        Q_EMIT headerDataChanged(Qt::Horizontal, column, column);
+    else
+        Q_EMIT dataChanged(index(row - 1, column), index(row - 1, column));
+}
+
+void ResultsModel::SetRows(TableRows rows)
+{
+    beginResetModel();
+    rows_ = std::move(rows);
+    if (rows_.empty())
+        rows_.resize(1);
+    endResetModel();
+    Q_EMIT headerDataChanged(Qt::Horizontal, 0, kColumns - 1);
+}
+
+void ResultsModel::PutRows(const TableRows& rows)
+{
+    auto it = rows.begin();
+    // While cell (1, 1) is empty (the blank row Read leaves) a record overwrites the
+    // last row; once it holds a concentration, every record appends a row.
+    while (it != rows.end() && (RowCount() < 2 || rows_[1][1].isEmpty())) {
+        if (RowCount() < 2) {
+            SetRowCount(2);
+        }
+        const int last = RowCount() - 1;
+        rows_[last] = *it++;
+        Q_EMIT dataChanged(index(last - 1, 0), index(last - 1, kColumns - 1));
+    }
+    if (it == rows.end())
+        return;
+    const int first = RowCount();
+    beginInsertRows({}, first - 1, first - 1 + static_cast<int>(rows.end() - it) - 1);
+    rows_.insert(rows_.end(), it, rows.end());
+    endInsertRows();
+}
+
+void ResultsModel::SortDataRows(const std::function<void(TableRows::iterator, TableRows::iterator)>& sort)
+{
+    if (RowCount() < 3)
+        return;
+    beginResetModel();
+    sort(rows_.begin() + 1, rows_.end());
+    endResetModel();
+}
+
+void ResultsModel::SetHighlight(const QString& text, bool matchCase)
+{
+    highlight_ = text;
+    highlightCase_ = matchCase ? Qt::CaseSensitive : Qt::CaseInsensitive;
+    if (rowCount() > 0)
+        Q_EMIT dataChanged(index(0, 0), index(rowCount() - 1, kColumns - 1), {Qt::FontRole, Qt::ForegroundRole});
+}
+
+int ResultsModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : RowCount() - 1; }
+
+int ResultsModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : kColumns; }
+
+QVariant ResultsModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid())
+        return {};
+    const int row = index.row() + 1;
+    const QString& text = rows_[row][index.column()];
+    switch (role) {
+    case Qt::DisplayRole:
+    case Qt::ToolTipRole:
+        return text;
+    case Qt::BackgroundRole: {
+        if (!colorRule_)
+            return {};
+        const QColor color = colorRule_(row, index.column());
+        return color.isValid() ? QVariant(QBrush(color)) : QVariant();
+    }
+    case Qt::FontRole:
+        if (!highlight_.isEmpty() && text.contains(highlight_, highlightCase_)) {
+            QFont font;
+            font.setBold(true);
+            font.setUnderline(true);
+            return font;
+        }
+        return {};
+    case Qt::ForegroundRole:
+        if (!highlight_.isEmpty() && text.contains(highlight_, highlightCase_))
+            return QBrush(Qt::blue);
+        return {};
+    default:
+        return {};
+    }
+}
+
+QVariant ResultsModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section < kColumns)
+        return rows_[0][section];
+    return QAbstractTableModel::headerData(section, orientation, role);
+}
+
+Qt::ItemFlags ResultsModel::flags(const QModelIndex& index) const
+{
+    return index.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable : Qt::NoItemFlags;
+}

@@ -1,0 +1,45 @@
+#pragma once
+// The rows behind Grid2, as texts: row 0 is the header row (shown in the view's
+// horizontal header), rows 1.. the records. No object per cell, so a million rows
+// cost little more than their strings.
+#include "common/TableRow.h"
+
+#include <QAbstractTableModel>
+#include <QColor>
+#include <functional>
+
+class ResultsModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    explicit ResultsModel(QObject* parent = nullptr);
+
+    // The table as the program sees it (the grid's RowCount and Cells).
+    int RowCount() const { return static_cast<int>(rows_.size()); }
+    void SetRowCount(int count);  // at least one row (the header row) stays
+    const QString& Cell(int column, int row) const { return rows_[row][column]; }
+    void SetCell(int column, int row, const QString& text);
+    const TableRows& Rows() const { return rows_; }
+    void SetRows(TableRows rows);
+    // Writes rows at the bottom, each by the growth rule of the decoding pass.
+    void PutRows(const TableRows& rows);
+    // Reorders the data rows (1..) with a permutation-producing function.
+    void SortDataRows(const std::function<void(TableRows::iterator, TableRows::iterator)>& sort);
+
+    // The background colour of a cell, or an invalid colour for the grid's own.
+    void SetCellColorRule(std::function<QColor(int row, int column)> rule) { colorRule_ = std::move(rule); }
+    // Cells marked by the search footer's "Highlight".
+    void SetHighlight(const QString& text, bool matchCase);
+
+    // QAbstractTableModel: view row v is table row v + 1.
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+
+private:
+    TableRows rows_;
+    std::function<QColor(int, int)> colorRule_;
+    QString highlight_;
+    Qt::CaseSensitivity highlightCase_ = Qt::CaseInsensitive;
+};

@@ -1,0 +1,50 @@
+#include "app/SearchFooter.h"
+
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QToolButton>
+
+SearchFooter::SearchFooter(QWidget* parent) : QWidget(parent)
+{
+    setAutoFillBackground(true);
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(2, 2, 2, 2);
+    layout->setSpacing(4);
+
+    closeButton = new QToolButton(this);
+    closeButton->setText(QStringLiteral("×"));
+    closeButton->setToolTip(QStringLiteral("Close"));
+    closeButton->setAutoRaise(true);
+    edit = new QLineEdit(this);
+    findNext = new QPushButton(QStringLiteral("Find &next"), this);
+    findNext->setToolTip(QStringLiteral("Find next occurrence"));
+    findPrevious = new QPushButton(QStringLiteral("Find &previous"), this);
+    findPrevious->setToolTip(QStringLiteral("Find previous occurrence"));
+    highlight = new QCheckBox(QStringLiteral("Highlight"), this);
+    highlight->setToolTip(QStringLiteral("Highlight occurrences"));
+    matchCase = new QCheckBox(QStringLiteral("Match case"), this);
+
+    layout->addWidget(closeButton);
+    layout->addWidget(edit, 1);
+    layout->addWidget(findNext);
+    layout->addWidget(findPrevious);
+    layout->addWidget(highlight);
+    layout->addWidget(matchCase);
+
+    connect(closeButton, &QToolButton::clicked, this, &QWidget::hide);
+    connect(findNext, &QPushButton::clicked, this, [this] { Q_EMIT FindRequested(true); });
+    connect(findPrevious, &QPushButton::clicked, this, [this] { Q_EMIT FindRequested(false); });
+    connect(edit, &QLineEdit::returnPressed, this, [this] { Q_EMIT FindRequested(true); });
+    connect(highlight, &QCheckBox::toggled, this, &SearchFooter::HighlightChanged);
+    connect(matchCase, &QCheckBox::toggled, this, &SearchFooter::HighlightChanged);
+    connect(edit, &QLineEdit::textChanged, this, [this] {
+        if (highlight->isChecked())
+            Q_EMIT HighlightChanged();
+    });
+}
+
+QString SearchFooter::Text() const { return edit->text(); }
+bool SearchFooter::MatchCase() const { return matchCase->isChecked(); }
+bool SearchFooter::HighlightOn() const { return highlight->isChecked(); }

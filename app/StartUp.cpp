@@ -1,0 +1,55 @@
+#include "app/StartUp.h"
+
+#include "app/TForm2.h"
+#include "app/TMainForm.h"
+#include "settings/SettingsStore.h"
+#include "settings/dialog/TForm1.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <clocale>
+#include <exception>
+#include <memory>
+
+namespace {
+void ShowStartupError(const QString& message)
+{
+    QMessageBox::critical(nullptr, QStringLiteral("gasarchive"), message);
+}
+}  // namespace
+
+int RunGasArchive(int argc, char* argv[])
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("GasArchive"));
+    QApplication::setApplicationVersion(QStringLiteral(GA_VERSION));
+    // With a Russian C locale QApplication switches LC_NUMERIC too, and the workbook
+    // writer would then put decimal commas into its XML.
+    std::setlocale(LC_NUMERIC, "C");
+    try {
+        auto mainForm = std::make_unique<TMainForm>();
+        MainForm = mainForm.get();
+        // The port probe runs here, once, before the main window shows.
+        auto form1 = std::make_unique<TForm1>(SettingsFilePath(), [](const QString& line) { MainForm->Log(line); },
+                                              mainForm.get());
+        Form1 = form1.get();
+        // A refused write of the port list is no reason to stop: the list found is used.
+        if (!form1->ProbeError().isEmpty())
+            QMessageBox::critical(nullptr, mainForm->windowTitle(), form1->ProbeError());
+        auto form2 = std::make_unique<TForm2>(mainForm.get());
+        Form2 = form2.get();
+        mainForm->show();
+        app.exec();
+        Form2 = nullptr;
+        Form1 = nullptr;
+        form2.reset();
+        form1.reset();
+        MainForm = nullptr;
+        mainForm.reset();
+    } catch (const std::exception& e) {
+        ShowStartupError(QString::fromLocal8Bit(e.what()));
+    } catch (...) {
+        ShowStartupError(QString());
+    }
+    return 0;
+}

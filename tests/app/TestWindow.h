@@ -1,0 +1,49 @@
+#pragma once
+// The main window with the operator's dialogs answered by the test.
+#include "app/TMainForm.h"
+
+#include <QDialog>
+#include <QFileDialog>
+#include <QPrinter>
+#include <QSignalSpy>
+#include <QStringList>
+#include <QTest>
+#include <functional>
+
+class TestWindow : public TMainForm {
+public:
+    QString nextFileName;                  // what the next file dialog "chooses" (empty: cancel)
+    QString pdfOutput;                     // what the print dialog "chooses" (empty: cancel)
+    QStringList errors;                    // messages that would have shown in the error box
+    std::function<void(QDialog&)> modal;   // what happens while a dialog would be modal
+
+protected:
+    QString RunFileDialog(QFileDialog&) override { return nextFileName; }
+    bool RunPrintDialog(QPrinter& printer) override
+    {
+        if (pdfOutput.isEmpty())
+            return false;
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(pdfOutput);
+        return true;
+    }
+    void ShowError(const QString& message) override { errors.append(message); }
+    void ShowModal(QDialog& dialog) override
+    {
+        if (modal)
+            modal(dialog);
+    }
+};
+
+inline QStringList ConsoleLines(const TMainForm& form);
+#include <QPlainTextEdit>
+inline QStringList ConsoleLines(const TMainForm& form)
+{
+    return form.Console->toPlainText().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
+// Waits (running the event loop) until the window's worker threads have all ended.
+inline bool WaitForWorkers(const TMainForm& form, int timeoutMs = 60000)
+{
+    return QTest::qWaitFor([&] { return !form.WorkersRunning(); }, timeoutMs);
+}

@@ -1,0 +1,204 @@
+// The window's main road against the simulated instrument on a pseudo-terminal: a whole
+// download into the table and the chart, a wrong-length reply, Stop then Read at once,
+// and closing the window in the middle of a download.
+#include "TestWindow.h"
+
+#include "app/ResultsModel.h"
+#include "chart/view/ChartView.h"
+#include "decode/LineDecoder.h"
+
+#include <QFile>
+#include <QLabel>
+#include <QLocale>
+#include <QProcess>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRandomGenerator>
+#include <QSerialPort>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+// An archive of random records with empty slots here and there.
+QByteArray MakeArchive(quint32 seed)
+{
+    QRandomGenerator random(seed);
+    QByteArray image(65536, '\0');
+    for (int record = 0; record < 8192; ++record) {
+        char* r = image.data() + record * 8;
+        if (random.bounded(10) == 0) {
+            std::fill(r, r + 8, char(0xFF));
+            continue;
+        }
+        for (int b = 0; b < 8; ++b)
+            r[b] = char(random.bounded(256));
+    }
+    return image;
+}
+
+class Simulator {
+public:
+    explicit Simulator(const QStringList& args)
+    {
+        process_.setProgram(QString::fromLocal8Bit(qgetenv("GA_BIN_DIR")) + QStringLiteral("/gasarchive-sim"));
+        process_.setArguments(args);
+        process_.start();
+        if (process_.waitForStarted(5000) && process_.waitForReadyRead(5000))
+            path_ = QString::fromLocal8Bit(process_.readLine()).trimmed();
+    }
+    ~Simulator()
+    {
+        process_.terminate();
+        if (!process_.waitForFinished(3000))
+            process_.kill();
+        process_.waitForFinished(3000);
+    }
+    const QString& Path() const { return path_; }
+
+private:
+    QProcess process_;
+    QString path_;
+};
+
+}  // namespace
+
+class TestDownloadWindow : public QObject {
+    Q_OBJECT
+    QTemporaryDir dir_;
+    QString archivePath_;
+    QByteArray archive_;
+
+    void PointSettingsAt(const QString& port, int baud = 115200)
+    {
+        const QString path = dir_.filePath(QStringLiteral("settings.ini"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(QStringLiteral("[Port]\r\nAddr=%1\r\nBaudRate=%2\r\n").arg(port).arg(baud).toLocal8Bit());
+        qputenv("GASARCHIVE_SETTINGS", path.toLocal8Bit());
+    }
+
+    // The lines a complete download leaves in the buffer, and the rows they decode to.
+    QStringList ExpectedLines() const
+    {
+        QStringList lines;
+        for (int record = 0; record < 8191; ++record)
+            lines.append(QString::fromLatin1(archive_.mid(record * 8, 8).toHex().toUpper()));
+        lines.append(QStringLiteral("System info"));
+        return lines;
+    }
+    TableRows ExpectedRows() const
+    {
+        TableRows rows;
+        const QStringList lines = ExpectedLines();
+        for (int i = 0; i + 1 < lines.size(); ++i) {
+            TableRow row;
+            if (DecodeArchiveLine(lines[i], QLocale::system().decimalPoint().at(0), row) == LineKind::Row)
+                rows.push_back(row);
+        }
+        return rows;
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        archive_ = MakeArchive(20261216);
+        archivePath_ = dir_.filePath(QStringLiteral("archive.bin"));
+        QFile file(archivePath_);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(archive_);
+    }
+
+    void completeDownload()
+    {
+        Simulator sim({QStringLiteral("--archive"), archivePath_});
+        QVERIFY(!sim.Path().isEmpty());
+        PointSettingsAt(sim.Path());
+        TestWindow form;
+        QSignalSpy progress(form.ProgressBar1, &QProgressBar::valueChanged);
+        form.Button1->click();
+        QTRY_VERIFY_WITH_TIMEOUT(form.Label1->text() == QStringLiteral("Выполнено!"), 60000);
+        QVERIFY(WaitForWorkers(form));
+        QCoreApplication::processEvents();
+
+        QCOMPARE(form.Memo1, ExpectedLines());
+        const TableRows expected = ExpectedRows();
+        const TableRows& rows = form.Table()->Rows();
+        QCOMPARE(int(rows.size()), int(expected.size()) + 1);
+        QCOMPARE(rows[0][0], QStringLiteral("Дата"));
+        QVERIFY(std::equal(expected.begin(), expected.end(), rows.begin() + 1));
+        // The decoding pass examines every line but the last.
+        QCOMPARE(form.ProgressBar1->maximum(), 8192);
+        QCOMPARE(form.ProgressBar1->value(), 8191);
+        int points = 0;
+        for (const TableRow& row : expected)
+            points += row[1].contains(QStringLiteral("Отказ")) ? 0 : 1;
+        QTRY_COMPARE(form.Chart->PointCount(), points);
+        QCOMPARE(form.Button1->text(), QStringLiteral("Чтение"));
+        QVERIFY(form.Running);
+        QCOMPARE(ConsoleLines(form).last(), QStringLiteral("Считывание началось"));
+    }
+
+    void wrongLengthReply()
+    {
+        Simulator sim({QStringLiteral("--archive"), archivePath_, QStringLiteral("--fault"), QStringLiteral("short@5")});
+        PointSettingsAt(sim.Path());
+        TestWindow form;
+        form.Button1->click();
+        QVERIFY(WaitForWorkers(form));
+        QCoreApplication::processEvents();
+        QCOMPARE(ConsoleLines(form).mid(4), QStringList({QStringLiteral("Прочитано неверное количество байт!"),
+                                                         QStringLiteral("Проверьте порт!")}));
+        QCOMPARE(form.Button1->text(), QStringLiteral("Чтение"));
+        // Requests 0-4 are blocks (0,0) to (2,0): five blocks of 16 lines.
+        QCOMPARE(form.Memo1, ExpectedLines().mid(0, 5 * 16));
+        QCOMPARE(form.Table()->RowCount(), 2);
+        // The port is free again: the next download works.
+        TestWindow again;
+        again.Button1->click();
+        QVERIFY(WaitForWorkers(again));
+        QCOMPARE(again.Memo1.size(), 5 * 16);
+    }
+
+    void stopThenReadAtOnce()
+    {
+        Simulator sim({QStringLiteral("--archive"), archivePath_, QStringLiteral("--baud"), QStringLiteral("115200")});
+        PointSettingsAt(sim.Path());
+        TestWindow form;
+        form.Button1->click();
+        QTRY_VERIFY_WITH_TIMEOUT(form.ProgressBar1->value() >= 10, 30000);
+        form.Button1->click();  // Stop
+        form.Button1->click();  // Read again at once
+        QCOMPARE(form.Button1->text(), QStringLiteral("Стоп"));
+        QTRY_VERIFY_WITH_TIMEOUT(form.Label1->text() == QStringLiteral("Выполнено!"), 60000);
+        QVERIFY(WaitForWorkers(form));
+        QCoreApplication::processEvents();
+        QCOMPARE(form.Memo1, ExpectedLines());
+        QCOMPARE(int(form.Table()->Rows().size()), int(ExpectedRows().size()) + 1);
+        const QStringList lines = ConsoleLines(form);
+        QVERIFY(!lines.contains(QStringLiteral("Прочитано неверное количество байт!")));
+        QVERIFY(!lines.contains(QStringLiteral("Порт закрыт. Не удалось инициировать опрос концентрации.")));
+    }
+
+    void closeDuringDownload()
+    {
+        Simulator sim({QStringLiteral("--archive"), archivePath_, QStringLiteral("--baud"), QStringLiteral("38400")});
+        PointSettingsAt(sim.Path());
+        auto* form = new TestWindow;
+        form->show();
+        form->Button1->click();
+        QTRY_VERIFY_WITH_TIMEOUT(form->ProgressBar1->value() >= 3, 30000);
+        QElapsedTimer closing;
+        closing.start();
+        form->close();
+        QVERIFY(!form->WorkersRunning());
+        delete form;
+        // Generous: the port lets go within half a second; this only catches a hang.
+        QVERIFY(closing.elapsed() < 5000);
+        QSerialPort port(sim.Path());
+        QVERIFY2(port.open(QIODevice::ReadWrite), qPrintable(port.errorString()));
+    }
+};
+
+QTEST_MAIN(TestDownloadWindow)
+#include "test_download_window.moc"
