@@ -1,6 +1,7 @@
 #include "app/TMainForm.h"
 
 #include "app/CellColor.h"
+#include "app/DownloadViewer.h"
 #include "app/EdgeAnchors.h"
 #include "app/ResultsModel.h"
 #include "app/SearchFooter.h"
@@ -241,7 +242,10 @@ void TMainForm::Button1Click()
 
 void TMainForm::StartDownloadThread()
 {
-    auto* download = new potok(*this, sync_, RunGate(Running, downloadStop_));
+    const int generation = ++downloadGeneration_;
+    downloadViewers_.push_back(std::make_unique<DownloadViewer>(
+        *this, *this, [this, generation] { return generation == downloadGeneration_; }));
+    auto* download = new potok(*downloadViewers_.back(), sync_, RunGate(Running, downloadStop_));
     Adopt(download);
     // A stopped download may still hold the port for a moment (it gives up its read
     // within half a second); the new one opens the port only once the old one let go.
@@ -319,7 +323,8 @@ void TMainForm::StartDecoding()
 {
     if (shutDown_)
         return;
-    auto* pass = new obr(*this, sync_, RunGate(Running, downloadStop_));
+    ObrViewer& viewer = downloadViewers_.empty() ? static_cast<ObrViewer&>(*this) : *downloadViewers_.back();
+    auto* pass = new obr(viewer, sync_, RunGate(Running, downloadStop_));
     Adopt(pass);
     pass->start();
 }

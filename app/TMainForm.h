@@ -12,8 +12,10 @@
 #include <QStringList>
 #include <atomic>
 #include <memory>
+#include <vector>
 
 class ChartView;
+class DownloadViewer;
 class EdgeAnchors;
 class QAction;
 class QCheckBox;
@@ -136,6 +138,10 @@ private:
     std::shared_ptr<SyncChannel> sync_;
     StopToken downloadStop_;       // the stop token of the latest download
     QPointer<QThread> download_;   // the latest download thread, while it runs
+    int downloadGeneration_ = 0;   // counts Read commands
+    // One per download; kept for the window's life (a few bytes each) since nothing
+    // tells when a download's last worker has let go of it.
+    std::vector<std::unique_ptr<DownloadViewer>> downloadViewers_;
     QList<QPointer<QThread>> workers_;
     bool shutDown_ = false;
     bool shownOnce_ = false;

@@ -25,8 +25,10 @@ potok::potok(PotokViewer& viewer, std::shared_ptr<SyncChannel> sync, RunGate gat
 potok::~potok()
 {
     // Whoever deletes a running download first stops it; a read in progress sees the
-    // token within half a second.
-    gate_.Stop().RequestStop();
+    // token within half a second. A finished download leaves the token alone: the
+    // decoding pass it handed over to runs under the same token.
+    if (isRunning())
+        gate_.Stop().RequestStop();
     wait();
 }
 

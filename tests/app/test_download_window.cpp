@@ -117,11 +117,11 @@ private Q_SLOTS:
         TestWindow form;
         QSignalSpy progress(form.ProgressBar1, &QProgressBar::valueChanged);
         form.Button1->click();
-        QTRY_VERIFY_WITH_TIMEOUT(form.Label1->text() == QStringLiteral("Выполнено!"), 60000);
-        QVERIFY(WaitForWorkers(form));
+        QTRY_VERIFY_WITH_TIMEOUT(!form.WorkersRunning(), 60000);
         QCoreApplication::processEvents();
-
+        QCOMPARE(ConsoleLines(form).mid(3), QStringList({QStringLiteral("Считывание началось")}));
         QCOMPARE(form.Memo1, ExpectedLines());
+        QCOMPARE(form.Label1->text(), QStringLiteral("Выполнено!"));
         const TableRows expected = ExpectedRows();
         const TableRows& rows = form.Table()->Rows();
         QCOMPARE(int(rows.size()), int(expected.size()) + 1);
@@ -153,11 +153,12 @@ private Q_SLOTS:
         // Requests 0-4 are blocks (0,0) to (2,0): five blocks of 16 lines.
         QCOMPARE(form.Memo1, ExpectedLines().mid(0, 5 * 16));
         QCOMPARE(form.Table()->RowCount(), 2);
-        // The port is free again: the next download works.
+        // The port is free again: the next download (the fault was a one-off) completes.
         TestWindow again;
         again.Button1->click();
+        QTRY_VERIFY_WITH_TIMEOUT(again.Label1->text() == QStringLiteral("Выполнено!"), 60000);
         QVERIFY(WaitForWorkers(again));
-        QCOMPARE(again.Memo1.size(), 5 * 16);
+        QCOMPARE(again.Memo1, ExpectedLines());
     }
 
     void stopThenReadAtOnce()
