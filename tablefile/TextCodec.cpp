@@ -129,6 +129,29 @@ QString DecodeCp1251(QByteArrayView bytes)
     return text;
 }
 
+void ReplaceUnpairedSurrogates(QString& text)
+{
+    const qsizetype size = text.size();
+    QChar* units = text.data();
+    for (qsizetype i = 0; i < size; ++i) {
+        if (units[i].isHighSurrogate() && i + 1 < size && units[i + 1].isLowSurrogate()) {
+            ++i;
+            continue;
+        }
+        if (units[i].isSurrogate())
+            units[i] = QChar::ReplacementCharacter;
+    }
+}
+
+QString DecodeUtf8Field(QByteArrayView raw)
+{
+    // Qt drops a leading byte-order mark while decoding; inside a table it is a
+    // character of the cell (the file's own mark is gone by now) and is kept.
+    if (raw.startsWith(QByteArrayView(kUtf8Mark)))
+        return QChar(0xFEFF) + QString::fromUtf8(raw.sliced(3));
+    return QString::fromUtf8(raw);
+}
+
 QString DecodeText(QByteArrayView bytes)
 {
     const DetectedEncoding detected = DetectEncoding(bytes);
@@ -137,14 +160,16 @@ QString DecodeText(QByteArrayView bytes)
     case TextEncoding::Cp1251:
         return DecodeCp1251(body);
     case TextEncoding::Utf8:
-        return QString::fromUtf8(body);
-    case TextEncoding::Utf16LE: {
-        QStringDecoder decoder(QStringDecoder::Utf16LE, QStringDecoder::Flag::Stateless);
-        return decoder.decode(body);
-    }
+        return DecodeUtf8Field(body);
+    case TextEncoding::Utf16LE:
     case TextEncoding::Utf16BE: {
-        QStringDecoder decoder(QStringDecoder::Utf16BE, QStringDecoder::Flag::Stateless);
-        return decoder.decode(body);
+        // The file's mark is already skipped: a second one is text and stays.
+        QStringDecoder decoder(detected.encoding == TextEncoding::Utf16LE ? QStringDecoder::Utf16LE : QStringDecoder::Utf16BE,
+                               QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+        QString text = decoder.decode(body);
+        // A malformed file's lone surrogate has no form in any file we write.
+        ReplaceUnpairedSurrogates(text);
+        return text;
     }
     }
     return {};

@@ -21,6 +21,10 @@ DetectedEncoding DetectEncoding(QByteArrayView bytes);
 
 // The text of a file's bytes, byte-order mark skipped, by DetectEncoding's rule.
 QString DecodeText(QByteArrayView bytes);
+// UTF-8 bytes of one field, a leading U+FEFF kept as a character.
+QString DecodeUtf8Field(QByteArrayView raw);
+// Every surrogate without its partner becomes U+FFFD.
+void ReplaceUnpairedSurrogates(QString& text);
 
 bool IsValidUtf8(QByteArrayView bytes);
 QString DecodeCp1251(QByteArrayView bytes);

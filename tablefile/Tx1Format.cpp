@@ -54,6 +54,14 @@ qsizetype EstimatedSize(const TableRows& rows)
     return size;
 }
 
+void AppendUtf8(QByteArray& out, const QString& cell)
+{
+    // A lone surrogate (only a malformed UTF-16 file gives one) has no UTF-8 form.
+    QString text = cell;
+    ReplaceUnpairedSurrogates(text);
+    out.append(text.toUtf8());
+}
+
 QByteArray EncodeLines(const TableRows& rows, bool cp1251)
 {
     QByteArray out;
@@ -68,7 +76,7 @@ QByteArray EncodeLines(const TableRows& rows, bool cp1251)
             if (cp1251)
                 AppendCp1251(out, row[c]);
             else
-                out.append(row[c].toUtf8());
+                AppendUtf8(out, row[c]);
             QuoteLastCell(out, start);
         }
         out.append("\r\n", 2);
@@ -80,11 +88,13 @@ QByteArray EncodeLines(const TableRows& rows, bool cp1251)
 
 QByteArray EncodeTx1Text(const TableRows& rows)
 {
-    QByteArray out = EncodeLines(rows, TableFitsCp1251(rows));
+    const bool cp1251 = TableFitsCp1251(rows);
+    QByteArray out = EncodeLines(rows, cp1251);
     // Without a mark the reader takes text that looks like UTF-8, or starts like a mark,
     // as such; windows-1251 bytes that happen to do so are written as UTF-8 with the mark
     // instead, so the file always reads back as written.
-    if (!out.startsWith(kUtf8Mark) && DetectEncoding(out).encoding != TextEncoding::Cp1251)
+    const DetectedEncoding detected = DetectEncoding(out);
+    if (cp1251 && (detected.encoding != TextEncoding::Cp1251 || detected.markLength != 0))
         out = EncodeLines(rows, false);
     return out;
 }

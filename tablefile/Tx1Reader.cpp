@@ -179,7 +179,7 @@ TableRows ReadTx1Rows(QByteArrayView bytes)
                         [](std::string_view raw) { return DecodeCp1251(QByteArrayView(raw.data(), raw.size())); });
     case TextEncoding::Utf8:
         return ScanWith(body.data(), body.data() + body.size(),
-                        [](std::string_view raw) { return QString::fromUtf8(raw.data(), raw.size()); });
+                        [](std::string_view raw) { return DecodeUtf8Field(QByteArrayView(raw.data(), raw.size())); });
     case TextEncoding::Utf16LE:
     case TextEncoding::Utf16BE: {
         const QString text = DecodeText(bytes);

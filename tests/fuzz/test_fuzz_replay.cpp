@@ -75,23 +75,27 @@ private Q_SLOTS:
     void saveThenOpen_data()
     {
         QTest::addColumn<QString>("firstCell");
+        QTest::addColumn<QString>("readBack");
         // Windows-1251 bytes of "п»ї" are EF BB BF: saved without a mark, the file begins
         // like a UTF-8 mark and reopens as UTF-8, "x" and a replacement character.
-        QTest::newRow("cp1251 text starting like a UTF-8 mark") << QStringLiteral("п»їxя");
+        QTest::newRow("cp1251 text starting like a UTF-8 mark") << QStringLiteral("п»їxя") << QStringLiteral("п»їxя");
         // "яю" is FF FE, a UTF-16 mark: already written as UTF-8 with a mark (passes).
-        QTest::newRow("cp1251 text starting like a UTF-16 mark") << QStringLiteral("яюx");
+        QTest::newRow("cp1251 text starting like a UTF-16 mark") << QStringLiteral("яюx") << QStringLiteral("яюx");
         // U+FEFF first: written after the mark, then dropped with it on reading.
-        QTest::newRow("zero-width no-break space first") << QStringLiteral("\uFEFFx");
-        // An unpaired surrogate (from a malformed UTF-16 file) has no UTF-8 form.
-        QTest::newRow("unpaired surrogate") << QString(QChar(0xDC00)) + QStringLiteral("x");
+        QTest::newRow("zero-width no-break space first") << QStringLiteral("\uFEFFx") << QStringLiteral("\uFEFFx");
+        // An unpaired surrogate (from a malformed UTF-16 file) has no UTF-8 form: it is
+        // saved as the replacement character, never as a silent '?'.
+        QTest::newRow("unpaired surrogate") << QString(QChar(0xDC00)) + QStringLiteral("x")
+                                            << QStringLiteral("\uFFFDx");
     }
     void saveThenOpen()
     {
         QFETCH(QString, firstCell);
+        QFETCH(QString, readBack);
         const TableRows rows{{firstCell, QStringLiteral("1,5"), QStringLiteral("этанол")}};
         const TableRows reread = DecodeTx1(EncodeTx1(rows));
         QCOMPARE(reread.size(), rows.size());
-        QCOMPARE(reread.front()[0], firstCell);
+        QCOMPARE(reread.front()[0], readBack);
     }
 
     // What the fuzzers found: each file here once crashed, hung or broke an invariant.
