@@ -3,7 +3,7 @@
 # everything is already there. Sourced by run.sh, test.sh and bench.sh.
 set -euo pipefail
 
-GA_PACKAGES=(qt6-base-dev libqt6opengl6-dev qt6-serialport-dev qt6-charts-dev libxlsxwriter-dev
+GA_PACKAGES=(qt6-base-dev libqt6opengl6-dev qt6-serialport-dev qt6-charts-dev libxlsxwriter-dev zlib1g-dev
   cmake g++ pkg-config ninja-build xvfb xauth socat fonts-dejavu-core python3-openpyxl poppler-utils)
 
 ga_install_missing() {
