@@ -6,6 +6,9 @@
 #include "app/ResultsModel.h"
 #include "chart/view/ChartView.h"
 #include "decode/LineDecoder.h"
+#include "settings/dialog/TForm1.h"
+
+#include <QComboBox>
 
 #include <QFile>
 #include <QLabel>
@@ -179,6 +182,44 @@ private Q_SLOTS:
         const QStringList lines = ConsoleLines(form);
         QVERIFY(!lines.contains(QStringLiteral("Прочитано неверное количество байт!")));
         QVERIFY(!lines.contains(QStringLiteral("Порт закрыт. Не удалось инициировать опрос концентрации.")));
+    }
+
+    // What OK in the port dialog saves is what the next download opens.
+    void portDialogChoiceUsedByNextDownload()
+    {
+        Simulator sim({QStringLiteral("--archive"), archivePath_});
+        PointSettingsAt(QStringLiteral("COM250"), 9600);
+        const QString settingsPath = QString::fromLocal8Bit(qgetenv("GASARCHIVE_SETTINGS"));
+        TestWindow form;
+        TForm1 dialog(PortListResult{}, settingsPath, [&](const QString& line) { form.Log(line); }, &form);
+        dialog.ComboBox2->setEditText(sim.Path());
+        dialog.ComboBox1->setEditText(QStringLiteral("57600"));
+        dialog.Button1->click();
+        QCOMPARE(ConsoleLines(form).last(), QStringLiteral("Выбран порт ") + sim.Path());
+        // The start-up lines keep what was read at start-up.
+        QCOMPARE(ConsoleLines(form).at(1), QStringLiteral("Выбран порт COM250"));
+        form.Button1->click();
+        QTRY_VERIFY_WITH_TIMEOUT(form.Label1->text() == QStringLiteral("Выполнено!"), 60000);
+        QVERIFY(WaitForWorkers(form));
+        QCOMPARE(form.Memo1, ExpectedLines());
+    }
+
+    // The README's picture: the window after a download of the demonstration archive.
+    // Runs only when GA_SCREENSHOT names the file to write.
+    void demoScreenshot()
+    {
+        if (!qEnvironmentVariableIsSet("GA_SCREENSHOT"))
+            QSKIP("GA_SCREENSHOT not set");
+        Simulator sim({QStringLiteral("--demo")});
+        PointSettingsAt(sim.Path());
+        TestWindow form;
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        form.Button1->click();
+        QTRY_VERIFY_WITH_TIMEOUT(form.Label1->text() == QStringLiteral("Выполнено!"), 60000);
+        QVERIFY(WaitForWorkers(form));
+        QTest::qWait(200);
+        QVERIFY(form.grab().save(QString::fromLocal8Bit(qgetenv("GA_SCREENSHOT"))));
     }
 
     void closeDuringDownload()
