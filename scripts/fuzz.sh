@@ -41,7 +41,7 @@ for target in archive_line tx1 settings download; do
   fi
 
   echo "fuzz_$target: ${seconds} s" >&2
-  if ! "$bin" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
+  if ! "$bin" -seed="${GA_FUZZ_SEED:-1}" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
       -artifact_prefix="$findings/" "$corpus" >"$findings/fuzz.log" 2>&1; then
     echo "fuzz_$target: FAILED; input and log in $findings/" >&2
     grep -E 'invariant broken|ERROR: |SUMMARY: |Test unit written' "$findings/fuzz.log" >&2 || tail -20 "$findings/fuzz.log" >&2

@@ -10,8 +10,8 @@ source scripts/setup.sh
 dir=build
 opts=()
 case "${1:-}" in
-  --asan) dir=build-asan; opts=(-DGA_SANITIZE=address) ;;
-  --tsan) dir=build-tsan; opts=(-DGA_SANITIZE=thread) ;;
+  --asan) dir=build-asan; opts=(-DGA_SANITIZE=address -DGA_BENCH=OFF) ;;
+  --tsan) dir=build-tsan; opts=(-DGA_SANITIZE=thread -DGA_BENCH=OFF) ;;
   "") ;;
   *) echo "usage: $0 [--asan|--tsan]" >&2; exit 2 ;;
 esac
@@ -19,4 +19,6 @@ esac
 ga_install_missing
 ga_build "$dir" "${opts[@]}"
 cd "$dir"
+export ASAN_OPTIONS=${ASAN_OPTIONS:-abort_on_error=1}
+export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 ctest --output-on-failure -j 2
