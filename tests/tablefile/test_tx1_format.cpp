@@ -221,7 +221,7 @@ void TestTx1Format::cp1251MatchesSystemCodec()
 // fault (the sanitizer build checks each access), one row per line.
 void TestTx1Format::garbageNeverBreaksReaders()
 {
-    const QByteArray alphabet("\",\r\n \t\x01\xEF\xBB\xBF\xFF\xFE\xD0\xB0\xC0a");
+    const QByteArray alphabet("\",\r\n \t\x01\xEF\xBB\xBF\xFF\xFE\xD0\xB0\xC0" "a");
     QRandomGenerator random(7);
     for (int i = 0; i < 3000; ++i) {
         QByteArray bytes;
