@@ -236,6 +236,10 @@ void TMainForm::Button1Click()
     ProgressBar1->setValue(0);
     ProgressBar1->setMaximum(256);
     Running = true;
+    // The previous download may still run when the caption came back by another road
+    // (a chart pass reaching its end): it is no longer heard and would only keep the
+    // port from the new one.
+    downloadStop_.RequestStop();
     downloadStop_ = StopToken();
     StartDownloadThread();
 }
@@ -248,12 +252,18 @@ void TMainForm::StartDownloadThread()
     auto* download = new potok(*downloadViewers_.back(), sync_, RunGate(Running, downloadStop_));
     Adopt(download);
     // A stopped download may still hold the port for a moment (it gives up its read
-    // within half a second); the new one opens the port only once the old one let go.
-    if (download_ && download_->isRunning()) {
-        connect(download_.data(), &QThread::finished, download, [download] { download->start(); });
-    } else {
-        download->start();
+    // within half a second), and one queued behind it has not even begun: the new one
+    // opens the port only once the previous one has ended, and that one only after its
+    // own predecessor. Connected before looking, so an end that comes in between is
+    // not missed; whichever road comes first starts it, once.
+    if (download_) {
+        connect(download_.data(), &QThread::finished, download, [download] {
+            if (!download->isRunning() && !download->isFinished())
+                download->start();
+        });
     }
+    if (!download_ || download_->isFinished())
+        download->start();
     download_ = download;
 }
 
@@ -285,6 +295,12 @@ void TMainForm::ShutdownWorkers()
     for (const QPointer<QThread>& w : workers_) {
         if (w)
             w->wait(deadline);
+    }
+    // A download queued behind another has not begun; it must never begin once the
+    // window (its viewer and its Running flag) is gone.
+    for (const QPointer<QThread>& w : workers_) {
+        if (w && !w->isRunning() && !w->isFinished())
+            delete w.data();
     }
 }
 
