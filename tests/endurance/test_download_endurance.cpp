@@ -204,7 +204,13 @@ private Q_SLOTS:
               }()));
         qInfo("peak RSS after 10 downloads: %ld kB, after 100: %ld kB", peakAfter10, peakAfter100);
         QVERIFY(peakAfter10 > 0);
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+        // A sanitizer keeps freed memory in quarantine and its own shadow grows: the
+        // plain build is the one that measures growth.
+        qInfo("memory growth not judged under a sanitizer");
+#else
         QVERIFY2(peakAfter100 <= peakAfter10 + 5 * 1024, "memory grows from download to download");
+#endif
     }
 };
 
