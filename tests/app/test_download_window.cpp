@@ -7,6 +7,7 @@
 #include "chart/view/ChartView.h"
 #include "decode/LineDecoder.h"
 #include "settings/dialog/TForm1.h"
+#include "tests/support/SimProcess.h"
 
 #include <QComboBox>
 
@@ -40,29 +41,6 @@ QByteArray MakeArchive(quint32 seed)
     return image;
 }
 
-class Simulator {
-public:
-    explicit Simulator(const QStringList& args)
-    {
-        process_.setProgram(QString::fromLocal8Bit(qgetenv("GA_BIN_DIR")) + QStringLiteral("/gasarchive-sim"));
-        process_.setArguments(args);
-        process_.start();
-        if (process_.waitForStarted(5000) && process_.waitForReadyRead(5000))
-            path_ = QString::fromLocal8Bit(process_.readLine()).trimmed();
-    }
-    ~Simulator()
-    {
-        process_.terminate();
-        if (!process_.waitForFinished(3000))
-            process_.kill();
-        process_.waitForFinished(3000);
-    }
-    const QString& Path() const { return path_; }
-
-private:
-    QProcess process_;
-    QString path_;
-};
 
 }  // namespace
 
@@ -114,7 +92,7 @@ private Q_SLOTS:
 
     void completeDownload()
     {
-        Simulator sim({QStringLiteral("--archive"), archivePath_});
+        SimProcess sim({QStringLiteral("--archive"), archivePath_});
         QVERIFY(!sim.Path().isEmpty());
         PointSettingsAt(sim.Path());
         TestWindow form;
@@ -144,7 +122,7 @@ private Q_SLOTS:
 
     void wrongLengthReply()
     {
-        Simulator sim({QStringLiteral("--archive"), archivePath_, QStringLiteral("--fault"), QStringLiteral("short@5")});
+        SimProcess sim({QStringLiteral("--archive"), archivePath_, QStringLiteral("--fault"), QStringLiteral("short@5")});
         PointSettingsAt(sim.Path());
         TestWindow form;
         form.Button1->click();
@@ -166,7 +144,7 @@ private Q_SLOTS:
 
     void stopThenReadAtOnce()
     {
-        Simulator sim({QStringLiteral("--archive"), archivePath_, QStringLiteral("--baud"), QStringLiteral("115200")});
+        SimProcess sim({QStringLiteral("--archive"), archivePath_, QStringLiteral("--baud"), QStringLiteral("115200")});
         PointSettingsAt(sim.Path());
         TestWindow form;
         form.Button1->click();
@@ -187,7 +165,7 @@ private Q_SLOTS:
     // What OK in the port dialog saves is what the next download opens.
     void portDialogChoiceUsedByNextDownload()
     {
-        Simulator sim({QStringLiteral("--archive"), archivePath_});
+        SimProcess sim({QStringLiteral("--archive"), archivePath_});
         PointSettingsAt(QStringLiteral("COM250"), 9600);
         const QString settingsPath = QString::fromLocal8Bit(qgetenv("GASARCHIVE_SETTINGS"));
         TestWindow form;
@@ -210,7 +188,7 @@ private Q_SLOTS:
     {
         if (!qEnvironmentVariableIsSet("GA_SCREENSHOT"))
             QSKIP("GA_SCREENSHOT not set");
-        Simulator sim({QStringLiteral("--demo")});
+        SimProcess sim({QStringLiteral("--demo")});
         PointSettingsAt(sim.Path());
         TestWindow form;
         form.show();
@@ -224,7 +202,7 @@ private Q_SLOTS:
 
     void closeDuringDownload()
     {
-        Simulator sim({QStringLiteral("--archive"), archivePath_, QStringLiteral("--baud"), QStringLiteral("38400")});
+        SimProcess sim({QStringLiteral("--archive"), archivePath_, QStringLiteral("--baud"), QStringLiteral("38400")});
         PointSettingsAt(sim.Path());
         auto* form = new TestWindow;
         form->show();

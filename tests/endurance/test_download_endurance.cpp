@@ -1,7 +1,7 @@
 // 100 downloads in a row against the simulator, each with one fault at a random request
 // (fixed seed): every ending must be the one the table of endings gives for that fault,
 // the port must open again after it, and memory must not grow from download to download.
-#include "SimProcess.h"
+#include "tests/support/SimProcess.h"
 
 #include "common/RunGate.h"
 #include "common/SyncChannel.h"
@@ -140,7 +140,10 @@ private Q_SLOTS:
 
             SimProcess sim;
             QString error;
-            QVERIFY2(sim.Start(archivePath, link, fault, &error), qPrintable(error));
+            QVERIFY2(sim.StartWith({QStringLiteral("--archive"), archivePath, QStringLiteral("--link"), link,
+                                   QStringLiteral("--fault"), fault},
+                                  &error),
+                     qPrintable(error));
 
             Viewer viewer;
             QVERIFY2(Download(link, viewer), what.constData());

@@ -1,7 +1,7 @@
 // gasarchive-cli download against the simulator: exit codes, the raw image, the
 // decoded table, Ctrl-C, and the port taken from settings.ini.
 #include "RecordingViewer.h"
-#include "SimProcess.h"
+#include "tests/support/SimProcess.h"
 #include "decode/ArchiveRecord.h"
 #include "decode/LineDecoder.h"
 #include "tablefile/TableFile.h"

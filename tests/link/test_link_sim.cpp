@@ -1,7 +1,7 @@
 // The download through the real QSerialPort binding against the simulator on a
 // pseudo-terminal: a full download, each fault's ending, stops, and exclusive use.
 #include "RecordingViewer.h"
-#include "SimProcess.h"
+#include "tests/support/SimProcess.h"
 #include "link/QtSerialPort.h"
 #include "link/potok.h"
 
