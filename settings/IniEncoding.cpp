@@ -79,9 +79,10 @@ QByteArray EncodeFileText(const QString& text)
             return latin1;
     }
     const QByteArray bytes = cp.encode(text);
-    // Whether every character survived: decode the bytes back and compare.
-    QStringDecoder back(kCodePage, QStringDecoder::Flag::Stateless);
-    if (!cp.hasError() && back.decode(bytes) == text)
+    // Whether the file reads back as this very text: every character survived, and the
+    // bytes do not pass for UTF-8 or a byte-order mark (which a write that drops the one
+    // byte invalid in UTF-8 could bring about, turning every other value into another).
+    if (!cp.hasError() && DecodeFileBytes(bytes) == text)
         return bytes;
     QStringEncoder utf8(QStringEncoder::Utf8, QStringEncoder::Flag::Stateless);
     return QByteArray("\xEF\xBB\xBF") + utf8.encode(text);

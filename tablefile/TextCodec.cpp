@@ -147,8 +147,11 @@ QString DecodeUtf8Field(QByteArrayView raw)
 {
     // Qt drops a leading byte-order mark while decoding; inside a table it is a
     // character of the cell (the file's own mark is gone by now) and is kept.
-    if (raw.startsWith(QByteArrayView(kUtf8Mark)))
-        return QChar(0xFEFF) + QString::fromUtf8(raw.sliced(3));
+    if (raw.startsWith(QByteArrayView(kUtf8Mark))) {
+        QStringDecoder decoder(QStringDecoder::Utf8,
+                               QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+        return decoder.decode(raw);
+    }
     return QString::fromUtf8(raw);
 }
 
