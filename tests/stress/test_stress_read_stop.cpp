@@ -91,6 +91,12 @@ public:
         ++doneCount;
         TestWindow::ShowDone();
     }
+    void ResetReadButton() override
+    {
+        if (qEnvironmentVariableIsSet("GA_STRESS_TRACE"))
+            qInfo("  ResetReadButton");
+        TestWindow::ResetReadButton();
+    }
 };
 
 TableRows Sorted(TableRows rows)
@@ -261,6 +267,7 @@ private Q_SLOTS:
             QCOMPARE(form->Button1->text(), kRead);
             const bool chartQuiet = !form->WorkersRunning();
             const int doneBefore = form->doneCount;
+            const int consoleBefore = int(ConsoleLines(*form).size());
             form->Button1->click();
             QCOMPARE(form->Button1->text(), kStop);
 
@@ -277,8 +284,12 @@ private Q_SLOTS:
             const auto midKind = Action(random.bounded(3));
 
             bool sorted = false, opened = false, acted = false, completed = false;
+            if (qEnvironmentVariableIsSet("GA_STRESS_TRACE"))
+                qInfo("cycle %d paced %d interval %d mid %d/%d quiet %d", cycle, int(usePaced), interval, int(midAction),
+                      int(midKind), int(chartQuiet));
             QElapsedTimer clock;
             clock.start();
+            qint64 lastBusy = 0;
             while (true) {
                 if (form->doneCount > doneBefore && form->Label1->text() == kDone && !form->WorkersRunning()) {
                     completed = true;
@@ -295,13 +306,18 @@ private Q_SLOTS:
                         return;
                 }
                 // A download that ended without reaching its end while being waited for
-                // (a wrong-length reply, say) is a failure of its own.
-                if (toTheEnd && !form->WorkersRunning() && form->doneCount == doneBefore &&
-                    form->Button1->text() == kRead)
+                // (a wrong-length reply, say) is a failure of its own. One queued behind
+                // an earlier one is not running yet either, but only for a moment.
+                if (form->WorkersRunning())
+                    lastBusy = elapsed;
+                if (toTheEnd && elapsed - lastBusy > 2000 && form->doneCount == doneBefore)
                     QFAIL(qPrintable(QStringLiteral("cycle %1: the download ended short:\n").arg(cycle) +
                                      ConsoleLines(*form).join(QLatin1Char('\n'))));
                 QTest::qWait(int(std::min<qint64>(5, interval - elapsed)));
             }
+            if (qEnvironmentVariableIsSet("GA_STRESS_TRACE"))
+                qInfo("  end: completed %d button %s label %s workers %d\n%s", int(completed), qPrintable(form->Button1->text()),
+                      qPrintable(form->Label1->text()), int(form->WorkersRunning()), qPrintable(ConsoleLines(*form).mid(consoleBefore).join(QLatin1Char('|'))));
             if (toTheEnd)
                 QVERIFY2(completed, qPrintable(QStringLiteral("cycle %1: no end within the time allowed").arg(cycle)));
 
@@ -332,6 +348,14 @@ private Q_SLOTS:
                 if (QTest::currentTestFailed())
                     return;
             }
+        }
+
+        // Both lines are sound: a port found busy or a reply cut short could only come
+        // from a download that opened the port while an earlier one still held it.
+        for (const QString& line : ConsoleLines(*form)) {
+            QVERIFY2(line != QStringLiteral("Порт закрыт. Не удалось инициировать опрос концентрации.") &&
+                         line != QStringLiteral("Прочитано неверное количество байт!"),
+                     qPrintable(line));
         }
 
         // The last download: closed in the middle, on the paced line.
