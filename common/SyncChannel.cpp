@@ -54,16 +54,19 @@ public:
 
     bool event(QEvent* e) override
     {
-        if (e->type() != JobEventType())
-            return QObject::event(e);
         std::shared_ptr<Job> job;
         {
+            // Even the event's type is read under the lock: a worker built the event.
             std::lock_guard lock(state_->mutex);
-            if (state_->closed)
-                return true;
-            job = static_cast<JobEvent*>(e)->TakeJob();
-            job->started = true;
+            if (e->type() == JobEventType()) {
+                if (state_->closed)
+                    return true;
+                job = static_cast<JobEvent*>(e)->TakeJob();
+                job->started = true;
+            }
         }
+        if (!job)
+            return QObject::event(e);
         // The worker waits until fn returns even if the viewer closes the channel
         // meanwhile (from a nested event loop inside fn): fn uses the worker's data.
         job->fn();
