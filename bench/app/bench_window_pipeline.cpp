@@ -11,6 +11,7 @@
 #include <QRandomGenerator>
 #include <algorithm>
 #include <cstdio>
+#include <string_view>
 
 namespace {
 QStringList RandomArchiveLines(int count)
@@ -68,6 +69,8 @@ int main(int argc, char* argv[])
     std::printf("8,191 lines to the last chart point (window): %.1f ms (median of %zu), goal <= 150 ms, ratio %.2f; rows %d, points %d\n",
                 ms, runs.size(), ms / 150.0, form.Table()->RowCount() - 1, form.Chart->PointCount());
 
+    if (argc > 1 && std::string_view(argv[1]) == "--pipeline-only")
+        return 0;
     // Sort in the window: a million rows, then the chart pass.
     TableRows rows;
     rows.reserve(1000001);

@@ -1,5 +1,7 @@
 #include "chart/view/ChartView.h"
 
+#include "chart/view/ChartDecimate.h"
+
 #include "chart/view/ZoomBand.h"
 
 #include <QCategoryAxis>
@@ -94,10 +96,14 @@ ChartView::ChartView(QWidget* parent)
 
     // Qt's own zoomIn/zoomOut/scroll land here too.
     connect(axisX_, &QValueAxis::rangeChanged, this, [this] {
-        if (!settingRanges_)
+        if (!settingRanges_) {
+            UpdateSeriesData();
             UpdateAxisLabels();
+        }
     });
     connect(chart_, &QChart::plotAreaChanged, this, [this] {
+        if (decimated_)
+            UpdateSeriesData();
         if (LabelBudget() != labelBudget_)
             UpdateAxisLabels();
     });
@@ -127,6 +133,7 @@ void ChartView::Clear()
     bounds_ = {};
     sortedByX_ = true;
     series_->clear();
+    decimated_ = false;
     zoomed_ = false;
     chart_->zoomReset();
     SetRanges(FullRange());
@@ -154,9 +161,7 @@ void ChartView::AddPoints(const std::vector<ChartPoint>& points)
     // operator zoomed into stays put while more points arrive.
     if (!zoomed_)
         SetRanges(FullRange(), false);
-    // One replace is one signal and one re-mapping; QXYSeries::append(QList)
-    // signals once per point.
-    series_->replace(points_);
+    UpdateSeriesData();
     UpdateAxisLabels();
 }
 
@@ -173,7 +178,7 @@ void ChartView::SetSmoothed(bool on)
         AttachSeries(new QSplineSeries);
     else
         AttachSeries(new QLineSeries);
-    series_->replace(points_);
+    decimated_ = true;  // whatever the old series held, the new one gets its points
     SetRanges(shown);
 }
 
@@ -211,6 +216,7 @@ void ChartView::SetRanges(const QRectF& range, bool relabel)
     // decimals follow the tick step: "2000", "0.5", "0.05".
     axisY_->setLabelFormat(QStringLiteral("%.%1f").arg(chartview::StepDecimals(step)));
     settingRanges_ = false;
+    UpdateSeriesData();
     if (relabel)
         UpdateAxisLabels();
 }
@@ -242,6 +248,24 @@ void ChartView::ShowAll()
     zoomed_ = false;
     chart_->zoomReset();
     SetRanges(FullRange());
+}
+
+void ChartView::UpdateSeriesData()
+{
+    // One replace is one signal and one re-mapping; QXYSeries::append(QList) signals
+    // once per point. Tables far larger than the plot is wide are reduced per pixel
+    // column (sorted X only: a download or a table always gives row order).
+    const bool reduce = sortedByX_ && points_.size() > chartview::kDecimateAbove;
+    if (!reduce) {
+        if (decimated_ || series_->count() != points_.size()) {
+            series_->replace(points_);
+            decimated_ = false;
+        }
+        return;
+    }
+    const int columns = std::max(1, int(chart_->plotArea().width()));
+    series_->replace(chartview::DecimateForDrawing(points_, axisX_->min(), axisX_->max(), columns));
+    decimated_ = true;
 }
 
 int ChartView::LabelBudget() const

@@ -82,6 +82,9 @@ protected:
 private:
     void AttachSeries(QXYSeries* series);
     void SetRanges(const QRectF& range, bool relabel = true);
+    // Hands the series what it draws: every point, or per pixel column a few of a
+    // table far larger than the plot.
+    void UpdateSeriesData();
     void StepZoom(int frame);
     int LabelBudget() const;
     QRectF PlotAreaInViewport() const;
@@ -96,6 +99,7 @@ private:
     chartview::DataBounds bounds_;
     bool sortedByX_ = true;
     bool smoothed_ = false;
+    bool decimated_ = false;  // the series holds a reduction of points_
     bool zoomed_ = false;
     bool settingRanges_ = false;
     int labelBudget_ = 0;
