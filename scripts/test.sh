@@ -18,6 +18,9 @@ esac
 
 ga_install_missing
 ga_build "$dir" "${opts[@]}"
+# Qt's own libraries are not instrumented: tests/tsan.supp says what of theirs is
+# passed over and why. die_after_fork=0 lets tests start the simulator and the CLI.
+export TSAN_OPTIONS=${TSAN_OPTIONS:-suppressions=$PWD/tests/tsan.supp die_after_fork=0 second_deadlock_stack=1}
 cd "$dir"
 export ASAN_OPTIONS=${ASAN_OPTIONS:-abort_on_error=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
