@@ -7,6 +7,7 @@
 #include "chart/view/ChartView.h"
 #include "decode/LineDecoder.h"
 #include "settings/dialog/TForm1.h"
+#include "tests/support/RandomArchive.h"
 #include "tests/support/SimProcess.h"
 
 #include <QComboBox>
@@ -21,28 +22,6 @@
 #include <QSerialPort>
 #include <QTemporaryDir>
 #include <QTest>
-
-namespace {
-
-// An archive of random records with empty slots here and there.
-QByteArray MakeArchive(quint32 seed)
-{
-    QRandomGenerator random(seed);
-    QByteArray image(65536, '\0');
-    for (int record = 0; record < 8192; ++record) {
-        char* r = image.data() + record * 8;
-        if (random.bounded(10) == 0) {
-            std::fill(r, r + 8, char(0xFF));
-            continue;
-        }
-        for (int b = 0; b < 8; ++b)
-            r[b] = char(random.bounded(256));
-    }
-    return image;
-}
-
-
-}  // namespace
 
 class TestDownloadWindow : public QObject {
     Q_OBJECT
@@ -60,30 +39,13 @@ class TestDownloadWindow : public QObject {
     }
 
     // The lines a complete download leaves in the buffer, and the rows they decode to.
-    QStringList ExpectedLines() const
-    {
-        QStringList lines;
-        for (int record = 0; record < 8191; ++record)
-            lines.append(QString::fromLatin1(archive_.mid(record * 8, 8).toHex().toUpper()));
-        lines.append(QStringLiteral("System info"));
-        return lines;
-    }
-    TableRows ExpectedRows() const
-    {
-        TableRows rows;
-        const QStringList lines = ExpectedLines();
-        for (int i = 0; i + 1 < lines.size(); ++i) {
-            TableRow row;
-            if (DecodeArchiveLine(lines[i], QLocale::system().decimalPoint().at(0), row) == LineKind::Row)
-                rows.push_back(row);
-        }
-        return rows;
-    }
+    QStringList ExpectedLines() const { return DownloadLines(archive_); }
+    TableRows ExpectedRows() const { return DownloadRows(archive_, QLocale::system().decimalPoint().at(0)); }
 
 private Q_SLOTS:
     void initTestCase()
     {
-        archive_ = MakeArchive(20261216);
+        archive_ = MakeRandomArchive(20261216);
         archivePath_ = dir_.filePath(QStringLiteral("archive.bin"));
         QFile file(archivePath_);
         QVERIFY(file.open(QIODevice::WriteOnly));

@@ -12,6 +12,8 @@
 #include "chart/view/ChartView.h"
 #include "decode/LineDecoder.h"
 #include "tablefile/TableFile.h"
+#include "tests/support/RandomArchive.h"
+#include "tests/support/SimProcess.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -38,48 +40,6 @@ constexpr quint32 kSeed = 20270117;
 // How long a download is given to reach its end when the cycle waits for it; only
 // catches a hang (an unpaced download takes well under a second in a plain build).
 constexpr int kCompletionTimeoutMs = 120000;
-
-// An archive of random records with empty slots here and there (the generator and
-// seed of the window's download test, whose chart pass is known to reach its end).
-QByteArray MakeArchive(quint32 seed)
-{
-    QRandomGenerator random(seed);
-    QByteArray image(65536, '\0');
-    for (int record = 0; record < 8192; ++record) {
-        char* r = image.data() + record * 8;
-        if (random.bounded(10) == 0) {
-            std::fill(r, r + 8, char(0xFF));
-            continue;
-        }
-        for (int b = 0; b < 8; ++b)
-            r[b] = char(random.bounded(256));
-    }
-    return image;
-}
-
-class Simulator {
-public:
-    explicit Simulator(const QStringList& args)
-    {
-        process_.setProgram(qEnvironmentVariable("GA_BIN_DIR") + QStringLiteral("/gasarchive-sim"));
-        process_.setArguments(args);
-        process_.start();
-        if (process_.waitForStarted(10000) && process_.waitForReadyRead(10000))
-            path_ = QString::fromLocal8Bit(process_.readLine()).trimmed();
-    }
-    ~Simulator()
-    {
-        process_.terminate();
-        if (!process_.waitForFinished(5000))
-            process_.kill();
-        process_.waitForFinished(5000);
-    }
-    const QString& Path() const { return path_; }
-
-private:
-    QProcess process_;
-    QString path_;
-};
 
 // Counts the decoding passes that reached their end, so a "Выполнено!" left over from
 // an earlier download is never taken for this one's.
@@ -205,23 +165,18 @@ private Q_SLOTS:
     void initTestCase()
     {
         QVERIFY(dir_.isValid());
-        archive_ = MakeArchive(20261216);
+        archive_ = MakeRandomArchive(20261216);
         const QString archivePath = dir_.filePath(QStringLiteral("archive.bin"));
         QFile file(archivePath);
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write(archive_);
         file.close();
 
-        for (int record = 0; record < 8191; ++record)
-            expectedLines_.append(QString::fromLatin1(archive_.mid(record * 8, 8).toHex().toUpper()));
-        expectedLines_.append(QStringLiteral("System info"));
+        expectedLines_ = DownloadLines(archive_);
         expectedRows_.push_back({QStringLiteral("Дата"), QStringLiteral("Концентрация"), QStringLiteral("Компонент")});
-        for (int i = 0; i + 1 < expectedLines_.size(); ++i) {
-            TableRow row;
-            if (DecodeArchiveLine(expectedLines_[i], QLocale::system().decimalPoint().at(0), row) == LineKind::Row) {
-                expectedRows_.push_back(row);
-                expectedPoints_ += row[1].contains(QStringLiteral("Отказ")) ? 0 : 1;
-            }
+        for (const TableRow& row : DownloadRows(archive_, QLocale::system().decimalPoint().at(0))) {
+            expectedRows_.push_back(row);
+            expectedPoints_ += row[1].contains(QStringLiteral("Отказ")) ? 0 : 1;
         }
         QVERIFY(expectedRows_.size() > 1000);
 
@@ -245,8 +200,8 @@ private Q_SLOTS:
     void readStopCycles()
     {
         const QString archivePath = dir_.filePath(QStringLiteral("archive.bin"));
-        Simulator fast({QStringLiteral("--archive"), archivePath});
-        Simulator paced({QStringLiteral("--archive"), archivePath, QStringLiteral("--baud"), QStringLiteral("115200")});
+        SimProcess fast({QStringLiteral("--archive"), archivePath});
+        SimProcess paced({QStringLiteral("--archive"), archivePath, QStringLiteral("--baud"), QStringLiteral("115200")});
         QVERIFY(!fast.Path().isEmpty());
         QVERIFY(!paced.Path().isEmpty());
         PointSettingsAt(fast.Path());
