@@ -150,7 +150,8 @@ void TMainForm::BuildControls()
     Save2->setAcceptMode(QFileDialog::AcceptSave);
     Save2->setNameFilter(WorkbookExportFilter());
     Save2->setOption(QFileDialog::DontConfirmOverwrite);
-    PrinterSetup = new QPrinter(QPrinter::HighResolution);
+    printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    PrinterSetup = printer_.get();
 
     connect(Button1, &QPushButton::clicked, this, &TMainForm::Button1Click);
     connect(Button2, &QPushButton::clicked, this, &TMainForm::Button2Click);
@@ -249,7 +250,7 @@ void TMainForm::StartDownloadThread()
     const int generation = ++downloadGeneration_;
     downloadViewers_.push_back(std::make_unique<DownloadViewer>(
         *this, *this, [this, generation] { return generation == downloadGeneration_; }));
-    auto* download = new potok(*downloadViewers_.back(), sync_, RunGate(Running, downloadStop_));
+    auto* download = new potok(*downloadViewers_.back(), sync_, RunGate(runningFlag_, downloadStop_));
     Adopt(download);
     // A stopped download may still hold the port for a moment (it gives up its read
     // within half a second), and one queued behind it has not even begun: the new one
@@ -340,7 +341,7 @@ void TMainForm::StartDecoding()
     if (shutDown_)
         return;
     ObrViewer& viewer = downloadViewers_.empty() ? static_cast<ObrViewer&>(*this) : *downloadViewers_.back();
-    auto* pass = new obr(viewer, sync_, RunGate(Running, downloadStop_));
+    auto* pass = new obr(viewer, sync_, RunGate(runningFlag_, downloadStop_));
     Adopt(pass);
     pass->start();
 }

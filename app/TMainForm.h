@@ -67,7 +67,12 @@ public:
     QAction* N7;              // "Печать графика"
     QPrinter* PrinterSetup;   // the printer the print dialog sets up
     QCheckBox* Check1;        // hidden: smoothing of the chart
-    std::atomic<bool> Running{false};  // a download or decoding pass may go on
+private:
+    // Running lives beside the window rather than in it: the worker threads share it.
+    std::shared_ptr<std::atomic<bool>> runningFlag_ = std::make_shared<std::atomic<bool>>(false);
+
+public:
+    std::atomic<bool>& Running = *runningFlag_;  // a download or decoding pass may go on
 
     ResultsModel* Table() const { return table_; }
     SearchFooter* Footer() const { return footer_; }
@@ -136,6 +141,7 @@ private:
     SearchFooter* footer_;
     std::unique_ptr<EdgeAnchors> anchors_;
     std::shared_ptr<SyncChannel> sync_;
+    std::unique_ptr<QPrinter> printer_;  // not a QObject: owned here
     StopToken downloadStop_;       // the stop token of the latest download
     QPointer<QThread> download_;   // the latest download thread, while it runs
     int downloadGeneration_ = 0;   // counts Read commands

@@ -30,6 +30,7 @@ potok::~potok()
     if (isRunning())
         gate_.Stop().RequestStop();
     wait();
+    std::lock_guard lock(endMutex_);
 }
 
 QString potok::ReceivedText(int32_t bytes)
@@ -98,6 +99,14 @@ void potok::ClosePort()
 }
 
 void potok::run()
+{
+    Download();
+    // The thread's last act: whoever destroys it after wait() takes this lock too, an
+    // ordering ThreadSanitizer can see (QThread's own lives in uninstrumented Qt).
+    std::lock_guard lock(endMutex_);
+}
+
+void potok::Download()
 {
     ReceivedBytes = 0;
     if (SetUp() == Flow::End || ReadArchive() == Flow::End) {

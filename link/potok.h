@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 
 class potok : public QThread {
     Q_OBJECT
@@ -32,6 +33,8 @@ protected:
 
 private:
     enum class Flow { Go, End };
+
+    void Download();
 
     bool Running() const;
     // The synchronised calls; each returns false when the viewer has gone.
@@ -57,4 +60,6 @@ private:
     QString LineText;                        // the archive line being built
     QString ConsoleText;                     // the message AddConsoleLine appends
     int32_t ReceivedBytes = 0;               // bytes received in complete pages
+
+    std::mutex endMutex_;  // taken last by run(), and after wait() by the destructor
 };

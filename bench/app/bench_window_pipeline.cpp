@@ -4,8 +4,14 @@
 #include "app/ResultsModel.h"
 #include "app/TMainForm.h"
 #include "chart/view/ChartView.h"
+#include "tablefile/TableFile.h"
 
 #include <QApplication>
+#include <QFileDialog>
+#include <QProcess>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <sys/resource.h>
 #include <QElapsedTimer>
 #include <QPushButton>
 #include <QRandomGenerator>
@@ -36,9 +42,83 @@ double Median(std::vector<double> v)
 }
 }  // namespace
 
+// The window with its Open dialog answered by the benchmark.
+class BenchWindow : public TMainForm {
+public:
+    QString fileToOpen;
+
+protected:
+    QString RunFileDialog(QFileDialog&) override { return fileToOpen; }
+    void ShowError(const QString& message) override { std::fprintf(stderr, "error: %s\n", qPrintable(message)); }
+};
+
+long PeakRssKb()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+// A 1,000,000-row .tx1 like a long series of downloads would give.
+bool WriteMillionRowFile(const QString& path)
+{
+    TableRows rows;
+    rows.reserve(1000001);
+    rows.push_back({QStringLiteral("Дата"), QStringLiteral("Концентрация"), QStringLiteral("Компонент")});
+    QRandomGenerator random(11);
+    const QString names[] = {QStringLiteral("ацетон"), QStringLiteral("толуол"), QStringLiteral("пары ДТ")};
+    for (int i = 0; i < 1000000; ++i) {
+        const int tenths = random.bounded(65536);
+        QString concentration = QString::number(tenths / 10) + (tenths % 10 ? QStringLiteral(",%1").arg(tenths % 10) : QString());
+        if (random.bounded(20) == 0)
+            concentration += QStringLiteral(" (Порог 1)");
+        rows.push_back({QString::asprintf("%02d.%02d.%d %02d:%02d:%02d", 1 + random.bounded(28), 1 + random.bounded(12),
+                                          2013 + random.bounded(16), random.bounded(24), random.bounded(60), random.bounded(60)),
+                        concentration, names[random.bounded(3)]});
+    }
+    QString error;
+    if (!WriteTableFile(path, rows, &error)) {
+        std::fprintf(stderr, "%s\n", qPrintable(error));
+        return false;
+    }
+    return true;
+}
+
+// Open of the file in a fresh window, in a process of its own so that its peak memory
+// is the window's: the time until the table shows, until the chart pass has ended.
+int OpenInWindow(int argc, char* argv[], const QString& path)
+{
+    QApplication app(argc, argv);
+    BenchWindow form;
+    form.show();
+    QCoreApplication::processEvents();
+    form.fileToOpen = path;
+    QElapsedTimer timer;
+    timer.start();
+    form.N6Click();
+    form.Grid2->scrollToBottom();
+    QCoreApplication::processEvents();
+    const double shownMs = timer.nsecsElapsed() / 1e6;
+    while (form.WorkersRunning())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    QCoreApplication::processEvents();
+    const double chartMs = timer.nsecsElapsed() / 1e6;
+    const long peakKb = PeakRssKb();
+    std::printf("Open of a 1,000,000-row .tx1 in the window, table shown: %.0f ms, goal <= 2000 ms, ratio %.2f; chart pass ended after %.0f ms; rows %d, points %d\n",
+                shownMs, shownMs / 2000.0, chartMs, form.Table()->RowCount() - 1, form.Chart->PointCount());
+    std::printf("Open of a 1,000,000-row .tx1, peak memory of the window process: %.0f MB, goal <= 400 MB, ratio %.2f\n",
+                peakKb / 1024.0, peakKb / 1024.0 / 400.0);
+    return 0;
+}
+
 int main(int argc, char* argv[])
 {
     qputenv("GASARCHIVE_SETTINGS", "/nonexistent/settings.ini");
+    if (argc > 2 && std::string_view(argv[1]) == "--open") {
+        const QString path = QString::fromLocal8Bit(argv[2]);
+        argc = 1;
+        return OpenInWindow(argc, argv, path);
+    }
     QApplication app(argc, argv);
     TMainForm form;
     form.show();
@@ -71,6 +151,16 @@ int main(int argc, char* argv[])
 
     if (argc > 1 && std::string_view(argv[1]) == "--pipeline-only")
         return 0;
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("million.tx1"));
+        if (!WriteMillionRowFile(path))
+            return 1;
+        QProcess child;
+        child.setProcessChannelMode(QProcess::ForwardedChannels);
+        child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--open"), path});
+        child.waitForFinished(-1);
+    }
     // Sort in the window: a million rows, then the chart pass.
     TableRows rows;
     rows.reserve(1000001);

@@ -76,7 +76,10 @@ ChartView::ChartView(QWidget* parent)
     chart_->addAxis(axisY_, Qt::AlignLeft);
 
     AttachSeries(new QLineSeries);
+    // QChartView starts with a chart of its own and lets go of it when given another.
+    QChart* const initial = chart();
     setChart(chart_);
+    delete initial;
 
     setRenderHint(QPainter::Antialiasing);
     setFrameShape(QFrame::Box);
