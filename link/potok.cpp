@@ -1,5 +1,7 @@
 #include "link/potok.h"
 
+#include <QElapsedTimer>
+
 #include "link/Protocol.h"
 #include "link/QtSerialPort.h"
 
@@ -90,9 +92,23 @@ bool potok::StartDecoding()
     return Sync([this] { viewer_.StartDecoding(); });
 }
 
+void potok::DrainReply()
+{
+    // A stop cut a reply short, or came while the next block's request was out: the
+    // instrument goes on sending. Those bytes are let in here, not left on the line for
+    // the next download (whose purge may come before they arrive) to take as its own.
+    // Quiet for 200 ms after the last byte ends it; a silent line costs 400 ms at most.
+    QElapsedTimer clock;
+    clock.start();
+    PortHandle->ReadReply(2 * wire::kReplySize, [&] { return clock.elapsed() > 400 || sync_->IsClosed(); });
+    awaitingReply_ = false;
+}
+
 void potok::ClosePort()
 {
     if (PortHandle) {
+        if (awaitingReply_ && !Running() && !sync_->IsClosed())
+            DrainReply();
         PortHandle->Close();
         PortHandle.reset();
     }
@@ -101,6 +117,7 @@ void potok::ClosePort()
 void potok::run()
 {
     Download();
+    ClosePort();
     // The thread's last act: whoever destroys it after wait() takes this lock too, an
     // ordering ThreadSanitizer can see (QThread's own lives in uninstrumented Qt).
     std::lock_guard lock(endMutex_);
@@ -159,6 +176,7 @@ potok::Flow potok::ReadArchive()
     auto ask = [&](int page, int half) {
         const auto request = MakeReadRequest(page, half);
         PortHandle->Write(QByteArray(reinterpret_cast<const char*>(request.data()), int(request.size())), cancelled);
+        awaitingReply_ = true;
     };
     QStringList lines;
     bool asked = false;  // the request for the coming block has gone out already
@@ -175,6 +193,8 @@ potok::Flow potok::ReadArchive()
                 ask(p, h);
             asked = false;
             const QByteArray reply = PortHandle->ReadReply(wire::kReplySize, cancelled);
+            if (IsReplyLengthRight(reply.size()))
+                awaitingReply_ = false;
             if (!IsReplyLengthRight(reply.size())) {
                 // A read cut short by a stop is no fault of the instrument: end quietly.
                 if (cancelled())

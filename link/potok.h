@@ -35,6 +35,8 @@ private:
     enum class Flow { Go, End };
 
     void Download();
+    // After a stop with a reply still on its way: lets it in before the port closes.
+    void DrainReply();
 
     bool Running() const;
     // The synchronised calls; each returns false when the viewer has gone.
@@ -61,5 +63,6 @@ private:
     QString ConsoleText;                     // the message AddConsoleLine appends
     int32_t ReceivedBytes = 0;               // bytes received in complete pages
 
+    bool awaitingReply_ = false;  // a request is out whose whole reply has not been read
     std::mutex endMutex_;  // taken last by run(), and after wait() by the destructor
 };
