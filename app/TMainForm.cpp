@@ -10,6 +10,7 @@
 #include "chart/chart.h"
 #include "chart/view/ChartPrint.h"
 #include "chart/view/ChartView.h"
+#include "common/ArchiveFacts.h"
 #include "common/SyncChannel.h"
 #include "decode/RowSort.h"
 #include "decode/obr.h"
@@ -68,9 +69,9 @@ void TMainForm::BuildControls()
     table_ = new ResultsModel(this);
     table_->SetCellColorRule([this](int row, int column) { return Grid2GetCellColor(row, column); });
     // The table the program starts with: the header row and nothing else.
-    table_->SetCell(0, 0, QStringLiteral("Дата"));
-    table_->SetCell(1, 0, QStringLiteral("Концентрация"));
-    table_->SetCell(2, 0, QStringLiteral("Компонент"));
+    const TableRow headerRow = HeaderRow();
+    for (int c = 0; c < 3; ++c)
+        table_->SetCell(c, 0, headerRow[std::size_t(c)]);
     table_->SetRowCount(2);
 
     // Grid2 and its search footer share one frame that follows left, top and bottom.

@@ -1,7 +1,6 @@
 #include "chart/ChartPoints.h"
 
-#include <charconv>
-#include <cmath>
+#include "common/DecimalNumber.h"
 
 namespace {
 
@@ -18,46 +17,9 @@ QStringView CutMark(QStringView text, QStringView word, QStringView openedWord)
     return at >= 1 ? text.left(at - 1) : QStringView();
 }
 
-bool IsSpace(char16_t c) { return c == u' ' || c == u'\t'; }
-
 }  // namespace
 
-std::optional<double> ReadChartNumber(QStringView text, QChar decimalPoint)
-{
-    qsizetype begin = 0, end = text.size();
-    while (begin < end && IsSpace(text[begin].unicode()))
-        ++begin;
-    while (end > begin && IsSpace(text[end - 1].unicode()))
-        --end;
-    if (end - begin > 63 || begin == end)
-        return std::nullopt;
-    // Only the separator given reads as the decimal point: "12.5" is no number where
-    // the separator is a comma.
-    char buf[64];
-    int n = 0;
-    bool point = false;
-    for (qsizetype i = begin; i < end; ++i) {
-        const char16_t c = text[i].unicode();
-        if (c == decimalPoint.unicode() && !point) {
-            buf[n++] = '.';
-            point = true;
-        } else if ((c >= u'0' && c <= u'9') || c == u'-' || c == u'+' || c == u'e' || c == u'E') {
-            buf[n++] = char(c);
-        } else {
-            return std::nullopt;
-        }
-    }
-    const char* first = buf;
-    if (*first == '+')
-        ++first;  // from_chars takes no plus sign
-    double value = 0;
-    const auto result = std::from_chars(first, buf + n, value);
-    if (result.ec != std::errc() || result.ptr != buf + n || !std::isfinite(value))
-        return std::nullopt;
-    return value;
-}
-
-ChartPointsResult BuildChartPoints(const std::vector<ChartRow>& rows, QChar decimalPoint)
+ChartPointsResult BuildChartPoints(const std::vector<ChartRow>& rows)
 {
     static constexpr QStringView kFailure = u"Отказ";
     static constexpr QStringView kThreshold1 = u"Порог 1";
@@ -73,7 +35,7 @@ ChartPointsResult BuildChartPoints(const std::vector<ChartRow>& rows, QChar deci
             continue;
         c = CutMark(c, kThreshold1, kOpenedThreshold1);
         c = CutMark(c, kThreshold2, kOpenedThreshold2);
-        const std::optional<double> y = ReadChartNumber(c, decimalPoint);
+        const std::optional<double> y = ReadDecimalNumber(c);
         if (!y) {
             result.reachedEnd = false;
             break;

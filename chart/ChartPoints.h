@@ -1,9 +1,6 @@
 #pragma once
 // The chart pass's rule turning table rows into points of Series1. Pure, any thread.
 #include "chart/ChartViewer.h"
-#include <QChar>
-#include <QStringView>
-#include <optional>
 #include <vector>
 
 struct ChartPointsResult {
@@ -15,9 +12,6 @@ struct ChartPointsResult {
 
 // X = row number (1-based), Y = the concentration, label = the date-time text. Empty
 // and "Отказ" rows give no point, leaving a gap in X; a threshold mark is cut off
-// before the number is read with decimalPoint.
-ChartPointsResult BuildChartPoints(const std::vector<ChartRow>& rows, QChar decimalPoint);
-
-// A concentration text as the chart reads it: [spaces][sign]digits[point digits]
-// [exponent][spaces] with the given decimal separator and no digit grouping.
-std::optional<double> ReadChartNumber(QStringView text, QChar decimalPoint);
+// before the number is read, with either decimal separator (ReadDecimalNumber): a
+// table file saved where the separator is the other one charts all the same.
+ChartPointsResult BuildChartPoints(const std::vector<ChartRow>& rows);

@@ -2,17 +2,8 @@
 
 #include "chart/ChartPoints.h"
 
-#include <QLocale>
 #include <algorithm>
 #include <iterator>
-
-namespace {
-QChar DecimalPoint()
-{
-    const QString point = QLocale::system().decimalPoint();
-    return point.isEmpty() ? QChar(u'.') : point.front();
-}
-}  // namespace
 
 chart::chart(ChartViewer& viewer, std::shared_ptr<SyncChannel> sync, QObject* parent)
     : QThread(parent), viewer_(viewer), sync_(std::move(sync))
@@ -24,7 +15,7 @@ void chart::run()
     std::vector<ChartRow> rows;
     if (!sync_->Call([&] { rows = viewer_.TakeRows(); }))
         return;
-    ChartPointsResult result = BuildChartPoints(rows, DecimalPoint());
+    ChartPointsResult result = BuildChartPoints(rows);
     rows = {};
 
     std::vector<ChartPoint>& points = result.points;

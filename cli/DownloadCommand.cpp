@@ -3,14 +3,15 @@
 // --out (or standard output), the archive image as received to --raw.
 #include "cli/Commands.h"
 
+#include "cli/TableOutput.h"
+#include "common/ArchiveFacts.h"
+#include "common/DecimalNumber.h"
 #include "common/RunGate.h"
 #include "common/SyncChannel.h"
-#include "decode/ArchiveRecord.h"
-#include "decode/LineDecoder.h"
+#include "decode/ArchiveLines.h"
 #include "link/Protocol.h"
 #include "link/QtSerialPort.h"
 #include "link/potok.h"
-#include "tablefile/TableFile.h"
 
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -52,7 +53,7 @@ void PrintLine(const QString& text)
 // The command line's face for the download thread.
 class ConsoleViewer : public PotokViewer {
 public:
-    ConsoleViewer() : image_(wire::kArchiveSize, char(0xFF)), tty_(::isatty(STDERR_FILENO) == 1) { clock_.start(); }
+    ConsoleViewer() : image_(archive::kSize, char(0xFF)), tty_(::isatty(STDERR_FILENO) == 1) { clock_.start(); }
 
     void AddArchiveLines(const QStringList& lines) override { lines_ += lines; }
     void AddConsoleLine(const QString& text) override
@@ -166,46 +167,11 @@ bool ParseArgs(const QStringList& args, DownloadArgs* a)
     return true;
 }
 
-// The table of the lines received: a complete download's closing line is left out,
-// as the decoding pass does; a cut-short download has no closing line.
-TableRows DecodeLines(const QStringList& lines, bool complete)
-{
-    TableRows rows;
-    rows.reserve(size_t(lines.size()) + 1);
-    rows.push_back({QStringLiteral("Дата"), QStringLiteral("Концентрация"), QStringLiteral("Компонент")});
-    const QChar decimalPoint = SystemDecimalPoint();
-    const qsizetype count = complete ? lines.size() - 1 : lines.size();
-    TableRow row;
-    for (qsizetype i = 0; i < count; ++i) {
-        const LineKind kind = DecodeArchiveLine(lines.at(i), decimalPoint, row);
-        if (kind == LineKind::NotRecord)
-            break;
-        if (kind == LineKind::Row)
-            rows.push_back(row);
-    }
-    return rows;
-}
-
 bool WriteRaw(const QString& path, const QByteArray& image)
 {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(image) != image.size() || !file.commit()) {
-        PrintLine(QStringLiteral("gasarchive-cli download: cannot write %1: %2").arg(path, file.errorString()));
-        return false;
-    }
-    return true;
-}
-
-bool WriteTable(const QString& path, const TableRows& rows)
-{
-    if (path.isEmpty()) {
-        const QByteArray text = EncodeTx1(rows);
-        return std::fwrite(text.constData(), 1, size_t(text.size()), stdout) == size_t(text.size())
-               && std::fflush(stdout) == 0;
-    }
-    QString error;
-    if (!WriteTableFile(path, rows, &error)) {
-        PrintLine(QStringLiteral("gasarchive-cli download: cannot write %1: %2").arg(path, error));
+        cli::PrintError(QStringLiteral("download"), QStringLiteral("cannot write %1: %2").arg(path, file.errorString()));
         return false;
     }
     return true;
@@ -290,7 +256,9 @@ int cli::RunDownload(const QStringList& args)
     if (!options.raw.isEmpty() && (complete || !image.isEmpty()))
         written = WriteRaw(options.raw, image) && written;
     if (complete || !viewer.Lines().isEmpty())
-        written = WriteTable(options.out, DecodeLines(viewer.Lines(), complete)) && written;
+        written = WriteTableOutput(QStringLiteral("download"), options.out,
+                                   DecodeLines(viewer.Lines(), complete, SystemDecimalPoint()).rows)
+                  && written;
 
     if (interrupted) {
         PrintLine(QStringLiteral("Считывание остановлено пользователем"));

@@ -145,9 +145,3 @@ QString SubstanceName(int code)
     default: return QStringLiteral("не определён");
     }
 }
-
-QChar SystemDecimalPoint()
-{
-    const QString point = QLocale::system().decimalPoint();
-    return point.isEmpty() ? QChar(u'.') : point.front();
-}

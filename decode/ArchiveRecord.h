@@ -2,6 +2,9 @@
 // The archive record: 8 bytes the instrument keeps per measurement, as the download
 // writes them (one archive line of 16 hexadecimal digits), and the three row texts
 // made from it. Pure functions, safe on any thread.
+#include "common/ArchiveFacts.h"
+#include "common/DecimalNumber.h"
+
 #include <QChar>
 #include <QString>
 #include <QStringView>
@@ -26,8 +29,6 @@ struct TArchiveRecord {
 
 // The line an empty archive slot gives.
 inline constexpr char16_t kEmptyRecordLine[] = u"FFFFFFFFFFFFFFFF";
-// The line a download closes with; it holds no record.
-inline constexpr char16_t kSystemInfoLine[] = u"System info";
 
 // True when the line is exactly the empty-record marker.
 bool IsEmptyRecordLine(QStringView line);
@@ -50,6 +51,3 @@ QString FormatRecordDateTime(const TArchiveRecord& record);
 
 // Column 2: the substance's name; codes outside 0..17 give "не определён".
 QString SubstanceName(int code);
-
-// The system's decimal separator as one character (Qt gives it as a string).
-QChar SystemDecimalPoint();

@@ -2,6 +2,8 @@
 // The wire format of the instrument's one command: the archive read request, its
 // 133-byte reply and the CRC-16/MODBUS that frames both. Pure functions only, so the
 // download, the simulator and the tests share one definition.
+#include "common/ArchiveFacts.h"
+
 #include <QByteArray>
 #include <array>
 #include <cstdint>
@@ -13,10 +15,10 @@ constexpr int kBlockSize = 128;       // data bytes a reply carries
 constexpr int kReplySize = 133;       // 3 leading bytes, the block, 2 CRC bytes
 constexpr int kReplyDataOffset = 3;
 constexpr int kRequestSize = 8;
-constexpr int kArchiveSize = kPages * kHalves * kBlockSize;  // 65,536
 constexpr uint8_t kInstrumentAddress = 0x01;
 constexpr uint8_t kReadFunction = 0x41;
 }  // namespace wire
+static_assert(wire::kPages * wire::kHalves * wire::kBlockSize == archive::kSize, "the blocks cover the archive");
 
 // CRC-16/MODBUS (poly 0xA001 reflected, init 0xFFFF, no final XOR). The count is 8-bit
 // as the instrument's firmware has it: 0 bytes give 0xFFFF.

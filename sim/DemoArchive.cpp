@@ -1,10 +1,12 @@
 #include "sim/DemoArchive.h"
 
+#include "common/ArchiveFacts.h"
+
 #include <cmath>
 #include <random>
 
 namespace {
-constexpr int kArchiveSize = 65536;
+
 constexpr uint16_t kThreshold1 = 200;  // 20.0
 constexpr uint16_t kThreshold2 = 500;  // 50.0
 // toluene, petrol, ethanol, benzene, white spirit, acetone, kerosene, dichloroethane
@@ -25,7 +27,7 @@ void EncodeRecord(const DemoRecord& r, uint8_t* out)
 
 std::vector<uint8_t> MakeDemoArchive(uint32_t seed)
 {
-    std::vector<uint8_t> archive(kArchiveSize, 0xFF);
+    std::vector<uint8_t> archive(archive::kSize, 0xFF);
     std::mt19937 rng(seed);
     auto uniform = [&rng](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
 
@@ -44,7 +46,7 @@ std::vector<uint8_t> MakeDemoArchive(uint32_t seed)
         const double peak = (dayIndex % 2 == 0) ? 650 + uniform(0, 200) : 260 + uniform(0, 100);
         const int failureFrom = dayIndex == 2 ? 11 * 3600 : -1;
         const double base = 30 + uniform(0, 40);
-        for (; t < end && offset + 8 <= size_t(kArchiveSize) - 8; t += 60 + uniform(-4, 4)) {
+        for (; t < end && offset + 8 <= size_t(archive::kSize) - 8; t += 60 + uniform(-4, 4)) {
             r.hour = t / 3600;
             r.minute = t / 60 % 60;
             r.second = t % 60;

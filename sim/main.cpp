@@ -10,6 +10,7 @@
 #include "sim/DemoArchive.h"
 #include "sim/Instrument.h"
 #include "sim/Pty.h"
+#include "common/ArchiveFacts.h"
 #include "link/Protocol.h"
 
 #include <algorithm>
@@ -233,7 +234,7 @@ bool LoadArchive(const std::string& path, std::vector<uint8_t>* archive)
     if (!in)
         return false;
     archive->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return archive->size() == size_t(wire::kArchiveSize);
+    return archive->size() == size_t(archive::kSize);
 }
 }  // namespace
 

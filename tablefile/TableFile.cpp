@@ -45,6 +45,11 @@ QByteArray EncodeTx1(const TableRows& rows)
     return tablefile::EncodeTx1Text(rows);
 }
 
+QByteArray EncodeTableText(const TableRows& rows)
+{
+    return tablefile::EncodeTx1Utf8Lines(rows);
+}
+
 TableRows DecodeTx1(const QByteArray& bytes)
 {
     return tablefile::ReadTx1Rows(bytes);

@@ -15,6 +15,9 @@ TableFileKind TableFileKindOf(const QString& path);
 // windows-1251 without a byte-order mark, or UTF-8 with the mark when a cell holds a
 // character windows-1251 cannot hold.
 QByteArray EncodeTx1(const TableRows& rows);
+// The ".tx1" lines of a table as UTF-8 text without a byte-order mark, for standard
+// output (terminals and pipes speak UTF-8; files keep their own encoding).
+QByteArray EncodeTableText(const TableRows& rows);
 // The rows of a ".tx1" text (three cells a row), one per line. Text without any line
 // (an empty file) gives no rows at all.
 TableRows DecodeTx1(const QByteArray& bytes);

@@ -62,11 +62,11 @@ void AppendUtf8(QByteArray& out, const QString& cell)
     out.append(text.toUtf8());
 }
 
-QByteArray EncodeLines(const TableRows& rows, bool cp1251)
+QByteArray EncodeLines(const TableRows& rows, bool cp1251, bool mark = true)
 {
     QByteArray out;
     out.reserve(EstimatedSize(rows) * (cp1251 ? 1 : 2) + 3);
-    if (!cp1251)
+    if (!cp1251 && mark)
         out.append(kUtf8Mark);
     for (const TableRow& row : rows) {
         for (std::size_t c = 0; c < row.size(); ++c) {
@@ -97,6 +97,11 @@ QByteArray EncodeTx1Text(const TableRows& rows)
     if (cp1251 && (detected.encoding != TextEncoding::Cp1251 || detected.markLength != 0))
         out = EncodeLines(rows, false);
     return out;
+}
+
+QByteArray EncodeTx1Utf8Lines(const TableRows& rows)
+{
+    return EncodeLines(rows, false, false);
 }
 
 }  // namespace tablefile

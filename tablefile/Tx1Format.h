@@ -12,4 +12,8 @@ namespace tablefile {
 // cell holds a character windows-1251 has no byte for (so nothing is lost).
 QByteArray EncodeTx1Text(const TableRows& rows);
 
+// The same lines in UTF-8 without a byte-order mark: the table as text for a terminal
+// or a pipe.
+QByteArray EncodeTx1Utf8Lines(const TableRows& rows);
+
 }  // namespace tablefile

@@ -1,6 +1,7 @@
 // From a full raw-line buffer (8,191 archive lines and "System info") to the last point
 // on the window's chart: the decoding pass, the table, the chart pass and the chart.
 // Also: sorting the window's table of 1,000,000 rows, and the chart pass after it.
+#include "common/ArchiveFacts.h"
 #include "app/ResultsModel.h"
 #include "app/TMainForm.h"
 #include "chart/view/ChartView.h"
@@ -64,7 +65,7 @@ bool WriteMillionRowFile(const QString& path)
 {
     TableRows rows;
     rows.reserve(1000001);
-    rows.push_back({QStringLiteral("Дата"), QStringLiteral("Концентрация"), QStringLiteral("Компонент")});
+    rows.push_back(HeaderRow());
     QRandomGenerator random(11);
     const QString names[] = {QStringLiteral("ацетон"), QStringLiteral("толуол"), QStringLiteral("пары ДТ")};
     for (int i = 0; i < 1000000; ++i) {
@@ -164,7 +165,7 @@ int main(int argc, char* argv[])
     // Sort in the window: a million rows, then the chart pass.
     TableRows rows;
     rows.reserve(1000001);
-    rows.push_back({QStringLiteral("Дата"), QStringLiteral("Концентрация"), QStringLiteral("Компонент")});
+    rows.push_back(HeaderRow());
     QRandomGenerator random(7);
     for (int i = 0; i < 1000000; ++i) {
         const int day = 1 + random.bounded(28), month = 1 + random.bounded(12), year = 2013 + random.bounded(16);

@@ -108,7 +108,7 @@ int main(int argc, char** argv)
         for (qsizetype i = 0; i + 1 < viewer.lines.size(); ++i)
             if (DecodeArchiveLine(viewer.lines[i], point, row) == LineKind::Row)
                 chartRows.push_back({row[0], row[1]});
-        const ChartPointsResult points = BuildChartPoints(chartRows, point);
+        const ChartPointsResult points = BuildChartPoints(chartRows);
         const double seconds = clock.nsecsElapsed() / 1e9;
         std::printf("(%zu rows, %zu points)\n", chartRows.size(), points.points.size());
         Report("download + decode + chart points, unpaced", seconds, "s", 0.5, seconds / 0.5, 1.0);

@@ -2,6 +2,7 @@
 // workbook, each beside a plain copy of the same bytes. Each step runs in a child process
 // of its own, started from a lean parent, so that the peak memory a child reports is
 // that of its step alone (Linux carries a parent's resident size into a child's peak).
+#include "common/ArchiveFacts.h"
 #include "tablefile/TableFile.h"
 
 #include <QCoreApplication>
@@ -23,7 +24,7 @@ TableRows DecodedRows(int count)
                              QStringLiteral("не определён"), QStringLiteral("бензин")};
     TableRows rows;
     rows.reserve(count + 1);
-    rows.push_back({QStringLiteral("Дата"), QStringLiteral("Концентрация"), QStringLiteral("Компонент")});
+    rows.push_back(HeaderRow());
     const QDateTime start(QDate(2015, 2, 1), QTime(10, 20, 30), Qt::UTC);
     for (int i = 0; i < count; ++i) {
         QString value = QStringLiteral("%1,%2").arg(i % 97).arg(i % 10);

@@ -1,5 +1,5 @@
-// The chart pass's rule from table rows to points: gaps, marks, the decimal separator,
-// and the end at a text that does not read as a number.
+// The chart pass's rule from table rows to points: gaps, marks, either decimal
+// separator, and the end at a text that does not read as a number.
 #include "chart/ChartPoints.h"
 
 #include <QTest>
@@ -7,50 +7,52 @@
 class TestChartPoints : public QObject {
     Q_OBJECT
 private Q_SLOTS:
+    // The chart reads a number with either decimal separator, so a file moved between
+    // machines whose separators differ plots the same.
     void points_data()
     {
         QTest::addColumn<QStringList>("concentrations");
-        QTest::addColumn<QString>("point");
         QTest::addColumn<QStringList>("expected");  // "x:y"
         QTest::addColumn<bool>("reachedEnd");
 
-        QTest::newRow("k records, last included") << QStringList{"1", "2,5", "6553,5"} << "," << QStringList{"1:1", "2:2.5", "3:6553.5"} << true;
-        QTest::newRow("marks cut off") << QStringList{"123,4 (Порог 2)", "12,3 (Порог 1)", "6553,5"} << ","
+        QTest::newRow("k records, last included") << QStringList{"1", "2,5", "6553,5"} << QStringList{"1:1", "2:2.5", "3:6553.5"} << true;
+        QTest::newRow("marks cut off") << QStringList{"123,4 (Порог 2)", "12,3 (Порог 1)", "6553,5"}
                                        << QStringList{"1:123.4", "2:12.3", "3:6553.5"} << true;
-        QTest::newRow("marks with a point") << QStringList{"123.4 (Порог 2)", "12.3 (Порог 1)"} << "." << QStringList{"1:123.4", "2:12.3"} << true;
-        QTest::newRow("failure leaves a gap") << QStringList{"1", "Отказ", "3", "Отказ"} << "," << QStringList{"1:1", "3:3"} << true;
-        QTest::newRow("failure with a mark leaves a gap") << QStringList{"Отказ (Порог 1)", "2"} << "," << QStringList{"2:2"} << true;
-        QTest::newRow("blank table") << QStringList{""} << "," << QStringList{} << true;
-        QTest::newRow("no rows") << QStringList{} << "," << QStringList{} << true;
-        QTest::newRow("blank row among records") << QStringList{"1", "", "3"} << "," << QStringList{"1:1", "3:3"} << true;
-        QTest::newRow("non-number ends the pass") << QStringList{"1", "abc", "3"} << "," << QStringList{"1:1"} << false;
-        QTest::newRow("point where the separator is a comma") << QStringList{"5", "12.5", "3"} << "," << QStringList{"1:5"} << false;
-        QTest::newRow("comma where the separator is a point") << QStringList{"12,5"} << "." << QStringList{} << false;
-        QTest::newRow("both marks, threshold 2 first") << QStringList{"12,5 (Порог 2) (Порог 1)"} << "," << QStringList{"1:12.5"} << true;
-        QTest::newRow("both marks, threshold 1 first") << QStringList{"12,5 (Порог 1) (Порог 2)"} << "," << QStringList{"1:12.5"} << true;
-        QTest::newRow("mark without parenthesis") << QStringList{"7", "12,5 Порог 1"} << "," << QStringList{"1:7"} << false;
-        QTest::newRow("threshold 2 without parenthesis") << QStringList{"12,5 Порог 2"} << "," << QStringList{} << false;
-        QTest::newRow("mark alone") << QStringList{"(Порог 1)"} << "," << QStringList{} << false;
-        QTest::newRow("mark right after the number") << QStringList{"12,5(Порог 1)"} << "," << QStringList{"1:12"} << true;
-        QTest::newRow("spaces around") << QStringList{" 12,5 "} << "," << QStringList{"1:12.5"} << true;
-        QTest::newRow("negative") << QStringList{"-3"} << "," << QStringList{"1:-3"} << true;
-        QTest::newRow("exponent") << QStringList{"1,5E3"} << "," << QStringList{"1:1500"} << true;
-        QTest::newRow("digit grouping is no number") << QStringList{"1 234,5"} << "," << QStringList{} << false;
-        QTest::newRow("two separators") << QStringList{"1,2,3"} << "," << QStringList{} << false;
-        QTest::newRow("separator alone") << QStringList{","} << "," << QStringList{} << false;
-        QTest::newRow("infinity spelled out") << QStringList{"inf"} << "." << QStringList{} << false;
-        QTest::newRow("header text") << QStringList{"Концентрация"} << "," << QStringList{} << false;
+        QTest::newRow("marks with a point") << QStringList{"123.4 (Порог 2)", "12.3 (Порог 1)"} << QStringList{"1:123.4", "2:12.3"} << true;
+        QTest::newRow("failure leaves a gap") << QStringList{"1", "Отказ", "3", "Отказ"} << QStringList{"1:1", "3:3"} << true;
+        QTest::newRow("failure with a mark leaves a gap") << QStringList{"Отказ (Порог 1)", "2"} << QStringList{"2:2"} << true;
+        QTest::newRow("blank table") << QStringList{""} << QStringList{} << true;
+        QTest::newRow("no rows") << QStringList{} << QStringList{} << true;
+        QTest::newRow("blank row among records") << QStringList{"1", "", "3"} << QStringList{"1:1", "3:3"} << true;
+        QTest::newRow("non-number ends the pass") << QStringList{"1", "abc", "3"} << QStringList{"1:1"} << false;
+        QTest::newRow("a point among commas") << QStringList{"5", "12.5", "3"} << QStringList{"1:5", "2:12.5", "3:3"} << true;
+        QTest::newRow("a comma with a mark") << QStringList{"12,5 (Порог 1)"} << QStringList{"1:12.5"} << true;
+        QTest::newRow("both separators in one table") << QStringList{"1,5", "2.5"} << QStringList{"1:1.5", "2:2.5"} << true;
+        QTest::newRow("a point and a comma in one number") << QStringList{"1.234,5"} << QStringList{} << false;
+        QTest::newRow("both marks, threshold 2 first") << QStringList{"12,5 (Порог 2) (Порог 1)"} << QStringList{"1:12.5"} << true;
+        QTest::newRow("both marks, threshold 1 first") << QStringList{"12,5 (Порог 1) (Порог 2)"} << QStringList{"1:12.5"} << true;
+        QTest::newRow("mark without parenthesis") << QStringList{"7", "12,5 Порог 1"} << QStringList{"1:7"} << false;
+        QTest::newRow("threshold 2 without parenthesis") << QStringList{"12,5 Порог 2"} << QStringList{} << false;
+        QTest::newRow("mark alone") << QStringList{"(Порог 1)"} << QStringList{} << false;
+        QTest::newRow("mark right after the number") << QStringList{"12,5(Порог 1)"} << QStringList{"1:12"} << true;
+        QTest::newRow("spaces around") << QStringList{" 12,5 "} << QStringList{"1:12.5"} << true;
+        QTest::newRow("negative") << QStringList{"-3"} << QStringList{"1:-3"} << true;
+        QTest::newRow("exponent") << QStringList{"1,5E3"} << QStringList{"1:1500"} << true;
+        QTest::newRow("digit grouping is no number") << QStringList{"1 234,5"} << QStringList{} << false;
+        QTest::newRow("two separators") << QStringList{"1,2,3"} << QStringList{} << false;
+        QTest::newRow("separator alone") << QStringList{","} << QStringList{} << false;
+        QTest::newRow("infinity spelled out") << QStringList{"inf"} << QStringList{} << false;
+        QTest::newRow("header text") << QStringList{"Концентрация"} << QStringList{} << false;
     }
     void points()
     {
         QFETCH(QStringList, concentrations);
-        QFETCH(QString, point);
         QFETCH(QStringList, expected);
         QFETCH(bool, reachedEnd);
         std::vector<ChartRow> rows;
         for (qsizetype i = 0; i < concentrations.size(); ++i)
             rows.push_back({QStringLiteral("date %1").arg(i + 1), concentrations[i]});
-        const ChartPointsResult result = BuildChartPoints(rows, point.front());
+        const ChartPointsResult result = BuildChartPoints(rows);
         QStringList got;
         for (const ChartPoint& p : result.points) {
             got.append(QStringLiteral("%1:%2").arg(p.x).arg(p.y));

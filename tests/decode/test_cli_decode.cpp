@@ -31,13 +31,21 @@ Result RunCli(const QStringList& args)
     return result;
 }
 
-// A .tx1 text read on its own terms: windows-1251 (UTF-8 after a byte-order mark),
-// CR LF after every line, cells bare or in double quotes with doubled quotes inside.
-TableRows ReadTx1(const QByteArray& bytes, bool* wellFormed)
+enum class Source { File, Stdout };
+
+// A .tx1 text read on its own terms: a file in windows-1251 (UTF-8 after a byte-order
+// mark), standard output in UTF-8 without a mark; CR LF after every line, cells bare
+// or in double quotes with doubled quotes inside.
+TableRows ReadTx1(const QByteArray& bytes, bool* wellFormed, Source source = Source::Stdout)
 {
     *wellFormed = bytes.isEmpty() || bytes.endsWith("\r\n");
     QString text;
-    if (bytes.startsWith("\xEF\xBB\xBF")) {
+    if (source == Source::Stdout) {
+        QStringDecoder decoder(QStringDecoder::Utf8);
+        text = decoder(bytes);
+        if (decoder.hasError() || bytes.startsWith("\xEF\xBB\xBF"))
+            *wellFormed = false;
+    } else if (bytes.startsWith("\xEF\xBB\xBF")) {
         text = QString::fromUtf8(bytes.mid(3));
     } else {
         QStringDecoder decoder("windows-1251");
@@ -201,10 +209,12 @@ private Q_SLOTS:
         QFile file(out);
         QVERIFY(file.open(QIODevice::ReadOnly));
         bool wellFormed = false;
-        QCOMPARE(ReadTx1(file.readAll(), &wellFormed), TableOf(lines.mid(0, 2)));
+        QCOMPARE(ReadTx1(file.readAll(), &wellFormed, Source::File), TableOf(lines.mid(0, 2)));
         QVERIFY(wellFormed);
     }
 
+    // The same table either way: the file in its own encoding (windows-1251), standard
+    // output as UTF-8 for the terminal.
     void outFileMatchesStandardOutput()
     {
         QByteArray image(65536, char(0xFF));
@@ -218,9 +228,12 @@ private Q_SLOTS:
         QCOMPARE(toStdout.exitCode, 0);
         QFile file(out);
         QVERIFY(file.open(QIODevice::ReadOnly));
-        QCOMPARE(file.readAll(), toStdout.out);
-        bool wellFormed = false;
-        QCOMPARE(ReadTx1(toStdout.out, &wellFormed).size(), std::size_t(301));
+        bool fileWellFormed = false, stdoutWellFormed = false;
+        const TableRows fromFile = ReadTx1(file.readAll(), &fileWellFormed, Source::File);
+        QCOMPARE(ReadTx1(toStdout.out, &stdoutWellFormed), fromFile);
+        QVERIFY(fileWellFormed && stdoutWellFormed);
+        QCOMPARE(fromFile.size(), std::size_t(301));
+        QVERIFY(toStdout.out.startsWith("\xD0\x94\xD0\xB0\xD1\x82\xD0\xB0,"));  // "Дата," in UTF-8
     }
 
     void workbookOut()

@@ -1,0 +1,14 @@
+#pragma once
+// Where a command's table goes: a file by --out (its format by the name's ending), or
+// standard output as UTF-8 text in the .tx1 line form.
+#include "common/TableRow.h"
+
+#include <QString>
+
+namespace cli {
+// Prints one message line on standard error, in the terminal's encoding.
+void PrintError(const QString& command, const QString& message);
+// Writes rows to outPath, or to standard output when it is empty. On failure the
+// reason goes to standard error under the command's name and the result is false.
+[[nodiscard]] bool WriteTableOutput(const QString& command, const QString& outPath, const TableRows& rows);
+}  // namespace cli

@@ -1,0 +1,73 @@
+#include "decode/ArchiveLines.h"
+
+#include "common/ArchiveFacts.h"
+#include "decode/LineDecoder.h"
+
+namespace {
+constexpr int kBlockSize = 128;
+const char kHex[] = "0123456789ABCDEF";
+}  // namespace
+
+void AppendBlockLines(QByteArrayView data, bool lastBlock, QStringList& lines)
+{
+    const qsizetype groups = data.size() / archive::kRecordSize;
+    for (qsizetype g = 0; g < groups; ++g) {
+        if (lastBlock && g == groups - 1) {
+            lines.append(QString::fromUtf16(kSystemInfoLine));
+            break;
+        }
+        QString line(2 * archive::kRecordSize, Qt::Uninitialized);
+        QChar* out = line.data();
+        for (int k = 0; k < archive::kRecordSize; ++k) {
+            const auto byte = uint8_t(data[g * archive::kRecordSize + k]);
+            *out++ = QLatin1Char(kHex[byte >> 4]);
+            *out++ = QLatin1Char(kHex[byte & 0x0F]);
+        }
+        lines.append(std::move(line));
+    }
+}
+
+QStringList LinesOfImage(QByteArrayView image)
+{
+    QStringList lines;
+    lines.reserve(image.size() / archive::kRecordSize);
+    for (qsizetype at = 0; at < image.size(); at += kBlockSize)
+        AppendBlockLines(image.sliced(at, std::min<qsizetype>(kBlockSize, image.size() - at)),
+                         at + kBlockSize >= image.size(), lines);
+    return lines;
+}
+
+QStringList LinesOfText(QByteArrayView text)
+{
+    QStringList lines;
+    qsizetype start = 0;
+    while (start < text.size()) {
+        qsizetype end = text.indexOf('\n', start);
+        if (end < 0)
+            end = text.size();
+        qsizetype stop = end;
+        if (stop > start && text.at(stop - 1) == '\r')
+            --stop;
+        lines.append(QString::fromUtf8(text.sliced(start, stop - start)));
+        start = end + 1;
+    }
+    return lines;
+}
+
+DecodedLines DecodeLines(const QStringList& lines, bool closed, QChar decimalPoint)
+{
+    DecodedLines decoded;
+    decoded.rows.reserve(size_t(lines.size()) + 1);
+    decoded.rows.push_back(HeaderRow());
+    const qsizetype count = closed && !lines.isEmpty() ? lines.size() - 1 : lines.size();
+    for (qsizetype i = 0; i < count; ++i) {
+        const LineKind kind = DecodeArchiveLine(lines.at(i), decimalPoint, decoded.rows.emplace_back());
+        if (kind != LineKind::Row)
+            decoded.rows.pop_back();
+        if (kind == LineKind::NotRecord) {
+            decoded.notRecord = i;
+            break;
+        }
+    }
+    return decoded;
+}
