@@ -4,11 +4,8 @@
 #include "cli/Commands.h"
 
 #include "cli/TableOutput.h"
-#include "common/ArchiveFacts.h"
-#include "common/DecimalNumber.h"
-#include "decode/ArchiveLines.h"
+#include "tablefile/InputTable.h"
 
-#include <QFile>
 #include <QString>
 #include <cstdio>
 
@@ -17,7 +14,7 @@ namespace {
 const char* const kDecodeUsage =
     "Usage: gasarchive-cli decode ARCHIVE [--out FILE]\n"
     "  ARCHIVE   a 65,536-byte archive image, or a text file of archive lines\n"
-    "            (16 hexadecimal digits a line, \"System info\" last)\n"
+    "            (16 hexadecimal digits a line; a last line \"System info\" closes it)\n"
     "  --out     write the table to FILE (.tx1, .csv or .xlsx by its ending)\n"
     "            instead of standard output\n";
 
@@ -55,31 +52,17 @@ int cli::RunDecode(const QStringList& args)
         return Usage;
     }
 
-    QFile file(archivePath);
-    if (!file.open(QIODevice::ReadOnly)) {
-        DecodeError(QStringLiteral("cannot read %1: %2").arg(archivePath, file.errorString()));
+    InputTable table;
+    QString error;
+    bool stoppedEarly = false;
+    if (!ReadArchiveInput(archivePath, &table, &error, &stoppedEarly)) {
+        DecodeError(error);
         return BadFile;
     }
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        DecodeError(QStringLiteral("cannot read %1: %2").arg(archivePath, file.errorString()));
-        return BadFile;
-    }
-    file.close();
-
-    const QStringList lines = bytes.size() == archive::kSize ? LinesOfImage(bytes) : LinesOfText(bytes);
-    // The last line closes the download and is never examined.
-    const DecodedLines decoded = DecodeLines(lines, true, SystemDecimalPoint());
-    int exitCode = Done;
-    if (decoded.notRecord >= 0) {
-        DecodeError(QStringLiteral("%1: line %2 is not an archive record: \"%3\"; decoding stopped there")
-                       .arg(archivePath)
-                       .arg(decoded.notRecord + 1)
-                       .arg(lines.at(decoded.notRecord).left(40)));
-        exitCode = BadFile;
-    }
+    if (stoppedEarly)
+        DecodeError(error);
     // The rows before a bad line are written all the same: nothing decoded is lost.
-    if (!WriteTableOutput(QStringLiteral("decode"), outPath, decoded.rows))
+    if (!WriteTableOutput(QStringLiteral("decode"), outPath, table.rows))
         return BadFile;
-    return exitCode;
+    return stoppedEarly ? BadFile : Done;
 }

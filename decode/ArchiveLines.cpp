@@ -54,9 +54,11 @@ QStringList LinesOfText(QByteArrayView text)
     return lines;
 }
 
-DecodedLines DecodeLines(const QStringList& lines, bool closed, QChar decimalPoint)
+DecodedLines DecodeLines(const QStringList& lines, bool closed, QChar decimalPoint, std::vector<QByteArray>* raw)
 {
     DecodedLines decoded;
+    if (raw)
+        raw->clear();
     decoded.rows.reserve(size_t(lines.size()) + 1);
     decoded.rows.push_back(HeaderRow());
     const qsizetype count = closed && !lines.isEmpty() ? lines.size() - 1 : lines.size();
@@ -68,6 +70,8 @@ DecodedLines DecodeLines(const QStringList& lines, bool closed, QChar decimalPoi
             decoded.notRecord = i;
             break;
         }
+        if (kind == LineKind::Row && raw)
+            raw->push_back(QByteArray::fromHex(lines.at(i).left(2 * archive::kRecordSize).toLatin1()));
     }
     return decoded;
 }

@@ -3,9 +3,11 @@
 // definition the download, the decoding pass and the command line share.
 #include "common/TableRow.h"
 
+#include <QByteArray>
 #include <QByteArrayView>
 #include <QChar>
 #include <QStringList>
+#include <vector>
 
 // The archive lines of one block's 128 data bytes, appended to lines in address order:
 // one line per 8-byte group. The last block of the archive gives its first 15 groups
@@ -27,5 +29,7 @@ struct DecodedLines {
 
 // Decodes lines as the decoding pass does: every line but a closing one, empty-record
 // markers passed over, the end at a line that is not a record. closed: the last line
-// closes a download ("System info") and is never examined.
-DecodedLines DecodeLines(const QStringList& lines, bool closed, QChar decimalPoint);
+// closes a download ("System info") and is never examined. raw, when given, receives
+// each row's 8 record bytes in row order.
+DecodedLines DecodeLines(const QStringList& lines, bool closed, QChar decimalPoint,
+                         std::vector<QByteArray>* raw = nullptr);

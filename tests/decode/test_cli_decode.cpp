@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStringDecoder>
 #include <QTemporaryDir>
 #include <QTest>
@@ -190,6 +191,36 @@ private Q_SLOTS:
         bool wellFormed = false;
         QCOMPARE(ReadTx1(result.out, &wellFormed), TableOf(lines.mid(0, 4)));
         QVERIFY(wellFormed);
+    }
+
+    // A text cut out of a download may lack the closing line: its last line is then a
+    // record like the others (it was lost before), and blank lines at the end are no lines.
+    void textFileWithoutClosingLine_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<int>("records");
+        QTest::newRow("no closing line") << QByteArray("D204451E491C1B03\n7B002DC70E092301\n") << 2;
+        QTest::newRow("no closing line, no final line end") << QByteArray("D204451E491C1B03\r\n7B002DC70E092301") << 2;
+        QTest::newRow("blank lines after the last record") << QByteArray("D204451E491C1B03\n7B002DC70E092301\n\n \n") << 2;
+        QTest::newRow("blank lines after the closing line") << QByteArray("D204451E491C1B03\nSystem info\n\n") << 1;
+        QTest::newRow("a single record") << QByteArray("7B002DC70E092301") << 1;
+    }
+    void textFileWithoutClosingLine()
+    {
+        QFETCH(QByteArray, text);
+        QFETCH(int, records);
+        const QString path = dir_.filePath(QStringLiteral("cut.txt"));
+        QVERIFY(WriteFile(path, text));
+        const Result result = RunCli({path});
+        QCOMPARE(result.exitCode, 0);
+        bool wellFormed = false;
+        const TableRows rows = ReadTx1(result.out, &wellFormed);
+        QVERIFY(wellFormed);
+        QStringList lines = QString::fromLatin1(text).split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
+        lines.removeAll(QStringLiteral("System"));
+        lines.removeAll(QStringLiteral("info"));
+        QCOMPARE(int(rows.size()) - 1, records);
+        QCOMPARE(rows, TableOf(lines));
     }
 
     void badLineStopsWithRowsBeforeIt()

@@ -1,0 +1,85 @@
+#include "tablefile/InputTable.h"
+
+#include "common/ArchiveFacts.h"
+#include "common/DecimalNumber.h"
+#include "decode/ArchiveLines.h"
+#include "tablefile/TableFile.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+InputKind InputKindOf(const QString& path, qint64 size)
+{
+    if (path.endsWith(QLatin1String(".csv"), Qt::CaseInsensitive))
+        return InputKind::Csv;
+    if (path.endsWith(QLatin1String(".tx1"), Qt::CaseInsensitive))
+        return InputKind::Tx1;
+    return size == archive::kSize ? InputKind::ArchiveImage : InputKind::ArchiveLines;
+}
+
+bool ReadArchiveInput(const QString& path, InputTable* table, QString* error, bool* stoppedEarly)
+{
+    if (stoppedEarly)
+        *stoppedEarly = false;
+    table->rows.clear();
+    table->raw.clear();
+    const QFileInfo info(path);
+    if (info.exists() && !info.isFile()) {
+        *error = CannotOpenMessage(path, info.isDir() ? QStringLiteral("It is a folder.")
+                                                      : QStringLiteral("It is not a regular file."));
+        return false;
+    }
+    if (info.size() > kMaxTableFileBytes) {
+        *error = CannotOpenMessage(path, QStringLiteral("The file is larger than %1 MB, more than an archive can be.")
+                                             .arg(kMaxTableFileBytes / (1024 * 1024)));
+        return false;
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        *error = CannotOpenMessage(path, file.errorString());
+        return false;
+    }
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        *error = CannotOpenMessage(path, file.errorString());
+        return false;
+    }
+
+    table->kind = bytes.size() == archive::kSize ? InputKind::ArchiveImage : InputKind::ArchiveLines;
+    QStringList lines;
+    bool closed = true;
+    if (table->kind == InputKind::ArchiveImage) {
+        lines = LinesOfImage(bytes);
+    } else {
+        lines = LinesOfText(bytes);
+        while (!lines.isEmpty() && lines.last().trimmed().isEmpty())
+            lines.removeLast();
+        // A text someone cut out of a download may lack the closing line; its last
+        // line is then a record like the others.
+        closed = !lines.isEmpty() && lines.last() == QStringView(kSystemInfoLine);
+    }
+    DecodedLines decoded = DecodeLines(lines, closed, SystemDecimalPoint(), &table->raw);
+    table->rows = std::move(decoded.rows);
+    if (decoded.notRecord >= 0) {
+        *error = QStringLiteral("%1: line %2 is not an archive record: \"%3\"; decoding stopped there")
+                     .arg(path)
+                     .arg(decoded.notRecord + 1)
+                     .arg(lines.at(decoded.notRecord).left(40));
+        if (stoppedEarly)
+            *stoppedEarly = true;
+    }
+    return true;
+}
+
+bool ReadInputTable(const QString& path, InputTable* table, QString* error, bool* stoppedEarly)
+{
+    const InputKind kind = InputKindOf(path, QFileInfo(path).size());
+    if (kind != InputKind::Tx1 && kind != InputKind::Csv)
+        return ReadArchiveInput(path, table, error, stoppedEarly);
+    if (stoppedEarly)
+        *stoppedEarly = false;
+    table->kind = kind;
+    table->rows.clear();
+    table->raw.clear();
+    return ReadTableFileAs(path, kind == InputKind::Csv ? TableFileKind::Csv : TableFileKind::Tx1, table->rows, error);
+}
