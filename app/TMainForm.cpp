@@ -3,6 +3,7 @@
 #include "app/CellColor.h"
 #include "app/DownloadViewer.h"
 #include "app/EdgeAnchors.h"
+#include "app/HistoryMenu.h"
 #include "app/ResultsModel.h"
 #include "app/SearchFooter.h"
 #include "app/TForm2.h"
@@ -52,6 +53,7 @@ TMainForm::TMainForm(QWidget* parent)
 {
     BuildControls();
     BuildMenus();
+    history_ = std::make_unique<HistoryMenu>(*this);
     ReadStartupSettings();
 }
 
@@ -359,6 +361,8 @@ void TMainForm::ShowDone()
 {
     Label1->setText(QStringLiteral("Выполнено!"));
     Label1->adjustSize();
+    // Only a download decoded to its end comes here: it goes into the history.
+    history_->DownloadComplete(Memo1);
 }
 
 void TMainForm::StartChart()

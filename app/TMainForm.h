@@ -17,6 +17,7 @@
 class ChartView;
 class DownloadViewer;
 class EdgeAnchors;
+class HistoryMenu;
 class QAction;
 class QCheckBox;
 class QFileDialog;
@@ -76,6 +77,7 @@ public:
 
     ResultsModel* Table() const { return table_; }
     SearchFooter* Footer() const { return footer_; }
+    HistoryMenu* History() const { return history_.get(); }  // the "История" menu
     // Appends one line to the log.
     void Log(const QString& line);
     // Whether any worker thread of this window is still running.
@@ -151,6 +153,7 @@ private:
     QList<QPointer<QThread>> workers_;
     bool shutDown_ = false;
     bool shownOnce_ = false;
+    std::unique_ptr<HistoryMenu> history_;  // goes before the controls its work reports to
 };
 
 extern TMainForm* MainForm;

@@ -3,6 +3,8 @@
 // --out (or standard output), the archive image as received to --raw.
 #include "cli/Commands.h"
 
+#include "cli/DownloadHistory.h"
+#include "cli/HistoryOptions.h"
 #include "cli/TableOutput.h"
 #include "common/ArchiveFacts.h"
 #include "common/DecimalNumber.h"
@@ -28,11 +30,19 @@ namespace {
 
 const char* const kDownloadUsage =
     "Usage: gasarchive-cli download [--port NAME] [--baud N] [--out FILE] [--raw FILE]\n"
+    "                               [--instrument NAME] [--db URL] [--no-history]\n"
     "  --port   port name (COM3) or device path; default: settings.ini's [Port] Addr\n"
     "  --baud   line speed; default: settings.ini's [Port] BaudRate\n"
     "  --out    write the decoded table to FILE (.tx1, .csv or .xlsx by its ending)\n"
     "           instead of standard output\n"
     "  --raw    write the 65,536-byte archive image as received to FILE\n"
+    "  --instrument  the instrument the records belong to in the history; default:\n"
+    "           settings.ini's [History] Instrument, else [type] ulo\n"
+    "  --db     the history a complete download is added to (sqlite:PATH or\n"
+    "           postgresql://USER[:PASSWORD]@HOST[:PORT]/DBNAME); default: [History]\n"
+    "           Database, else ~/.local/share/GasArchive/history.sqlite. Naming one\n"
+    "           adds to it even where [History] Enabled=0\n"
+    "  --no-history  do not add the download to the history\n"
     "Ctrl-C stops the download; what was received is still written (exit code 130).\n";
 
 // The write end of the self-pipe that carries SIGINT into the event loop. A signal
@@ -140,12 +150,19 @@ struct DownloadArgs {
     std::optional<int> baud;
     QString out;
     QString raw;
+    HistoryOverrides history;
 };
 
 bool ParseArgs(const QStringList& args, DownloadArgs* a)
 {
     for (qsizetype i = 0; i < args.size(); ++i) {
         const QString& arg = args.at(i);
+        if (const cli::OptionTaken taken = cli::TakeHistoryOption(args, &i, &a->history, true);
+            taken != cli::OptionTaken::No) {
+            if (taken == cli::OptionTaken::MissingValue)
+                return false;
+            continue;
+        }
         if (i + 1 >= args.size())
             return false;
         const QString value = args.at(++i);
@@ -259,6 +276,8 @@ int cli::RunDownload(const QStringList& args)
         written = WriteTableOutput(QStringLiteral("download"), options.out,
                                    DecodeLines(viewer.Lines(), complete, SystemDecimalPoint()).rows)
                   && written;
+    if (complete)
+        AddDownloadToHistory(options.history, viewer.Lines(), options.port, options.baud);
 
     if (interrupted) {
         PrintLine(QStringLiteral("Считывание остановлено пользователем"));

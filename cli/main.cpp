@@ -17,6 +17,9 @@ const char* const kUsage =
     "                     decode a 65,536-byte archive image or a text file of archive lines\n"
     "  convert IN OUT     convert a table between .tx1, .csv and .xlsx (by the names' endings)\n"
     "  ports              list the serial ports and whether they open\n"
+    "  history import FILE... | list | export [--instrument NAME] [--substance NAME]\n"
+    "          [--from T] [--to T] [--out FILE]   (each with [--db URL])\n"
+    "                     the archive history kept across downloads\n"
     "\n"
     "Options:\n"
     "  --help             show this help\n"
@@ -24,7 +27,7 @@ const char* const kUsage =
     "\n"
     "Without --out a table goes to standard output in the .tx1 line format.\n"
     "Exit codes: 0 done, 2 usage, 3 port set-up failure, 4 wrong-length reply,\n"
-    "5 bad input or output file, 130 interrupted.\n";
+    "5 bad input or output file or history database, 130 interrupted.\n";
 }  // namespace
 
 int main(int argc, char* argv[])
@@ -57,6 +60,8 @@ int main(int argc, char* argv[])
         return cli::RunConvert(args);
     if (command == QLatin1String("ports"))
         return cli::RunPorts(args);
+    if (command == QLatin1String("history"))
+        return cli::RunHistory(args);
     std::fprintf(stderr, "gasarchive-cli: unknown command '%s'\n\n%s", qPrintable(command), kUsage);
     return cli::Usage;
 }

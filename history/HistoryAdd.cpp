@@ -1,0 +1,201 @@
+#include "history/HistoryAdd.h"
+
+#include "common/ArchiveFacts.h"
+#include "history/HistoryDatabase.h"
+#include "history/HistoryKeys.h"
+
+#include <QDateTime>
+#include <QFileInfo>
+#include <QSqlQuery>
+#include <QVariant>
+
+namespace {
+
+// Records a statement inserts: enough to make the per-statement cost vanish, few enough
+// for any database's limit on bound values (8 a record).
+constexpr int kRowsPerStatement = 256;
+
+bool BlankRow(const TableRow& row) { return row[0].isEmpty() && row[1].isEmpty() && row[2].isEmpty(); }
+
+QString InsertRecordsSql(int count)
+{
+    QString sql = QStringLiteral("INSERT INTO records (instrument_id, date_time, ts, sort_key, concentration, "
+                                 "substance, raw, addition_id) VALUES ");
+    sql.reserve(sql.size() + count * 26 + 64);
+    for (int i = 0; i < count; ++i)
+        sql += i == 0 ? QStringLiteral("(?,?,?,?,?,?,?,?)") : QStringLiteral(",(?,?,?,?,?,?,?,?)");
+    sql += QStringLiteral(" ON CONFLICT DO NOTHING");
+    return sql;
+}
+
+// The instrument's id, the instrument added when it is new. Two sessions adding the
+// same new instrument: the second waits for the first and then finds its row.
+bool InstrumentId(HistoryDatabase& history, const QString& name, qint64* id, HistoryStatus* status)
+{
+    QSqlQuery add(history.Db());
+    if (!history.Prepare(add, QStringLiteral("INSERT INTO instruments (name) VALUES (?) ON CONFLICT DO NOTHING"), status))
+        return false;
+    add.addBindValue(name);
+    if (!history.Exec(add, status))
+        return false;
+    QSqlQuery find(history.Db());
+    find.setForwardOnly(true);
+    if (!history.Prepare(find, QStringLiteral("SELECT id FROM instruments WHERE name = ?"), status))
+        return false;
+    find.addBindValue(name);
+    if (!history.Exec(find, status))
+        return false;
+    if (!find.next()) {
+        *status = history.Fault(find.lastError(), QStringLiteral("прибор"));
+        return false;
+    }
+    *id = find.value(0).toLongLong();
+    return true;
+}
+
+bool StartAddition(HistoryDatabase& history, qint64 instrumentId, const QString& source, qint64* id,
+                   HistoryStatus* status)
+{
+    QSqlQuery add(history.Db());
+    add.setForwardOnly(true);
+    if (!history.Prepare(add, QStringLiteral("INSERT INTO additions (added_at, source, instrument_id, new_count, "
+                                             "known_count) VALUES (?, ?, ?, 0, 0) RETURNING id"),
+                         status))
+        return false;
+    add.addBindValue(QDateTime::currentDateTimeUtc().toString(Qt::ISODate));
+    add.addBindValue(source);
+    add.addBindValue(instrumentId);
+    if (!history.Exec(add, status))
+        return false;
+    if (!add.next()) {
+        *status = history.Fault(add.lastError(), QStringLiteral("добавление"));
+        return false;
+    }
+    *id = add.value(0).toLongLong();
+    return true;
+}
+
+// Binds one record's eight values.
+void BindRecord(QSqlQuery& query, int first, qint64 instrumentId, qint64 additionId, const TableRow& row,
+                const QByteArray* raw)
+{
+    const DateTimeKey key = KeyOfDateTime(row[0]);
+    const QVariant noNumber(QMetaType::fromType<qint64>());
+    query.bindValue(first + 0, instrumentId);
+    query.bindValue(first + 1, row[0]);
+    query.bindValue(first + 2, key.time ? QVariant(*key.time) : noNumber);
+    query.bindValue(first + 3, key.order ? QVariant(*key.order) : noNumber);
+    query.bindValue(first + 4, StoredConcentration(row[1]));
+    query.bindValue(first + 5, row[2]);
+    query.bindValue(first + 6, raw && !raw->isEmpty() ? QVariant(*raw) : QVariant(QMetaType::fromType<QByteArray>()));
+    query.bindValue(first + 7, additionId);
+}
+
+bool InsertRecords(HistoryDatabase& history, qint64 instrumentId, qint64 additionId, const HistoryBatch& batch,
+                   qint64* fresh, HistoryStatus* status)
+{
+    const qsizetype total = qsizetype(batch.rows.size());
+    const bool withRaw = batch.raw.size() == batch.rows.size();
+    QSqlQuery full(history.Db());
+    bool fullPrepared = false;
+    for (qsizetype start = 0; start < total; start += kRowsPerStatement) {
+        const int count = int(std::min<qsizetype>(kRowsPerStatement, total - start));
+        QSqlQuery partial(history.Db());
+        QSqlQuery* query = &full;
+        if (count < kRowsPerStatement) {
+            query = &partial;
+            if (!history.Prepare(partial, InsertRecordsSql(count), status))
+                return false;
+        } else if (!fullPrepared) {
+            if (!history.Prepare(full, InsertRecordsSql(kRowsPerStatement), status))
+                return false;
+            fullPrepared = true;
+        }
+        for (int i = 0; i < count; ++i) {
+            const qsizetype r = start + i;
+            BindRecord(*query, i * 8, instrumentId, additionId, batch.rows[size_t(r)],
+                       withRaw ? &batch.raw[size_t(r)] : nullptr);
+        }
+        if (!history.Exec(*query, status))
+            return false;
+        *fresh += std::max(0, query->numRowsAffected());
+    }
+    return true;
+}
+
+bool FinishAddition(HistoryDatabase& history, qint64 instrumentId, qint64 additionId, const AdditionCounts& counts,
+                    HistoryStatus* status)
+{
+    QSqlQuery addition(history.Db());
+    if (!history.Prepare(addition, QStringLiteral("UPDATE additions SET new_count = ?, known_count = ? WHERE id = ?"),
+                         status))
+        return false;
+    addition.addBindValue(counts.fresh);
+    addition.addBindValue(counts.known);
+    addition.addBindValue(additionId);
+    if (!history.Exec(addition, status))
+        return false;
+    QSqlQuery instrument(history.Db());
+    if (!history.Prepare(instrument,
+                         QStringLiteral("UPDATE instruments SET record_count = record_count + ? WHERE id = ?"), status))
+        return false;
+    instrument.addBindValue(counts.fresh);
+    instrument.addBindValue(instrumentId);
+    return history.Exec(instrument, status);
+}
+
+}  // namespace
+
+HistoryBatch BatchOfTable(const TableRows& table, const std::vector<QByteArray>& raw)
+{
+    HistoryBatch batch;
+    if (table.empty())
+        return batch;
+    const bool withRaw = !raw.empty() && raw.size() + 1 == table.size();
+    batch.rows.reserve(table.size());
+    if (withRaw)
+        batch.raw.reserve(table.size());
+    if (table[0] != HeaderRow() && !BlankRow(table[0]))
+        batch.rows.push_back(table[0]);
+    for (size_t r = 1; r < table.size(); ++r) {
+        if (BlankRow(table[r]))
+            continue;
+        batch.rows.push_back(table[r]);
+        if (withRaw)
+            batch.raw.push_back(raw[r - 1]);
+    }
+    if (withRaw && batch.raw.size() != batch.rows.size())
+        batch.raw.clear();  // row 0 was data: raw bytes belong to archives, which have a header row
+    return batch;
+}
+
+HistoryStatus AddToHistory(HistoryDatabase& history, const QString& instrument, const QString& source,
+                           const HistoryBatch& batch, AdditionCounts* counts)
+{
+    *counts = AdditionCounts();
+    HistoryStatus status;
+    if (!history.BeginWrite(&status))
+        return status;
+    qint64 instrumentId = 0;
+    qint64 additionId = 0;
+    AdditionCounts done;
+    if (!InstrumentId(history, instrument, &instrumentId, &status)
+        || !StartAddition(history, instrumentId, source, &additionId, &status)
+        || !InsertRecords(history, instrumentId, additionId, batch, &done.fresh, &status)) {
+        history.Rollback();
+        return status;
+    }
+    done.known = qint64(batch.rows.size()) - done.fresh;
+    if (!FinishAddition(history, instrumentId, additionId, done, &status)) {
+        history.Rollback();
+        return status;
+    }
+    if (!history.Commit(&status))
+        return status;
+    *counts = done;
+    return status;
+}
+
+QString DownloadSource(const QString& port, int baud) { return QStringLiteral("порт %1, %2 бод").arg(port).arg(baud); }
+
+QString FileSource(const QString& path) { return QStringLiteral("файл ") + QFileInfo(path).absoluteFilePath(); }
