@@ -81,12 +81,14 @@ void BindRecord(QSqlQuery& query, int first, qint64 instrumentId, qint64 additio
 {
     const DateTimeKey key = KeyOfDateTime(row[0]);
     const QVariant noNumber(QMetaType::fromType<qint64>());
+    // Qt binds a null string as NULL; an empty cell is an empty text here.
+    const auto text = [](const QString& cell) { return cell.isNull() ? QStringLiteral("") : cell; };
     query.bindValue(first + 0, instrumentId);
-    query.bindValue(first + 1, row[0]);
+    query.bindValue(first + 1, text(row[0]));
     query.bindValue(first + 2, key.time ? QVariant(*key.time) : noNumber);
     query.bindValue(first + 3, key.order ? QVariant(*key.order) : noNumber);
-    query.bindValue(first + 4, StoredConcentration(row[1]));
-    query.bindValue(first + 5, row[2]);
+    query.bindValue(first + 4, text(StoredConcentration(row[1])));
+    query.bindValue(first + 5, text(row[2]));
     query.bindValue(first + 6, raw && !raw->isEmpty() ? QVariant(*raw) : QVariant(QMetaType::fromType<QByteArray>()));
     query.bindValue(first + 7, additionId);
 }
