@@ -18,9 +18,10 @@ QString NewConnectionName() { return QStringLiteral("gasarchive-history-%1").arg
 
 QString ReasonOf(const QSqlError& error)
 {
-    QString reason = error.databaseText().trimmed();
+    // libpq's messages run over lines; a message here is one line of a log.
+    QString reason = error.databaseText().simplified();
     if (reason.isEmpty())
-        reason = error.driverText().trimmed();
+        reason = error.driverText().simplified();
     return reason.isEmpty() ? QStringLiteral("неизвестная ошибка") : reason;
 }
 
