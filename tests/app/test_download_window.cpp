@@ -3,6 +3,7 @@
 // and closing the window in the middle of a download.
 #include "TestWindow.h"
 
+#include "app/HistoryMenu.h"
 #include "app/ResultsModel.h"
 #include "chart/view/ChartView.h"
 #include "decode/LineDecoder.h"
@@ -61,8 +62,14 @@ private Q_SLOTS:
         QSignalSpy progress(form.ProgressBar1, &QProgressBar::valueChanged);
         form.Button1->click();
         QTRY_VERIFY_WITH_TIMEOUT(!form.WorkersRunning(), 60000);
+        // The download goes into the history (in this test's own data folder); the log says so.
+        QTRY_VERIFY_WITH_TIMEOUT(!form.History()->Busy(), 30000);
         QCoreApplication::processEvents();
-        QCOMPARE(ConsoleLines(form).mid(3), QStringList({QStringLiteral("Считывание началось")}));
+        const QStringList logged = ConsoleLines(form).mid(3);
+        QCOMPARE(logged.size(), 2);
+        QCOMPARE(logged[0], QStringLiteral("Считывание началось"));
+        QVERIFY2(logged[1].startsWith(QStringLiteral("В историю прибора «Неизвестно» добавлено новых записей: ")),
+                 qPrintable(logged[1]));
         QCOMPARE(form.Memo1, ExpectedLines());
         QCOMPARE(form.Label1->text(), QStringLiteral("Выполнено!"));
         const TableRows expected = ExpectedRows();
@@ -79,7 +86,7 @@ private Q_SLOTS:
         QTRY_COMPARE(form.Chart->PointCount(), points);
         QCOMPARE(form.Button1->text(), QStringLiteral("Чтение"));
         QVERIFY(form.Running);
-        QCOMPARE(ConsoleLines(form).last(), QStringLiteral("Считывание началось"));
+        QCOMPARE(ConsoleLines(form).size(), 5);
     }
 
     void wrongLengthReply()

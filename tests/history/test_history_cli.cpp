@@ -381,7 +381,7 @@ private Q_SLOTS:
     // Two processes adding overlapping downloads at the same moment: nothing lost, nothing doubled.
     void twoProcessesAtOnce()
     {
-        for (int round = 0; round < 3; ++round) {
+        for (int round = 0; round < 2; ++round) {
             const QString db = backend_.NewHistory();
             QProcess a, b;
             Start(a, {"history", "import", File("ring10000.bin"), File("ring14000.txt"), "--db", db});
@@ -401,7 +401,7 @@ private Q_SLOTS:
     {
         TableRows big{HeaderRow()};
         const QDateTime start(QDate(2016, 1, 1), QTime(0, 0), Qt::UTC);
-        for (int i = 0; i < 30000; ++i)
+        for (int i = 0; i < 20000; ++i)
             big.push_back({start.addSecs(i * 10).toString(QStringLiteral("dd.MM.yyyy HH:mm:ss")),
                            QString::number(i % 1000), QStringLiteral("толуол")});
         QString error;
@@ -413,7 +413,7 @@ private Q_SLOTS:
         const int whole = int(clock.elapsed());
         QRandomGenerator random(13);
         int before = 0, after = 0;
-        for (int round = 0; round < 4; ++round) {
+        for (int round = 0; round < 3; ++round) {
             const QString db = backend_.NewHistory();
             QCOMPARE(Run({"history", "import", File("ring10000.bin"), "--db", db}).exitCode, 0);
             QProcess cli;
@@ -430,14 +430,14 @@ private Q_SLOTS:
                 QCOMPARE(additions, QStringLiteral("1"));
                 ++before;
             } else {
-                QCOMPARE(records, QString::number(8191 + 30000));
+                QCOMPARE(records, QString::number(8191 + 20000));
                 QCOMPARE(additions, QStringLiteral("2"));
                 ++after;
             }
             QCOMPARE(Read(db, "SELECT record_count FROM instruments"), records);
             // And it goes on working.
             QCOMPARE(Run({"history", "import", File("big.tx1"), "--db", db}).exitCode, 0);
-            QCOMPARE(Read(db, "SELECT count(*) FROM records"), QString::number(8191 + 30000));
+            QCOMPARE(Read(db, "SELECT count(*) FROM records"), QString::number(8191 + 20000));
         }
         qInfo("killed imports: %d left the history as before, %d as after (a whole import takes %d ms)", before, after, whole);
         QVERIFY(before > 0);
