@@ -11,19 +11,27 @@
 
 namespace {
 
-// Records a statement inserts: enough to make the per-statement cost vanish, few enough
-// for any database's limit on bound values (8 a record).
-constexpr int kRowsPerStatement = 256;
+// Records a statement inserts: enough to make the per-statement cost (a round trip to a
+// server) vanish, few enough for any database's limit on bound values (6 a record).
+// Qt's SQLite binding looks each value's parameter up by name, a cost that grows with
+// the statement's parameter count: there a smaller statement is faster.
+int RowsPerStatement(HistoryDatabase::Dialect dialect) { return dialect == HistoryDatabase::Dialect::Sqlite ? 32 : 256; }
 
 bool BlankRow(const TableRow& row) { return row[0].isEmpty() && row[1].isEmpty() && row[2].isEmpty(); }
 
-QString InsertRecordsSql(int count)
+// The instrument and the addition are the same for every record of an addition: they
+// stand in the statement (numbers from the database itself), the rest is bound.
+QString InsertRecordsSql(int count, qint64 instrumentId, qint64 additionId)
 {
+    const QString values = QStringLiteral("(%1,?,?,?,?,?,?,%2)").arg(instrumentId).arg(additionId);
     QString sql = QStringLiteral("INSERT INTO records (instrument_id, date_time, ts, sort_key, concentration, "
                                  "substance, raw, addition_id) VALUES ");
-    sql.reserve(sql.size() + count * 26 + 64);
-    for (int i = 0; i < count; ++i)
-        sql += i == 0 ? QStringLiteral("(?,?,?,?,?,?,?,?)") : QStringLiteral(",(?,?,?,?,?,?,?,?)");
+    sql.reserve(sql.size() + count * (values.size() + 1) + 32);
+    for (int i = 0; i < count; ++i) {
+        if (i > 0)
+            sql += QLatin1Char(',');
+        sql += values;
+    }
     sql += QStringLiteral(" ON CONFLICT DO NOTHING");
     return sql;
 }
@@ -75,48 +83,45 @@ bool StartAddition(HistoryDatabase& history, qint64 instrumentId, const QString&
     return true;
 }
 
-// Binds one record's eight values.
-void BindRecord(QSqlQuery& query, int first, qint64 instrumentId, qint64 additionId, const TableRow& row,
-                const QByteArray* raw)
+// Binds one record's six values.
+void BindRecord(QSqlQuery& query, int first, const TableRow& row, const QByteArray* raw)
 {
     const DateTimeKey key = KeyOfDateTime(row[0]);
     const QVariant noNumber(QMetaType::fromType<qint64>());
     // Qt binds a null string as NULL; an empty cell is an empty text here.
     const auto text = [](const QString& cell) { return cell.isNull() ? QStringLiteral("") : cell; };
-    query.bindValue(first + 0, instrumentId);
-    query.bindValue(first + 1, text(row[0]));
-    query.bindValue(first + 2, key.time ? QVariant(*key.time) : noNumber);
-    query.bindValue(first + 3, key.order ? QVariant(*key.order) : noNumber);
-    query.bindValue(first + 4, text(StoredConcentration(row[1])));
-    query.bindValue(first + 5, text(row[2]));
-    query.bindValue(first + 6, raw && !raw->isEmpty() ? QVariant(*raw) : QVariant(QMetaType::fromType<QByteArray>()));
-    query.bindValue(first + 7, additionId);
+    query.bindValue(first + 0, text(row[0]));
+    query.bindValue(first + 1, key.time ? QVariant(*key.time) : noNumber);
+    query.bindValue(first + 2, key.order ? QVariant(*key.order) : noNumber);
+    query.bindValue(first + 3, text(StoredConcentration(row[1])));
+    query.bindValue(first + 4, text(row[2]));
+    query.bindValue(first + 5, raw && !raw->isEmpty() ? QVariant(*raw) : QVariant(QMetaType::fromType<QByteArray>()));
 }
 
 bool InsertRecords(HistoryDatabase& history, qint64 instrumentId, qint64 additionId, const HistoryBatch& batch,
                    qint64* fresh, HistoryStatus* status)
 {
+    const int rowsPerStatement = RowsPerStatement(history.Kind());
     const qsizetype total = qsizetype(batch.rows.size());
     const bool withRaw = batch.raw.size() == batch.rows.size();
     QSqlQuery full(history.Db());
     bool fullPrepared = false;
-    for (qsizetype start = 0; start < total; start += kRowsPerStatement) {
-        const int count = int(std::min<qsizetype>(kRowsPerStatement, total - start));
+    for (qsizetype start = 0; start < total; start += rowsPerStatement) {
+        const int count = int(std::min<qsizetype>(rowsPerStatement, total - start));
         QSqlQuery partial(history.Db());
         QSqlQuery* query = &full;
-        if (count < kRowsPerStatement) {
+        if (count < rowsPerStatement) {
             query = &partial;
-            if (!history.Prepare(partial, InsertRecordsSql(count), status))
+            if (!history.Prepare(partial, InsertRecordsSql(count, instrumentId, additionId), status))
                 return false;
         } else if (!fullPrepared) {
-            if (!history.Prepare(full, InsertRecordsSql(kRowsPerStatement), status))
+            if (!history.Prepare(full, InsertRecordsSql(rowsPerStatement, instrumentId, additionId), status))
                 return false;
             fullPrepared = true;
         }
         for (int i = 0; i < count; ++i) {
             const qsizetype r = start + i;
-            BindRecord(*query, i * 8, instrumentId, additionId, batch.rows[size_t(r)],
-                       withRaw ? &batch.raw[size_t(r)] : nullptr);
+            BindRecord(*query, i * 6, batch.rows[size_t(r)], withRaw ? &batch.raw[size_t(r)] : nullptr);
         }
         if (!history.Exec(*query, status))
             return false;

@@ -138,6 +138,12 @@ bool HistoryDatabase::Connect(Access access, HistoryStatus* status)
                                                                     .arg(location_.Display(), ReasonOf(db_.lastError())));
         return false;
     }
+    // With a write-ahead log, NORMAL syncs at checkpoints, not at every commit: a commit
+    // can still be lost to a power cut (never half of one), and a crash or a kill of the
+    // program loses nothing; the checkpoint as the connection closes syncs it all.
+    if (dialect_ == Dialect::Sqlite && access == Access::ReadWrite
+        && !Exec(QStringLiteral("PRAGMA synchronous = NORMAL"), status))
+        return false;
     if (dialect_ == Dialect::Postgres) {
         // Waiting on another session's locks is bounded like SQLite's write lock.
         if (!Exec(QStringLiteral("SET lock_timeout = %1").arg(kLockWaitMs), status)

@@ -2,15 +2,30 @@
 
 #include "history/HistoryDatabase.h"
 #include "history/HistoryKeys.h"
+#include "history/SqliteRows.h"
 
 #include <QSqlQuery>
 #include <QVariant>
 
 namespace {
 
-// Runs query (already prepared and bound) and appends its three text columns as rows.
-bool AppendRows(HistoryDatabase& history, QSqlQuery& query, QChar decimalPoint, TableRows* rows, HistoryStatus* status)
+// Runs sql with values bound in order and appends its three text columns as rows.
+bool AppendRows(HistoryDatabase& history, const QString& sql, const QVariantList& values, QChar decimalPoint,
+                TableRows* rows, HistoryStatus* status)
 {
+    if (HasSqliteHandle(history.Db())) {
+        QSqlError error;
+        if (AppendSqliteRows(history.Db(), sql, values, decimalPoint, rows, &error))
+            return true;
+        *status = history.Fault(error, QStringLiteral("чтение записей"));
+        return false;
+    }
+    QSqlQuery query(history.Db());
+    query.setForwardOnly(true);
+    if (!history.Prepare(query, sql, status))
+        return false;
+    for (const QVariant& value : values)
+        query.addBindValue(value);
     if (!history.Exec(query, status))
         return false;
     while (query.next()) {
@@ -72,29 +87,32 @@ HistoryStatus QueryRecords(HistoryDatabase& history, const RecordFilter& filter,
         onCalendar += QStringLiteral(" AND ts <= ?");
         onCalendarValues.append(*filter.to);
     }
+    // Counted first (along the index) so that the rows, half a million for a year, are
+    // placed once instead of moved at every growth of the table.
+    {
+        QSqlQuery count(history.Db());
+        count.setForwardOnly(true);
+        QString sql = onCalendar;
+        sql.replace(columns, QStringLiteral("SELECT COUNT(*) FROM records WHERE "));
+        if (!history.Prepare(count, sql, &status))
+            return status;
+        for (const QVariant& value : onCalendarValues)
+            count.addBindValue(value);
+        if (!history.Exec(count, &status))
+            return status;
+        if (count.next())
+            rows->reserve(rows->size() + size_t(count.value(0).toLongLong()));
+    }
     onCalendar += QStringLiteral(" ORDER BY ts, id");
-    QSqlQuery query(history.Db());
-    query.setForwardOnly(true);
-    if (!history.Prepare(query, onCalendar, &status))
-        return status;
-    for (const QVariant& value : onCalendarValues)
-        query.addBindValue(value);
-    if (!AppendRows(history, query, decimalPoint, rows, &status) || filter.HasTimeRange())
+    if (!AppendRows(history, onCalendar, onCalendarValues, decimalPoint, rows, &status) || filter.HasTimeRange())
         return status;
 
     // The instrument writes days such as 45: such a record has no place in time and
     // goes after the others, in the order of its fields.
-    QSqlQuery offCalendar(history.Db());
-    offCalendar.setForwardOnly(true);
-    if (!history.Prepare(offCalendar,
-                         columns + QStringLiteral("ts IS NULL") + where
-                             + QStringLiteral(" ORDER BY CASE WHEN sort_key IS NULL THEN 1 ELSE 0 END, sort_key, "
-                                              "date_time, id"),
-                         &status))
-        return status;
-    for (const QVariant& value : values)
-        offCalendar.addBindValue(value);
-    AppendRows(history, offCalendar, decimalPoint, rows, &status);
+    AppendRows(history,
+               columns + QStringLiteral("ts IS NULL") + where
+                   + QStringLiteral(" ORDER BY CASE WHEN sort_key IS NULL THEN 1 ELSE 0 END, sort_key, date_time, id"),
+               values, decimalPoint, rows, &status);
     return status;
 }
 

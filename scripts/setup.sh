@@ -5,7 +5,7 @@ set -euo pipefail
 
 GA_PACKAGES=(qt6-base-dev libqt6opengl6-dev qt6-serialport-dev qt6-charts-dev libxlsxwriter-dev zlib1g-dev
   cmake g++ pkg-config ninja-build xvfb xauth socat fonts-dejavu-core python3-openpyxl poppler-utils
-  libqt6sql6-sqlite libqt6sql6-psql postgresql)
+  libqt6sql6-sqlite libqt6sql6-psql libsqlite3-dev postgresql)
 
 ga_install_missing() {
   local missing=()
