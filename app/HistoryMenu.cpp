@@ -26,10 +26,13 @@ QString AdditionLine(const HistoryStatus& status, const AdditionCounts& counts, 
 {
     if (!status.Ok())
         return QStringLiteral("История не записана: ") + status.message;
-    return QStringLiteral("В историю прибора «%1» добавлено новых записей: %2, уже известных: %3")
-        .arg(instrument)
-        .arg(counts.fresh)
-        .arg(counts.known);
+    QString line = QStringLiteral("В историю прибора «%1» добавлено новых записей: %2, уже известных: %3")
+                       .arg(instrument)
+                       .arg(counts.fresh)
+                       .arg(counts.known);
+    if (counts.notRecords > 0)
+        line += QStringLiteral("; строк без даты и времени (не записей) пропущено: %1").arg(counts.notRecords);
+    return line;
 }
 
 // Opens the chosen history and adds a batch; the batch is built on the worker thread.

@@ -158,9 +158,12 @@ int RunImport(const Arguments& a)
         }
         total.fresh += counts.fresh;
         total.known += counts.known;
-        std::printf("%s: %lld new, %lld already known (instrument %s)\n", file.toLocal8Bit().constData(),
+        const QString left = counts.notRecords == 0
+                                 ? QString()
+                                 : QStringLiteral(", %1 rows left out (no date-time, so no record)").arg(counts.notRecords);
+        std::printf("%s: %lld new, %lld already known%s (instrument %s)\n", file.toLocal8Bit().constData(),
                     static_cast<long long>(counts.fresh), static_cast<long long>(counts.known),
-                    choice.instrument.toLocal8Bit().constData());
+                    left.toLocal8Bit().constData(), choice.instrument.toLocal8Bit().constData());
     }
     if (a.files.size() > 1)
         std::printf("total: %lld new, %lld already known\n", static_cast<long long>(total.fresh),

@@ -162,17 +162,27 @@ HistoryBatch BatchOfTable(const TableRows& table, const std::vector<QByteArray>&
     batch.rows.reserve(table.size());
     if (withRaw)
         batch.raw.reserve(table.size());
-    if (table[0] != HeaderRow() && !BlankRow(table[0]))
-        batch.rows.push_back(table[0]);
+    // Takes a row when it is a record; false when it is none.
+    auto take = [&](const TableRow& row) {
+        if (BlankRow(row))
+            return false;
+        if (!KeyOfDateTime(row[0]).order) {
+            ++batch.notRecords;
+            return false;
+        }
+        batch.rows.push_back(row);
+        return true;
+    };
+    if (table[0] != HeaderRow())
+        take(table[0]);
+    // Raw bytes belong to archives, whose row 0 is always the header row.
+    const bool aligned = withRaw && batch.rows.empty();
     for (size_t r = 1; r < table.size(); ++r) {
-        if (BlankRow(table[r]))
-            continue;
-        batch.rows.push_back(table[r]);
-        if (withRaw)
+        if (take(table[r]) && aligned)
             batch.raw.push_back(raw[r - 1]);
     }
-    if (withRaw && batch.raw.size() != batch.rows.size())
-        batch.raw.clear();  // row 0 was data: raw bytes belong to archives, which have a header row
+    if (!aligned)
+        batch.raw.clear();
     return batch;
 }
 
@@ -193,6 +203,7 @@ HistoryStatus AddToHistory(HistoryDatabase& history, const QString& instrument, 
         return status;
     }
     done.known = qint64(batch.rows.size()) - done.fresh;
+    done.notRecords = batch.notRecords;
     if (!FinishAddition(history, instrumentId, additionId, done, &status)) {
         history.Rollback();
         return status;

@@ -17,17 +17,21 @@ class HistoryDatabase;
 struct HistoryBatch {
     TableRows rows;
     std::vector<QByteArray> raw;
+    qint64 notRecords = 0;  // rows of the table left out: no date-time in their first cell
 };
 
-// The data rows of a table whose row 0 is the header row or a table file's first line:
-// row 0 counts as data unless it is the header row; blank rows (all three cells empty,
-// as in a table without records) are left out. raw, when given, holds one entry per row
+// The records of a table whose row 0 is the header row or a table file's first line:
+// row 0 counts unless it is the header row; blank rows (all three cells empty, as in a
+// table without records) are passed over; a row whose first cell is not a date-time of
+// the form DD.MM.YYYY HH:MM:SS (on the calendar or not: the instrument writes day 45)
+// is no record and is counted in notRecords. raw, when given, holds one entry per row
 // after row 0 (as a decoded archive gives).
 HistoryBatch BatchOfTable(const TableRows& table, const std::vector<QByteArray>& raw = {});
 
 struct AdditionCounts {
     qint64 fresh = 0;  // records the history did not hold
     qint64 known = 0;  // records it held already (or that came twice in this batch)
+    qint64 notRecords = 0;  // the batch's rows that were no records
 };
 
 // Adds a batch for the named instrument; source says where it came from ("порт COM3,

@@ -226,12 +226,42 @@ private Q_SLOTS:
         const AdditionCounts counts = Add(QStringLiteral("П"), Rows(rows));
         QCOMPARE(counts.fresh, 6);
         QCOMPARE(counts.known, 2);
+        QCOMPARE(counts.notRecords, 0);
         QStringList comma;
         for (const TableRow& row : Query({}, u','))
             comma.append(row[1] + QLatin1Char('/') + row[2]);
         QCOMPARE(comma, QStringList({"12,3 (Порог 1)/толуол", "12,3 (Порог 2)/толуол", "12,3/толуол", "Отказ/толуол",
                                      "12,3/ацетон", "/"}));
         QCOMPARE(Query({}, u'.')[0][1], QStringLiteral("12.3 (Порог 1)"));
+    }
+
+    // What of a table is a record: not the header row, not a blank row, not a row
+    // without a date-time; a date-time off the calendar is one.
+    void batchOfTable()
+    {
+        const TableRows table = {
+            {"Date", "Concentration", "Component"},  // another program's header
+            {"", "", ""},
+            {"01.02.2015 10:00:00", "1", "толуол"},
+            {"45.02.2015 10:00:00", "2", "толуол"},
+            {"01.02.2015", "3", "толуол"},
+            {"2015-02-01 10:00:00", "4", "толуол"},
+            {"1.2.2015 1:2:3", "5", "толуол"},  // unpadded fields: a hand-edited file's record
+        };
+        const HistoryBatch batch = BatchOfTable(table);
+        QCOMPARE(batch.rows.size(), size_t(3));
+        QCOMPARE(batch.notRecords, 3);
+        QVERIFY(batch.raw.empty());
+        const AdditionCounts counts = Add(QStringLiteral("П"), batch);
+        QCOMPARE(counts.fresh, 3);
+        QCOMPARE(counts.notRecords, 3);
+        // An archive's rows keep their bytes, empty slots and all.
+        std::vector<QByteArray> raw;
+        const DecodedLines decoded = DecodeLines(LinesOfImage(RingImage(100)), true, u',', &raw);
+        const HistoryBatch archive = BatchOfTable(decoded.rows, raw);
+        QCOMPARE(archive.rows.size(), size_t(100));
+        QCOMPARE(archive.raw.size(), size_t(100));
+        QCOMPARE(archive.raw[42], RingRecord(42));
     }
 
     void filters_data()
@@ -242,9 +272,9 @@ private Q_SLOTS:
         QTest::addColumn<QString>("to");
         QTest::addColumn<QStringList>("expected");  // concentration texts, in order
 
-        QTest::newRow("one instrument") << "A" << "" << "" << "" << QStringList{"1", "2", "3", "4.5 (Порог 1)", "7", "5", "6", "8"};
+        QTest::newRow("one instrument") << "A" << "" << "" << "" << QStringList{"1", "2", "3", "4.5 (Порог 1)", "7", "5", "6"};
         QTest::newRow("all instruments") << "" << "" << "" << ""
-                                         << QStringList{"1", "9", "2", "3", "4.5 (Порог 1)", "7", "5", "6", "8"};
+                                         << QStringList{"1", "9", "2", "3", "4.5 (Порог 1)", "7", "5", "6"};
         QTest::newRow("one day by dates") << "A" << "" << "2015-03-01" << "2015-03-01" << QStringList{"1", "2"};
         QTest::newRow("bounds are inclusive") << "A" << "" << "2015-03-01 23:59:59" << "2015-03-02 00:00:00"
                                               << QStringList{"2", "3"};
@@ -274,7 +304,6 @@ private Q_SLOTS:
             {"02.03.2015 12:00:00", "4,5 (Порог 1)", "толуол"},
             {"01.13.2015 10:00:00", "6", "толуол"},       // month 13
             {"01.03.2015 23:59:59", "2", "ацетон"},
-            {"not a date", "8", "толуол"},
             {"01.03.2015 00:00:00", "1", "толуол"},
             {"28.02.2015 63:00:00", "7", "бензол"},       // hour 63
             {"02.03.2015 00:00:00", "3", "толуол"},
