@@ -3,6 +3,7 @@
 #include "common/ArchiveFacts.h"
 #include "history/HistoryDatabase.h"
 #include "history/HistoryKeys.h"
+#include "history/HistoryQuery.h"
 
 #include <QDateTime>
 #include <QFileInfo>
@@ -46,18 +47,15 @@ bool InstrumentId(HistoryDatabase& history, const QString& name, qint64* id, His
     add.addBindValue(name);
     if (!history.Exec(add, status))
         return false;
-    QSqlQuery find(history.Db());
-    find.setForwardOnly(true);
-    if (!history.Prepare(find, QStringLiteral("SELECT id FROM instruments WHERE name = ?"), status))
+    std::optional<qint64> found;
+    if (!FindInstrument(history, name, &found, status))
         return false;
-    find.addBindValue(name);
-    if (!history.Exec(find, status))
-        return false;
-    if (!find.next()) {
-        *status = history.Fault(find.lastError(), QStringLiteral("прибор"));
+    if (!found) {
+        *status = HistoryStatus::Fail(HistoryFault::Failed,
+                                      QStringLiteral("история %1: прибор «%2» не добавлен").arg(history.Location().Display(), name));
         return false;
     }
-    *id = find.value(0).toLongLong();
+    *id = *found;
     return true;
 }
 

@@ -39,7 +39,8 @@ bool AppendRows(HistoryDatabase& history, const QString& sql, const QVariantList
     return true;
 }
 
-// The instrument's id, or empty when the history has no such instrument.
+}  // namespace
+
 bool FindInstrument(HistoryDatabase& history, const QString& name, std::optional<qint64>* id, HistoryStatus* status)
 {
     QSqlQuery find(history.Db());
@@ -52,8 +53,6 @@ bool FindInstrument(HistoryDatabase& history, const QString& name, std::optional
     *id = find.next() ? std::optional<qint64>(find.value(0).toLongLong()) : std::nullopt;
     return true;
 }
-
-}  // namespace
 
 HistoryStatus QueryRecords(HistoryDatabase& history, const RecordFilter& filter, QChar decimalPoint, TableRows* rows)
 {

@@ -11,6 +11,10 @@
 
 class HistoryDatabase;
 
+// The id of the instrument named name, or empty when the history has no such instrument.
+[[nodiscard]] bool FindInstrument(HistoryDatabase& history, const QString& name, std::optional<qint64>* id,
+                                  HistoryStatus* status);
+
 struct RecordFilter {
     std::optional<QString> instrument;  // all instruments when empty
     std::optional<QString> substance;   // the substance text exactly

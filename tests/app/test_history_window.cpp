@@ -12,12 +12,12 @@
 #include "decode/ArchiveLines.h"
 #include "decode/LineDecoder.h"
 #include "tablefile/TableFile.h"
+#include "tests/support/FileDigest.h"
 #include "tests/support/HistoryBackend.h"
 #include "tests/support/RingArchive.h"
 #include "tests/support/SimProcess.h"
 
 #include <QComboBox>
-#include <QCryptographicHash>
 #include <QDateTimeEdit>
 #include <QLabel>
 #include <QLocale>
@@ -29,12 +29,7 @@ namespace {
 
 QChar Point() { return QLocale::system().decimalPoint().at(0); }
 
-TableRow RingRow(int k)
-{
-    TableRow row;
-    DecodeArchiveLine(QString::fromLatin1(RingRecord(k).toHex().toUpper()), Point(), row);
-    return row;
-}
+TableRow RingRow(int k) { return RingRow(k, Point()); }
 
 // The log lines about the history.
 QStringList HistoryLines(const TMainForm& form)
@@ -44,13 +39,6 @@ QStringList HistoryLines(const TMainForm& form)
         if (line.contains(QStringLiteral("истори"), Qt::CaseInsensitive))
             lines.append(line);
     return lines;
-}
-
-QByteArray FileDigest(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256)
-                                          : QByteArray();
 }
 
 }  // namespace

@@ -10,10 +10,10 @@
 #include "history/HistoryDatabase.h"
 #include "history/HistoryKeys.h"
 #include "history/HistoryQuery.h"
+#include "tests/support/FileDigest.h"
 #include "tests/support/HistoryBackend.h"
 #include "tests/support/RingArchive.h"
 
-#include <QCryptographicHash>
 #include <QElapsedTimer>
 #include <QtTest>
 #include <thread>
@@ -26,21 +26,6 @@ HistoryBatch RingDownload(int written)
     std::vector<QByteArray> raw;
     const DecodedLines decoded = DecodeLines(LinesOfImage(RingImage(written)), true, SystemDecimalPoint(), &raw);
     return BatchOfTable(decoded.rows, raw);
-}
-
-TableRow RingRow(int k, QChar point)
-{
-    TableRow row;
-    DecodeArchiveLine(QString::fromLatin1(RingRecord(k).toHex().toUpper()), point, row);
-    return row;
-}
-
-QByteArray FileDigest(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256);
 }
 
 // A table as a file would give it: rows of texts.

@@ -7,11 +7,11 @@
 #include "decode/ArchiveLines.h"
 #include "decode/LineDecoder.h"
 #include "tablefile/TableFile.h"
+#include "tests/support/FileDigest.h"
 #include "tests/support/HistoryBackend.h"
 #include "tests/support/RingArchive.h"
 #include "tests/support/SimProcess.h"
 
-#include <QCryptographicHash>
 #include <QElapsedTimer>
 #include <QRandomGenerator>
 #include <QtTest>
@@ -27,12 +27,7 @@ struct CliRun {
 
 QString CliPath() { return qEnvironmentVariable("GA_BIN_DIR") + QStringLiteral("/gasarchive-cli"); }
 
-TableRow RingRow(int k)
-{
-    TableRow row;
-    DecodeArchiveLine(QString::fromLatin1(RingRecord(k).toHex().toUpper()), SystemDecimalPoint(), row);
-    return row;
-}
+TableRow RingRow(int k) { return RingRow(k, SystemDecimalPoint()); }
 
 // The table rows of ring records first..last-1, header row first.
 TableRows RingTable(int first, int last)
@@ -70,13 +65,6 @@ QStringList Joined(const TableRows& rows)
     for (const TableRow& row : rows)
         lines.append(row[0] + QLatin1Char('|') + row[1] + QLatin1Char('|') + row[2]);
     return lines;
-}
-
-QByteArray FileDigest(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256)
-                                          : QByteArray();
 }
 
 }  // namespace

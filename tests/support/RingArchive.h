@@ -3,6 +3,8 @@
 // k mod 8,191, one a minute from a start time, so once it has wrapped a download holds
 // the last 8,191 records with the newest in the middle of the image. Two downloads made
 // some records apart overlap in the records both still hold.
+#include "decode/LineDecoder.h"
+
 #include <QByteArray>
 #include <QDateTime>
 
@@ -41,4 +43,12 @@ inline QByteArray RingImage(int written)
     for (int k = std::max(0, written - kRingSlots); k < written; ++k)
         image.replace((k % kRingSlots) * 8, 8, RingRecord(k));
     return image;
+}
+
+// The table row record k decodes to.
+inline TableRow RingRow(int k, QChar decimalPoint)
+{
+    TableRow row;
+    DecodeArchiveLine(QString::fromLatin1(RingRecord(k).toHex().toUpper()), decimalPoint, row);
+    return row;
 }
