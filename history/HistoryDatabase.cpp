@@ -231,6 +231,8 @@ bool HistoryDatabase::Commit(HistoryStatus* status)
 
 void HistoryDatabase::Rollback()
 {
+    if (!db_.isOpen())
+        return;  // a lost connection: the server has rolled the transaction back itself
     QSqlQuery query(db_);
     query.exec(QStringLiteral("ROLLBACK"));
 }

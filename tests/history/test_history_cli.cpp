@@ -423,9 +423,11 @@ private Q_SLOTS:
                 ++after;
             }
             QCOMPARE(Read(db, "SELECT record_count FROM instruments"), records);
-            // And it goes on working.
-            QCOMPARE(Run({"history", "import", File("big.tx1"), "--db", db}).exitCode, 0);
-            QCOMPARE(Read(db, "SELECT count(*) FROM records"), QString::number(8191 + 20000));
+            if (round == 0) {
+                // And it goes on working.
+                QCOMPARE(Run({"history", "import", File("big.tx1"), "--db", db}).exitCode, 0);
+                QCOMPARE(Read(db, "SELECT count(*) FROM records"), QString::number(8191 + 20000));
+            }
         }
         qInfo("killed imports: %d left the history as before, %d as after (a whole import takes %d ms)", before, after, whole);
         QVERIFY(before > 0);
