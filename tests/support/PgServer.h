@@ -15,6 +15,7 @@
 #include <QTemporaryDir>
 #include <QUrl>
 #include <algorithm>
+#include <csignal>
 #include <memory>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -58,7 +59,10 @@ public:
                  &out, 60000))
             return Fail(error, QStringLiteral("initdb failed: ") + out);
         port_ = FreePort();
-        return Resume(error);
+        if (!Resume(error))
+            return false;
+        StartWatchdog();
+        return true;
     }
 
     // Starts the stopped server again, on the same port.
@@ -97,6 +101,10 @@ public:
 
     void Stop()
     {
+        if (watchdog_ > 0) {
+            ::kill(pid_t(watchdog_), SIGKILL);
+            watchdog_ = 0;
+        }
         Halt();
         dir_.reset();
     }
@@ -156,6 +164,21 @@ private:
 
     QString DataDir() const { return dir_->filePath(QStringLiteral("data")); }
 
+    // A test killed by its timeout or a crash never reaches Stop(): a process of its own
+    // stops the server and removes the folder once the test is gone.
+    void StartWatchdog()
+    {
+        const QString stop = (::geteuid() == 0 ? QStringLiteral("runuser -u postgres -- ") : QString())
+                             + QStringLiteral("\"$2/pg_ctl\" -D \"$3/data\" -m immediate stop");
+        QProcess::startDetached(
+            QStringLiteral("/bin/sh"),
+            {QStringLiteral("-c"),
+             QStringLiteral("while kill -0 \"$1\" 2>/dev/null; do sleep 1; done; %1 >/dev/null 2>&1; rm -rf \"$3\"")
+                 .arg(stop),
+             QStringLiteral("pg-watchdog"), QString::number(::getpid()), bin_, dir_->path()},
+            QString(), &watchdog_);
+    }
+
     // The newest installed server's programs (/usr/lib/postgresql/<version>/bin).
     static QString BinFolder()
     {
@@ -213,4 +236,5 @@ private:
     std::unique_ptr<QTemporaryDir> dir_;
     int port_ = 0;
     bool running_ = false;
+    qint64 watchdog_ = 0;
 };
