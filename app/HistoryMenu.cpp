@@ -27,9 +27,7 @@ QString AdditionLine(const HistoryStatus& status, const AdditionCounts& counts, 
     if (!status.Ok())
         return QStringLiteral("История не записана: ") + status.message;
     QString line = QStringLiteral("В историю прибора «%1» добавлено новых записей: %2, уже известных: %3")
-                       .arg(instrument)
-                       .arg(counts.fresh)
-                       .arg(counts.known);
+                       .arg(instrument, QString::number(counts.fresh), QString::number(counts.known));
     if (counts.notRecords > 0)
         line += QStringLiteral("; строк без даты и времени (не записей) пропущено: %1").arg(counts.notRecords);
     return line;
@@ -163,7 +161,7 @@ void HistoryMenu::AskAndOpen(const QString& instrument, const std::vector<Instru
             window_.Table()->SetRows(std::move(*rows));
             window_.Chart->Clear();
             window_.StartChart();
-            Show(QStringLiteral("Открыта история прибора %1: записей %2").arg(what).arg(count));
+            Show(QStringLiteral("Открыта история прибора %1: записей %2").arg(what, QString::number(count)));
         });
     });
 }

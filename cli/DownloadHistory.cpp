@@ -37,7 +37,6 @@ void cli::AddDownloadToHistory(const HistoryOverrides& overrides, const QStringL
         return;
     }
     PrintError(command, QStringLiteral("история %1, прибор «%2»: новых записей %3, уже известных %4")
-                            .arg(choice.location->Display(), choice.instrument)
-                            .arg(counts.fresh)
-                            .arg(counts.known));
+                            .arg(choice.location->Display(), choice.instrument, QString::number(counts.fresh),
+                                 QString::number(counts.known)));
 }

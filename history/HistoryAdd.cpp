@@ -212,6 +212,6 @@ HistoryStatus AddToHistory(HistoryDatabase& history, const QString& instrument, 
     return status;
 }
 
-QString DownloadSource(const QString& port, int baud) { return QStringLiteral("порт %1, %2 бод").arg(port).arg(baud); }
+QString DownloadSource(const QString& port, int baud) { return QStringLiteral("порт %1, %2 бод").arg(port, QString::number(baud)); }
 
 QString FileSource(const QString& path) { return QStringLiteral("файл ") + QFileInfo(path).absoluteFilePath(); }

@@ -166,9 +166,7 @@ bool HistoryDatabase::ReadSchema(Access access, HistoryStatus* status)
             HistoryFault::NotAHistory,
             QStringLiteral("история %1 записана более новой версией программы (схема %2, эта версия знает до %3); "
                            "она не изменена")
-                .arg(location_.Display())
-                .arg(state.version)
-                .arg(kHistorySchemaVersion));
+                .arg(location_.Display(), QString::number(state.version), QString::number(kHistorySchemaVersion)));
         return false;
     }
     if (state.version == 0 && state.otherTables) {
@@ -182,7 +180,7 @@ bool HistoryDatabase::ReadSchema(Access access, HistoryStatus* status)
             return true;  // nothing added yet: an empty history
         *status = HistoryStatus::Fail(
             HistoryFault::NotAHistory,
-            QStringLiteral("история %1 старой схемы %2: её обновит первое добавление").arg(location_.Display()).arg(state.version));
+            QStringLiteral("история %1 старой схемы %2: её обновит первое добавление").arg(location_.Display(), QString::number(state.version)));
         return false;
     }
     if (!MigrateSchema(*this, status))
@@ -255,8 +253,7 @@ HistoryStatus HistoryDatabase::Fault(const QSqlError& error, const QString& doin
             return HistoryStatus::Fail(
                 HistoryFault::Busy,
                 QStringLiteral("история %1 занята другим процессом дольше %2 с; ничего не добавлено")
-                    .arg(where)
-                    .arg(kLockWaitMs / 1000));
+                    .arg(where, QString::number(kLockWaitMs / 1000)));
         case kPerm:
         case kReadOnly:
         case kCantOpen:
@@ -275,8 +272,7 @@ HistoryStatus HistoryDatabase::Fault(const QSqlError& error, const QString& doin
             return HistoryStatus::Fail(
                 HistoryFault::Busy,
                 QStringLiteral("история %1 занята другим сеансом дольше %2 с; ничего не добавлено")
-                    .arg(where)
-                    .arg(kLockWaitMs / 1000));
+                    .arg(where, QString::number(kLockWaitMs / 1000)));
         if (state == QLatin1String("XX001") || state == QLatin1String("XX002"))
             return HistoryStatus::Fail(HistoryFault::Damaged,
                                        QStringLiteral("база истории %1 повреждена: %2").arg(where, reason));

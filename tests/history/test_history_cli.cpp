@@ -305,9 +305,10 @@ private Q_SLOTS:
         QVERIFY(sim.Start(simDir, RingImage(10000)));
         const QString db = backend_.NewHistory();
         const QString table = File("download.tx1");
-        CliRun run = Run({"download", "--port", sim.Link(), "--out", table, "--db", db, "--instrument", "Цех 2"});
+        // A name may hold anything, "%2" included.
+        CliRun run = Run({"download", "--port", sim.Link(), "--out", table, "--db", db, "--instrument", "Цех %2"});
         QCOMPARE(run.exitCode, 0);
-        QVERIFY2(run.err.contains(QStringLiteral("прибор «Цех 2»: новых записей 8191, уже известных 0")), qPrintable(run.err));
+        QVERIFY2(run.err.contains(QStringLiteral("прибор «Цех %2»: новых записей 8191, уже известных 0")), qPrintable(run.err));
         QCOMPARE(Read(db, "SELECT count(*) FROM records WHERE raw IS NOT NULL"), QStringLiteral("8191"));
         QCOMPARE(Read(db, QStringLiteral("SELECT %1 FROM records WHERE date_time = '%2'")
                               .arg(backend_.HexOf("raw"), RingRow(9000)[0])),
@@ -316,7 +317,7 @@ private Q_SLOTS:
 
         // settings.ini names the history, the instrument and the port.
         WriteSettings("[Port]\r\nAddr=" + QFile::encodeName(sim.Link()) + "\r\nBaudRate=115200\r\n[History]\r\nDatabase="
-                      + db.toUtf8() + "\r\nInstrument=\xd6\xe5\xf5 2\r\n");
+                      + db.toUtf8() + "\r\nInstrument=\xd6\xe5\xf5 %2\r\n");
         run = Run({"download", "--out", table});
         QCOMPARE(run.exitCode, 0);
         QVERIFY2(run.err.contains(QStringLiteral("новых записей 0, уже известных 8191")), qPrintable(run.err));
