@@ -33,8 +33,8 @@ const QString kBigName = QStringLiteral("history-10M-v1.sqlite");
 
 void Print(const char* what, double figure, const char* unit, double goal, const QString& more = {})
 {
-    std::printf("%-46s %9.1f %-2s  goal <= %g %s  ratio %.2f  %s\n", what, figure, unit, goal, unit, figure / goal,
-                qPrintable(more));
+    std::printf("%-46s %9.*f %-2s  goal <= %g %s  ratio %.2f  %s\n", what, unit[0] == 's' ? 3 : 1, figure, unit, goal,
+                unit, figure / goal, qPrintable(more));
     std::fflush(stdout);
 }
 
