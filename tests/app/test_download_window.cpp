@@ -62,10 +62,27 @@ private Q_SLOTS:
         form.Button1->click();
         QTRY_VERIFY_WITH_TIMEOUT(!form.WorkersRunning(), 60000);
         QCoreApplication::processEvents();
-        QCOMPARE(ConsoleLines(form).mid(3), QStringList({QStringLiteral("Считывание началось")}));
+        const TableRows expected = ExpectedRows();
+        // After the download, how many records came and the time they cover.
+        QDateTime first, last;
+        for (const TableRow& row : expected) {
+            const QDate date = QDate::fromString(row[0].left(10), QStringLiteral("dd.MM.yyyy"));
+            const QTime time = QTime::fromString(row[0].mid(11), QStringLiteral("HH:mm:ss"));
+            if (!date.isValid() || !time.isValid())
+                continue;  // not a calendar date-time (the instrument can write hour 63)
+            const QDateTime at(date, time, Qt::UTC);
+            first = first.isValid() ? std::min(first, at) : at;
+            last = last.isValid() ? std::max(last, at) : at;
+        }
+        QVERIFY(first.isValid());
+        QCOMPARE(ConsoleLines(form).mid(3),
+                 QStringList({QStringLiteral("Считывание началось"),
+                              QStringLiteral("Записей: %1, с %2 по %3")
+                                  .arg(expected.size())
+                                  .arg(first.toString(QStringLiteral("dd.MM.yyyy HH:mm:ss")),
+                                       last.toString(QStringLiteral("dd.MM.yyyy HH:mm:ss")))}));
         QCOMPARE(form.Memo1, ExpectedLines());
         QCOMPARE(form.Label1->text(), QStringLiteral("Выполнено!"));
-        const TableRows expected = ExpectedRows();
         const TableRows& rows = form.Table()->Rows();
         QCOMPARE(int(rows.size()), int(expected.size()) + 1);
         QCOMPARE(rows[0][0], QStringLiteral("Дата"));
@@ -79,7 +96,7 @@ private Q_SLOTS:
         QTRY_COMPARE(form.Chart->PointCount(), points);
         QCOMPARE(form.Button1->text(), QStringLiteral("Чтение"));
         QVERIFY(form.Running);
-        QCOMPARE(ConsoleLines(form).last(), QStringLiteral("Считывание началось"));
+        QVERIFY(ConsoleLines(form).last().startsWith(QStringLiteral("Записей: %1,").arg(expected.size())));
     }
 
     void wrongLengthReply()

@@ -223,7 +223,8 @@ private Q_SLOTS:
         form.N2->trigger();
         QVERIFY(form.errors.isEmpty());
         QVERIFY(QFile::exists(base + QStringLiteral(".tx1")));
-        QCOMPARE(ConsoleLines(form).last(), QStringLiteral("Сохранен файл ") + base);
+        // The log names the file written, its ".tx1" included.
+        QCOMPARE(ConsoleLines(form).last(), QStringLiteral("Сохранен файл ") + base + QStringLiteral(".tx1"));
 
         TestWindow other;
         other.nextFileName = base + QStringLiteral(".tx1");
