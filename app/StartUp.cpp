@@ -1,7 +1,9 @@
 #include "app/StartUp.h"
 
+#include "app/GuardedApplication.h"
 #include "app/TForm2.h"
 #include "app/TMainForm.h"
+#include "app/Translations.h"
 #include "settings/SettingsStore.h"
 #include "settings/dialog/TForm1.h"
 
@@ -20,7 +22,8 @@ void ShowStartupError(const QString& message)
 
 int RunGasArchive(int argc, char* argv[])
 {
-    QApplication app(argc, argv);
+    GuardedApplication app(argc, argv);
+    InstallQtTranslations(app);
     QApplication::setApplicationName(QStringLiteral("GasArchive"));
     QApplication::setApplicationVersion(QStringLiteral(GA_VERSION));
     // With a Russian C locale QApplication switches LC_NUMERIC too, and the workbook

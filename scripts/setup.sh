@@ -4,7 +4,8 @@
 set -euo pipefail
 
 GA_PACKAGES=(qt6-base-dev libqt6opengl6-dev qt6-serialport-dev qt6-charts-dev libxlsxwriter-dev zlib1g-dev
-  cmake g++ pkg-config ninja-build xvfb xauth socat fonts-dejavu-core python3-openpyxl poppler-utils)
+  cmake g++ pkg-config ninja-build xvfb xauth socat fonts-dejavu-core python3-openpyxl poppler-utils
+  qt6-translations-l10n)
 
 ga_install_missing() {
   local missing=()

@@ -5,8 +5,10 @@
 
 #include "app/ResultsModel.h"
 #include "chart/view/ChartView.h"
+#include "common/ArchiveFacts.h"
 #include "decode/LineDecoder.h"
 #include "settings/dialog/TForm1.h"
+#include "tablefile/TableFile.h"
 #include "tests/support/RandomArchive.h"
 #include "tests/support/SimProcess.h"
 
@@ -159,6 +161,54 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(form.Label1->text() == QStringLiteral("Выполнено!"), 60000);
         QVERIFY(WaitForWorkers(form));
         QCOMPARE(form.Memo1, ExpectedLines());
+    }
+
+    // Sort and Open during a download start chart passes of their own; those must not
+    // give the button back while the download goes on (it would then read "Чтение" and
+    // a press would start another download instead of stopping this one).
+    void sortOrOpenDuringDownloadKeepsStop()
+    {
+        const QString small = dir_.filePath(QStringLiteral("small.tx1"));
+        QString error;
+        QVERIFY(WriteTableFile(small, {HeaderRow(), {"01.01.2015 10:00:00", "2,5", "ацетон"}}, &error));
+        SimProcess sim({QStringLiteral("--archive"), archivePath_, QStringLiteral("--baud"), QStringLiteral("9600")});
+        PointSettingsAt(sim.Path(), 9600);
+        TestWindow form;
+        form.Button1->click();
+        QTRY_VERIFY_WITH_TIMEOUT(form.ProgressBar1->value() >= 1, 30000);
+        form.Button3->click();  // Sort
+        form.nextFileName = small;
+        form.N6->trigger();     // Open
+        QTRY_COMPARE(form.Chart->PointCount(), 1);  // Open's chart pass has run to its end
+        QTest::qWait(200);
+        QCOMPARE(form.Button1->text(), QStringLiteral("Стоп"));
+        const int progress = form.ProgressBar1->value();
+        QTRY_VERIFY_WITH_TIMEOUT(form.ProgressBar1->value() > progress, 30000);  // still downloading
+        form.Button1->click();  // Stop
+        QVERIFY(WaitForWorkers(form));
+        QCOMPARE(form.Button1->text(), QStringLiteral("Чтение"));
+    }
+
+    // A chart pass belongs to the table it was started for: Read clears the chart, and
+    // a pass that Open started before it adds nothing to the new table's chart.
+    void olderChartPassStaysOutOfANewTable()
+    {
+        const QString big = dir_.filePath(QStringLiteral("big.tx1"));
+        TableRows rows{HeaderRow()};
+        for (int i = 0; i < 400000; ++i)
+            rows.push_back({QStringLiteral("01.01.2015 10:00:00"), QString::number(i % 100), QStringLiteral("ацетон")});
+        QString error;
+        QVERIFY(WriteTableFile(big, rows, &error));
+        PointSettingsAt(QStringLiteral("/nonexistent/tty"));
+        TestWindow form;
+        form.nextFileName = big;
+        form.N6->trigger();
+        QTest::qWait(20);       // the pass has taken the rows and is building its points
+        form.Button1->click();  // Read: a new, empty table
+        QVERIFY(WaitForWorkers(form));
+        QCoreApplication::processEvents();
+        QCOMPARE(form.Chart->PointCount(), 0);
+        QCOMPARE(form.Button1->text(), QStringLiteral("Стоп"));  // the set-up failure keeps it
     }
 
     // The README's picture: the window after a download of the demonstration archive.
