@@ -24,17 +24,6 @@
 namespace {
 const QString kStartLine = QStringLiteral("Считывание началось");
 const QString kStopLine = QStringLiteral("Считывание остановлено пользователем");
-
-TableRows SampleRows()
-{
-    return {
-        {"Дата", "Концентрация", "Компонент"},
-        {"02.01.2015 10:00:00", "2,5", "ацетон"},
-        {"01.01.2015 10:00:00", "12,3 (Порог 1)", "толуол"},
-        {"01.01.2015 09:00:00", "Отказ", "пары ДТ"},
-        {"01.01.2015 10:00:00", "1", "ацетон"},
-    };
-}
 }  // namespace
 
 class TestMainForm : public QObject {

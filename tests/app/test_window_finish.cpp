@@ -26,17 +26,6 @@
 #include <new>
 
 namespace {
-TableRows SampleRows()
-{
-    return {
-        {"Дата", "Концентрация", "Компонент"},
-        {"02.01.2015 10:00:00", "2,5", "ацетон"},
-        {"01.01.2015 10:00:00", "12,3 (Порог 1)", "толуол"},
-        {"01.01.2015 09:00:00", "Отказ", "пары ДТ"},
-        {"01.01.2015 10:00:00", "1", "ацетон\tс табуляцией"},
-    };
-}
-
 // A window whose Open dialog runs out of memory, as reading a huge file once did.
 class FailingOpenWindow : public TestWindow {
 protected:
@@ -146,7 +135,9 @@ private Q_SLOTS:
     {
         TestWindow form;
         form.show();
-        form.Table()->SetRows(SampleRows());
+        TableRows rows = SampleRows();
+        rows[4][2] = QStringLiteral("ацетон\tс табуляцией");
+        form.Table()->SetRows(rows);
         QItemSelectionModel* selection = form.Grid2->selectionModel();
         QAbstractItemModel* model = form.Grid2->model();
         selection->select(QItemSelection(model->index(2, 1), model->index(3, 2)), QItemSelectionModel::Select);
