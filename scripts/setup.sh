@@ -20,11 +20,23 @@ ga_install_missing() {
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 }
 
-# ga_build DIR [cmake options...]: configures (once) and builds everything into DIR.
-ga_build() {
+# ga_configure DIR [cmake options...]: configures DIR once.
+ga_configure() {
   local dir=$1; shift
   if [ ! -f "$dir/CMakeCache.txt" ]; then
     cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
   fi
-  cmake --build "$dir" -j "$(nproc)"
+}
+
+# ga_build DIR [cmake options...]: configures (once) and builds everything into DIR.
+ga_build() {
+  ga_configure "$@"
+  cmake --build "$1" -j "$(nproc)"
+}
+
+# ga_build_programs DIR: configures (once) and builds only the three programs, which is
+# all that running them needs (the tests and benchmarks take most of a full build).
+ga_build_programs() {
+  ga_configure "$1"
+  cmake --build "$1" -j "$(nproc)" --target gasarchive gasarchive-cli gasarchive-sim
 }
