@@ -6,6 +6,7 @@
 #include "settings/dialog/TForm1.h"
 
 #include <QApplication>
+#include <QIcon>
 #include <QMessageBox>
 #include <clocale>
 #include <exception>
@@ -23,6 +24,9 @@ int RunGasArchive(int argc, char* argv[])
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("GasArchive"));
     QApplication::setApplicationVersion(QStringLiteral(GA_VERSION));
+    // The installed desktop entry and icon, so docks and task bars show ours.
+    QGuiApplication::setDesktopFileName(QStringLiteral(GA_APP_ID));
+    QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("gasarchive")));
     // With a Russian C locale QApplication switches LC_NUMERIC too, and the workbook
     // writer would then put decimal commas into its XML.
     std::setlocale(LC_NUMERIC, "C");
