@@ -33,6 +33,8 @@ set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${GA_PROJECT_URL})
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Loaded as plugins, so no library names them: the SQLite driver of the archive history.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6sql6-sqlite")
+# Qt's own dialogs (file, print, message boxes) in the window's language.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-translations-l10n")
 # A history shared on a PostgreSQL server.
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS "libqt6sql6-psql")
 # Debian's packages are stripped (the build keeps its debugging information).
