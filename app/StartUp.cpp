@@ -8,6 +8,7 @@
 #include "settings/dialog/TForm1.h"
 
 #include <QApplication>
+#include <QIcon>
 #include <QMessageBox>
 #include <clocale>
 #include <exception>
@@ -26,6 +27,9 @@ int RunGasArchive(int argc, char* argv[])
     InstallQtTranslations(app);
     QApplication::setApplicationName(QStringLiteral("GasArchive"));
     QApplication::setApplicationVersion(QStringLiteral(GA_VERSION));
+    // The installed desktop entry and icon, so docks and task bars show ours.
+    QGuiApplication::setDesktopFileName(QStringLiteral(GA_APP_ID));
+    QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("gasarchive")));
     // With a Russian C locale QApplication switches LC_NUMERIC too, and the workbook
     // writer would then put decimal commas into its XML.
     std::setlocale(LC_NUMERIC, "C");

@@ -4,8 +4,11 @@
 set -euo pipefail
 
 GA_PACKAGES=(qt6-base-dev libqt6opengl6-dev qt6-serialport-dev qt6-charts-dev libxlsxwriter-dev zlib1g-dev
-  cmake g++ pkg-config ninja-build xvfb xauth socat fonts-dejavu-core python3-openpyxl poppler-utils
+  cmake g++ pkg-config ninja-build xvfb xauth socat fonts-dejavu-core python3-openpyxl poppler-utils librsvg2-bin
   qt6-translations-l10n)
+# What making and checking the Debian package needs besides (package.sh, and test.sh for
+# the package test of the plain suite).
+GA_PACKAGE_TOOLS=(dpkg-dev lintian desktop-file-utils appstream file man-db)
 
 ga_install_missing() {
   local missing=()

@@ -55,6 +55,8 @@ private Q_SLOTS:
     void refusedWrite();
     void interruptedWriteLeavesOldFile();
     void filePath();
+    void fileLocation_data();
+    void fileLocation();
 
 private:
     QTemporaryDir dir_;
@@ -345,6 +347,39 @@ void TestSettingsStore::filePath()
     QCOMPARE(SettingsFilePath(), QCoreApplication::applicationDirPath() + QStringLiteral("/settings.ini"));
     if (!saved.isEmpty())
         qputenv("GASARCHIVE_SETTINGS", saved);
+}
+
+void TestSettingsStore::fileLocation_data()
+{
+    QTest::addColumn<QString>("exeDir");  // "@" stands for a temporary folder of the test's own
+    QTest::addColumn<bool>("iniBeside");
+    QTest::addColumn<bool>("beside");     // else the user's configuration folder
+    QTest::newRow("build folder") << "@/build/bin" << false << true;
+    QTest::newRow("build folder with its settings.ini") << "@/build/bin" << true << true;
+    QTest::newRow("package unpacked in a temporary folder") << "@/usr/bin" << false << true;
+    QTest::newRow("folder that cannot be written") << "/nonexistent/bin" << false << false;
+    QTest::newRow("/usr/bin, writable by root") << "/usr/bin" << false << false;
+    QTest::newRow("/usr/local/bin") << "/usr/local/bin" << false << false;
+    QTest::newRow("/opt") << "/opt/gasarchive/bin" << false << false;
+    QTest::newRow("/bin") << "/bin" << false << false;
+    QTest::newRow("/usr itself") << "/usr" << false << false;
+    QTest::newRow("a path leaving /usr") << "/usr/../tmp" << false << true;
+}
+
+void TestSettingsStore::fileLocation()
+{
+    QFETCH(QString, exeDir);
+    QFETCH(bool, iniBeside);
+    QFETCH(bool, beside);
+    exeDir.replace(QLatin1Char('@'), dir_.path());
+    if (exeDir.startsWith(dir_.path())) {
+        QVERIFY(QDir().mkpath(exeDir));
+        if (iniBeside)
+            WriteBytes(exeDir + QStringLiteral("/settings.ini"), "[Port]\r\nAddr=COM3\r\n");
+    }
+    const QString config = QStringLiteral("/home/someone/.config");
+    QCOMPARE(SettingsFileLocation(exeDir, config),
+             beside ? exeDir + QStringLiteral("/settings.ini") : config + QStringLiteral("/GasArchive/settings.ini"));
 }
 
 QTEST_GUILESS_MAIN(TestSettingsStore)
