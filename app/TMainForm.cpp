@@ -14,7 +14,10 @@
 #include "common/SyncChannel.h"
 #include "decode/RowSort.h"
 #include "decode/obr.h"
+#include "link/QtSerialPort.h"
 #include "link/potok.h"
+#include "settings/ComNames.h"
+#include "settings/DownloadSettings.h"
 #include "settings/SettingsStore.h"
 #include "settings/dialog/TForm1.h"
 #include "tablefile/TableFile.h"
@@ -251,10 +254,14 @@ void TMainForm::StartDownloadThread()
     const int generation = ++downloadGeneration_;
     downloadViewers_.push_back(std::make_unique<DownloadViewer>(
         *this, *this, [this, generation] { return generation == downloadGeneration_; }));
-    auto* download = new potok(*downloadViewers_.back(), sync_, RunGate(runningFlag_, downloadStop_));
+    const DownloadSettings port = ReadDownloadSettings();
+    auto* download = new potok(*downloadViewers_.back(), sync_, RunGate(runningFlag_, downloadStop_),
+                               std::make_shared<QtPortOpener>(port.portName, DevicePathForPortName(port.portName),
+                                                              port.baud),
+                               port.retries);
     Adopt(download);
-    // A stopped download may still hold the port for a moment (it gives up its read
-    // within half a second), and one queued behind it has not even begun: the new one
+    // A stopped download still holds the port until the reply it asked for is in (at
+    // most the read's 27.1 s), and one queued behind it has not even begun: the new one
     // opens the port only once the previous one has ended, and that one only after its
     // own predecessor. Connected before looking, so an end that comes in between is
     // not missed; whichever road comes first starts it, once.
