@@ -25,6 +25,7 @@
 #include <iterator>
 #include <poll.h>
 #include <string>
+#include <sys/prctl.h>
 #include <unistd.h>
 
 namespace {
@@ -275,6 +276,9 @@ int main(int argc, char** argv)
     sigaction(SIGTERM, &action, nullptr);
     sigaction(SIGHUP, &action, nullptr);
     std::signal(SIGPIPE, SIG_IGN);
+    // The wire's timing is played by sleeping to absolute deadlines; the kernel's usual
+    // 50 µs of timer slack would make every reply that much late.
+    prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
 
     Simulator simulator(std::move(options), std::move(archive));
     if (!simulator.Start())

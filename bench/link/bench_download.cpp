@@ -1,5 +1,6 @@
 // Download speed against the simulator on a pseudo-terminal:
-//  - paced at 115200 baud, as a ratio to the wire time of 512 exchanges of 141 bytes;
+//  - paced at 115200 baud, as a ratio to the wire time of 512 exchanges of 141 bytes,
+//    every reply checked (goal: within 1.02 ×);
 //  - unpaced, the whole road: download, decoding of every line, chart points.
 #include "chart/ChartPoints.h"
 #include "common/RunGate.h"
@@ -90,8 +91,8 @@ int main(int argc, char** argv)
         const double wire = 512.0 * 141 * 10 / 115200;
         if (seconds < 0)
             return 1;
-        Report("download at 115200 baud, paced simulator, vs wire time", seconds, "s", wire, seconds / wire, 1.03);
-        status |= seconds / wire > 1.03;
+        Report("download at 115200 baud, paced simulator, vs wire time", seconds, "s", wire, seconds / wire, 1.02);
+        status |= seconds / wire > 1.02;
     }
     {
         Sim sim;
