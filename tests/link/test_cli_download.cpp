@@ -133,20 +133,39 @@ private Q_SLOTS:
         QVERIFY(rows == expected);
     }
 
-    void portFromSettings()
+    // settings.ini names the port, its rate and the retries when the arguments do not.
+    void fromSettings_data()
     {
+        QTest::addColumn<QStringList>("simArgs");
+        QTest::addColumn<QByteArray>("keys");
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<int>("exitCode");
+        QTest::newRow("port and rate") << QStringList() << QByteArray("BaudRate=115200\r\n") << QStringList() << 0;
+        QTest::newRow("retries") << QStringList{"--fault", "short@20"} << QByteArray("Retries=1\r\n") << QStringList()
+                                 << 0;
+        QTest::newRow("--retries over the setting") << QStringList{"--fault", "short@20"} << QByteArray("Retries=1\r\n")
+                                                    << QStringList{"--retries", "0"} << 4;
+    }
+    void fromSettings()
+    {
+        QFETCH(QStringList, simArgs);
+        QFETCH(QByteArray, keys);
+        QFETCH(QStringList, args);
+        QFETCH(int, exitCode);
         QTemporaryDir dir;
         SimProcess sim;
         const QByteArray image = PatternArchive();
-        QVERIFY(sim.Start(dir, image));
+        QVERIFY(sim.Start(dir, image, simArgs));
         QFile settings(dir.filePath("settings.ini"));
         QVERIFY(settings.open(QIODevice::WriteOnly));
-        settings.write("[Port]\r\nAddr=" + QFile::encodeName(sim.Link()) + "\r\nBaudRate=115200\r\n");
+        settings.write("[Port]\r\nAddr=" + QFile::encodeName(sim.Link()) + "\r\n" + keys);
         settings.close();
         const QString raw = dir.filePath("raw.bin");
-        const CliRun run = RunCli(dir, {"--raw", raw, "--out", dir.filePath("t.csv")});
-        QCOMPARE(run.exitCode, 0);
-        QCOMPARE(ReadAll(raw), image);
+        const CliRun run = RunCli(dir, args + QStringList{"--raw", raw, "--out", dir.filePath("t.csv")});
+        QCOMPARE(run.exitCode, exitCode);
+        if (exitCode == 0)
+            QCOMPARE(ReadAll(raw), image);
+        QCOMPARE(run.err.contains(QStringLiteral("Повторный запрос 1 из 1.")), keys.contains("Retries") && exitCode == 0);
     }
 
     void endings_data()
@@ -219,31 +238,6 @@ private Q_SLOTS:
         } else {
             QCOMPARE(ReadAll(raw), image.left(rawBytes));
         }
-    }
-
-    void retriesFromSettings()
-    {
-        QTemporaryDir dir;
-        SimProcess sim;
-        const QByteArray image = PatternArchive();
-        QVERIFY(sim.Start(dir, image, {"--fault", "short@20"}));
-        QFile settings(dir.filePath("settings.ini"));
-        QVERIFY(settings.open(QIODevice::WriteOnly));
-        settings.write("[Port]\r\nAddr=" + QFile::encodeName(sim.Link()) + "\r\nBaudRate=115200\r\nRetries=1\r\n");
-        settings.close();
-        const QString raw = dir.filePath("raw.bin");
-        const CliRun run = RunCli(dir, {"--raw", raw, "--out", dir.filePath("t.csv")});
-        QCOMPARE(run.exitCode, 0);
-        QVERIFY2(run.err.contains(QStringLiteral("Повторный запрос 1 из 1.")), qPrintable(run.err));
-        QCOMPARE(ReadAll(raw), image);
-        // --retries wins over the setting.
-        SimProcess again;
-        QTemporaryDir dir2;
-        QVERIFY(again.Start(dir2, image, {"--fault", "short@20"}));
-        QVERIFY(settings.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        settings.write("[Port]\r\nAddr=" + QFile::encodeName(again.Link()) + "\r\nRetries=1\r\n");
-        settings.close();
-        QCOMPARE(RunCli(dir, {"--retries", "0", "--out", dir.filePath("t.csv")}).exitCode, 4);
     }
 
     // Ctrl-C while a reply is on its way, then a new download at once: the first lets
