@@ -4,11 +4,8 @@
 // table) shows most at the highest rate: the goal is at most 50 ms on top of the wire,
 // so 921600 baud stays within 1.07 × the wire time. The best of three runs counts, as
 // others share this machine.
-//
-// Side by side, the same 512 exchanges by a bare loop of system calls over the same
-// pseudo-terminal: what the line itself adds (the kernel hands every pseudo-terminal
-// write over through a worker thread, twice an exchange), which no program can beat.
-#include "link/Protocol.h"
+// Side by side, the same exchanges by a bare loop (BareExchanges.h).
+#include "BareExchanges.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -16,12 +13,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
-#include <fcntl.h>
-#include <poll.h>
-#include <termios.h>
-#include <unistd.h>
 
 namespace {
 QString BinDir()
@@ -63,34 +55,6 @@ double TimeCliDownload(const QString& port, int baud, const QString& out)
     return clock.nsecsElapsed() / 1e9;
 }
 
-// The 512 exchanges and nothing else; seconds, negative on failure.
-double TimeBareExchanges(const QString& port)
-{
-    const int fd = ::open(QFile::encodeName(port).constData(), O_RDWR | O_NOCTTY | O_NONBLOCK);
-    if (fd < 0)
-        return -1;
-    termios tio{};
-    ::tcgetattr(fd, &tio);
-    ::cfmakeraw(&tio);
-    ::tcsetattr(fd, TCSANOW, &tio);
-    ::tcflush(fd, TCIOFLUSH);
-    const auto start = std::chrono::steady_clock::now();
-    bool ok = true;
-    for (int block = 0; block < wire::kBlocks && ok; ++block) {
-        const auto request = MakeReadRequest(BlockPage(block), BlockHalf(block));
-        ok = ::write(fd, request.data(), request.size()) == ssize_t(request.size());
-        char reply[256];
-        int got = 0;
-        while (ok && got < wire::kReplySize) {
-            pollfd p{fd, POLLIN, 0};
-            ok = ::poll(&p, 1, 2000) > 0;
-            const ssize_t n = ::read(fd, reply + got, sizeof reply - size_t(got));
-            got += n > 0 ? int(n) : 0;
-        }
-    }
-    ::close(fd);
-    return ok ? std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() : -1;
-}
 }  // namespace
 
 int main(int argc, char** argv)
