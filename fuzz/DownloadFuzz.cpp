@@ -307,11 +307,12 @@ int DownloadOneInput(const uint8_t* data, size_t size)
         }
     }
     if (unframed) {
-        // Judged so only on two identical replies to the first request.
+        // Judged so only on two replies to the first request with the same data.
         int same = 0;
         for (const Read& a : log.reads)
             for (const Read& b : log.reads)
-                same += &a != &b && a.block == 0 && b.block == 0 && a.clean && a.bytes == b.bytes && !a.framed;
+                same += &a != &b && a.block == 0 && b.block == 0 && a.clean && b.clean && !a.framed &&
+                        ReplyData(a.bytes) == ReplyData(b.bytes);
         FUZZ_CHECK(same >= 2, "no checksum only after the same reply twice");
     }
     for (int i = 0; i < viewer.received.size(); ++i)

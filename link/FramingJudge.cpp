@@ -19,14 +19,17 @@ FramingJudge::Verdict FramingJudge::Judge(const QByteArray& reply)
         state_ = State::Framed;
         return Verdict::Accept;
     }
-    if (std::find(unchecked_.begin(), unchecked_.end(), reply) != unchecked_.end()) {
-        // The same bytes twice for one request: the instrument's own reply, unframed.
+    // Only the data is compared: without a checksum the leading and trailing bytes are
+    // the instrument's own business, and may change from one reply to the next.
+    const QByteArray data = ReplyData(reply);
+    if (std::find(unchecked_.begin(), unchecked_.end(), data) != unchecked_.end()) {
+        // The same data twice for one request: the instrument's own reply, unframed.
         state_ = State::Unframed;
         news_ = true;
         unchecked_.clear();
         return Verdict::Accept;
     }
-    unchecked_.push_back(reply);
+    unchecked_.push_back(data);
     return unchecked_.size() == 1 ? Verdict::AskAgain : Verdict::Disagree;
 }
 

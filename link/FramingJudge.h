@@ -15,7 +15,7 @@ public:
         Accept,       // take the reply's data
         AskAgain,     // the first reply failed the check before the framing was known: ask once more
         BadChecksum,  // a framing instrument's reply that fails the check
-        Disagree,     // before the framing is known, a reply unlike every earlier one to the same request
+        Disagree,     // before the framing is known, a reply whose data is unlike every earlier one's
     };
 
     // Judges a reply of exactly 133 bytes. Until the framing is known every reply
@@ -31,8 +31,8 @@ public:
 private:
     enum class State { Unknown, Framed, Unframed };
     State state_ = State::Unknown;
-    // Replies to the first request that failed the check. A noisy line gives a new
-    // one each time; an instrument that frames nothing gives the same one twice.
+    // The data of the replies to the first request that failed the check. A noisy line
+    // gives new data each time; an instrument that frames nothing gives the same twice.
     std::vector<QByteArray> unchecked_;
     bool news_ = false;
 };

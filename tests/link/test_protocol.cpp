@@ -157,7 +157,8 @@ private Q_SLOTS:
     }
 
     // A download learns the framing from the replies to its first request: "F" a reply
-    // carrying its checksum, "U" the same block without one, "N1", "N2" noise.
+    // carrying its checksum, "U" the same block without one ("Ux" with other trailing
+    // bytes), "F2" and "U2" another block, "N1" and "N2" noise.
     void framingJudge_data()
     {
         QTest::addColumn<QStringList>("replies");
@@ -174,6 +175,9 @@ private Q_SLOTS:
             << QStringList{"U", "U", "U2", "N1"} << QStringList{"again", "accept", "accept", "accept"} << "unframed";
         QTest::newRow("no checksum, first reply noise")
             << QStringList{"N1", "U", "U"} << QStringList{"again", "disagree", "accept"} << "unframed";
+        // Without a checksum the trailing bytes are the instrument's business: only the data counts.
+        QTest::newRow("no checksum, trailing bytes that change")
+            << QStringList{"U", "Ux"} << QStringList{"again", "accept"} << "unframed";
         QTest::newRow("no checksum, noise after the first")
             << QStringList{"U", "N1", "U"} << QStringList{"again", "disagree", "accept"} << "unframed";
         QTest::newRow("nothing twice alike") << QStringList{"N1", "N2", "U"} << QStringList{"again", "disagree", "disagree"}
@@ -185,9 +189,13 @@ private Q_SLOTS:
         QFETCH(QStringList, verdicts);
         QFETCH(QString, learned);
         const QMap<QString, QByteArray> bytes{
-            {"F", ReplyOf(Data(1))},          {"F2", ReplyOf(Data(2))},
-            {"U", UnframedReplyOf(Data(1))},  {"U2", UnframedReplyOf(Data(2))},
-            {"N1", Noise(1)},                   {"N2", Noise(2)},
+            {"F", ReplyOf(Data(1))},
+            {"F2", ReplyOf(Data(2))},
+            {"U", UnframedReplyOf(Data(1))},
+            {"U2", UnframedReplyOf(Data(2))},
+            {"Ux", UnframedReplyOf(Data(1)).left(131) + QByteArray::fromHex("1234")},
+            {"N1", Noise(1)},
+            {"N2", Noise(2)},
         };
         const QMap<FramingJudge::Verdict, QString> names{
             {FramingJudge::Verdict::Accept, "accept"},
