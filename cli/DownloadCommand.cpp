@@ -23,8 +23,10 @@
 #include <csignal>
 #include <cstdio>
 #include <fcntl.h>
+#include <functional>
 #include <optional>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 
@@ -196,24 +198,22 @@ bool WriteRaw(const QString& path, const QByteArray& image)
     return true;
 }
 
-// Routes SIGINT into the event loop for as long as it lives.
+// Routes SIGINT into the event loop for as long as it lives: the first stops the
+// download (onStop runs once), a second ends the process in the signal handler.
 class InterruptGuard {
 public:
-    explicit InterruptGuard(const StopToken& stop, bool* interrupted)
+    explicit InterruptGuard(std::function<void()> onStop) : onStop_(std::move(onStop))
     {
         if (::pipe2(fds_, O_CLOEXEC | O_NONBLOCK) != 0)
             return;
         g_interruptPipe = fds_[1];
         notifier_ = std::make_unique<QSocketNotifier>(fds_[0], QSocketNotifier::Read);
-        QObject::connect(notifier_.get(), &QSocketNotifier::activated, [this, stop, interrupted] {
+        QObject::connect(notifier_.get(), &QSocketNotifier::activated, [this] {
             char buffer[16];
             while (::read(fds_[0], buffer, sizeof buffer) > 0) {
             }
-            if (!*interrupted)
-                PrintLine(QStringLiteral("Остановка: ответ прибора, который уже в пути, дочитывается "
-                                         "(Ctrl-C ещё раз — выйти сразу)."));
-            *interrupted = true;
-            stop.RequestStop();
+            if (onStop_)
+                std::exchange(onStop_, nullptr)();
         });
         struct sigaction action {};
         action.sa_handler = OnInterrupt;
@@ -233,6 +233,7 @@ public:
     }
 
 private:
+    std::function<void()> onStop_;
     int fds_[2] = {-1, -1};
     std::unique_ptr<QSocketNotifier> notifier_;
     struct sigaction previous_ {};
@@ -262,12 +263,15 @@ int cli::RunDownload(const QStringList& args)
 
     std::atomic<bool> running{true};
     StopToken stop;
-    bool interrupted = false;
-    InterruptGuard guard(stop, &interrupted);
-
     QObject context;
     auto sync = std::make_shared<SyncChannel>(&context);
     ConsoleViewer viewer;
+    InterruptGuard guard([&] {
+        viewer.ClearBar();
+        PrintLine(QStringLiteral("Остановка: ответ прибора, который уже в пути, дочитывается "
+                                 "(Ctrl-C ещё раз — выйти сразу)."));
+        stop.RequestStop();
+    });
     auto opener = std::make_shared<QtPortOpener>(portName, DevicePathForPortName(portName), baud);
     PrintLine(QStringLiteral("Считывание началось"));
     DownloadResult result = DownloadResult::Unfinished;
