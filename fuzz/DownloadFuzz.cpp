@@ -289,11 +289,12 @@ int DownloadOneInput(const uint8_t* data, size_t size)
 
     // The reply each block's lines came from: the last one read for that block.
     const int fullBlocks = int(viewer.lines.size()) / 16;
+    std::vector<const Read*> lastRead(kBlocks, nullptr);
+    for (const Read& r : log.reads)
+        if (r.block >= 0)
+            lastRead[size_t(r.block)] = &r;
     for (int b = 0; b < fullBlocks && b < kBlocks; ++b) {
-        const Read* accepted = nullptr;
-        for (const Read& r : log.reads)
-            if (r.block == b)
-                accepted = &r;
+        const Read* accepted = lastRead[size_t(b)];
         FUZZ_CHECK(accepted != nullptr, "no lines without a reply");
         FUZZ_CHECK(accepted->clean, "lines come only from a reply of exactly 133 bytes");
         FUZZ_CHECK(accepted->framed || unframed, "a reply failing its check never becomes lines");
