@@ -72,26 +72,25 @@ BlockExchange::Assessment BlockExchange::Assess(int block, const ReadResult& rep
 BlockResult BlockExchange::Fetch(int block)
 {
     BlockResult result;
+    auto end = [&result](BlockResult::Kind kind) {
+        result.kind = kind;
+        return result;
+    };
     for (;;) {
         if (asked_ != block)
             Ask(block);
         const ReadResult reply = port_.ReadReply(wire::kReplySize, hooks_.viewerGone);
         asked_ = -1;
-        if (hooks_.viewerGone()) {
-            result.kind = BlockResult::Kind::ViewerGone;
-            return result;
-        }
+        if (hooks_.viewerGone())
+            return end(BlockResult::Kind::ViewerGone);
         Assessment a = Assess(block, reply);
         if (a.fault == ReplyFault::None && !a.askAgain) {
-            if (framing_.TakeUnframedNews() && !hooks_.log(messages::UnframedLine())) {
-                result.kind = BlockResult::Kind::ViewerGone;
-                return result;
-            }
-            result.kind = BlockResult::Kind::Data;
+            if (framing_.TakeUnframedNews() && !hooks_.log(messages::UnframedLine()))
+                return end(BlockResult::Kind::ViewerGone);
             result.data = ReplyData(reply.bytes);
             if (hooks_.running() && block + 1 < wire::kBlocks)
                 Ask(block + 1);
-            return result;
+            return end(BlockResult::Kind::Data);
         }
 
         // Whatever is still coming belongs to this reply: let it in before anything
@@ -104,29 +103,23 @@ BlockResult BlockExchange::Fetch(int block)
             if (a.fault == ReplyFault::Long)
                 a.received += more;
         }
-        if (hooks_.viewerGone()) {
-            result.kind = BlockResult::Kind::ViewerGone;
-            return result;
-        }
-        if (!hooks_.running()) {
-            result.kind = BlockResult::Kind::Stopped;
-            return result;
-        }
+        if (hooks_.viewerGone())
+            return end(BlockResult::Kind::ViewerGone);
+        if (!hooks_.running())
+            return end(BlockResult::Kind::Stopped);
         if (!a.askAgain) {
             // Silence already took the read's whole time, and a lost device cannot answer.
             const bool hopeless = a.fault == ReplyFault::Silent || a.fault == ReplyFault::LineLost;
             if (hopeless || result.retries == retries_) {
-                result.kind = BlockResult::Kind::Damaged;
                 result.fault = a.fault;
                 result.received = a.received;
-                return result;
+                return end(BlockResult::Kind::Damaged);
             }
             ++result.retries;
-            if (!hooks_.log(messages::RetryLine(block, a.fault, a.received, result.retries, retries_))) {
-                result.kind = BlockResult::Kind::ViewerGone;
-                return result;
-            }
+            if (!hooks_.log(messages::RetryLine(block, a.fault, a.received, result.retries, retries_)))
+                return end(BlockResult::Kind::ViewerGone);
         }
+        // The line is quiet: nothing of this reply is left to be taken for the next.
         port_.Purge();
     }
 }
