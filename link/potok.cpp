@@ -53,9 +53,15 @@ bool potok::Sync(const std::function<void()>& fn)
 
 bool potok::AddArchiveLines(const QStringList& lines, int page, int half, const QByteArray& data)
 {
+    // The page's progress travels with its second half's lines: one hand-over fewer a
+    // page, and the viewer sees the calls in the same order.
+    const bool pageDone = half == wire::kHalves - 1;
+    const QString received = pageDone ? ReceivedText(ReceivedBytes + 256) : QString();
     return Sync([&] {
         viewer_.BlockReceived(page, half, data);
         viewer_.AddArchiveLines(lines);
+        if (pageDone)
+            viewer_.ShowReceived(received);
     });
 }
 
@@ -73,12 +79,6 @@ bool potok::Log(const QString& text)
 bool potok::NotePurgeFailure()
 {
     return Sync([this] { viewer_.NotePurgeFailure(); });
-}
-
-bool potok::ShowReceived()
-{
-    const QString text = ReceivedText(ReceivedBytes);
-    return Sync([&] { viewer_.ShowReceived(text); });
 }
 
 bool potok::ShowProcessing()
@@ -189,8 +189,6 @@ DownloadResult potok::ReadArchive()
                 return DownloadResult::ViewerGone;
         }
         ReceivedBytes += 256;
-        if (!ShowReceived())
-            return DownloadResult::ViewerGone;
     }
     return Running() ? DownloadResult::Complete : DownloadResult::Stopped;
 }

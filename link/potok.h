@@ -60,11 +60,11 @@ private:
     bool Running() const;
     bool ViewerGone() const;
     // The synchronised calls; each returns false when the viewer has gone.
+    // AddArchiveLines also runs ShowReceived when the block ends a page.
     bool AddArchiveLines(const QStringList& lines, int page, int half, const QByteArray& data);
     bool AddConsoleLine();
     bool Log(const QString& text);
     bool NotePurgeFailure();
-    bool ShowReceived();
     bool ShowProcessing();
     bool ResetReadButton();
     bool StartDecoding();
