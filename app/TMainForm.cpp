@@ -12,7 +12,10 @@
 #include "chart/view/ChartView.h"
 #include "decode/RecordSpan.h"
 #include "decode/RowSort.h"
+#include "link/QtSerialPort.h"
 #include "link/potok.h"
+#include "settings/ComNames.h"
+#include "settings/DownloadSettings.h"
 #include "settings/SettingsStore.h"
 #include "settings/dialog/TForm1.h"
 #include "tablefile/TableFile.h"
@@ -133,8 +136,12 @@ void TMainForm::Button1Click()
     ProgressBar1->setValue(0);
     ProgressBar1->setMaximum(256);
     Running = true;
-    pipeline_->StartDownload([](PotokViewer& viewer, std::shared_ptr<SyncChannel> sync, RunGate gate) {
-        return new potok(viewer, std::move(sync), std::move(gate));
+    // The port, rate and retries saved last, read afresh for every download.
+    const DownloadSettings port = ReadDownloadSettings();
+    pipeline_->StartDownload([port](PotokViewer& viewer, std::shared_ptr<SyncChannel> sync, RunGate gate) {
+        return new potok(viewer, std::move(sync), std::move(gate),
+                         std::make_shared<QtPortOpener>(port.portName, DevicePathForPortName(port.portName), port.baud),
+                         port.retries);
     });
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // The subcommands of gasarchive-cli. Each takes the arguments after its name and
 // returns the process exit code: 0 done, 2 usage, 3 port set-up failure,
-// 4 wrong-length reply, 5 bad input or output file, 130 interrupted.
+// 4 wrong-length or damaged reply, 5 bad input or output file, 130 interrupted.
 #include <QStringList>
 
 namespace cli {

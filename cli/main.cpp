@@ -11,7 +11,7 @@ const char* const kUsage =
     "Usage: gasarchive-cli COMMAND [OPTIONS]\n"
     "\n"
     "Commands:\n"
-    "  download [--port NAME] [--baud N] [--out FILE] [--raw FILE]\n"
+    "  download [--port NAME] [--baud N] [--retries N] [--out FILE] [--raw FILE]\n"
     "                     read the instrument's whole archive over the serial port\n"
     "  decode ARCHIVE [--out FILE]\n"
     "                     decode a 65,536-byte archive image or a text file of archive lines\n"
@@ -23,7 +23,7 @@ const char* const kUsage =
     "  --version          show the version\n"
     "\n"
     "Without --out a table goes to standard output in the .tx1 line format.\n"
-    "Exit codes: 0 done, 2 usage, 3 port set-up failure, 4 wrong-length reply,\n"
+    "Exit codes: 0 done, 2 usage, 3 port set-up failure, 4 wrong-length or damaged reply,\n"
     "5 bad input or output file, 130 interrupted.\n";
 }  // namespace
 

@@ -109,8 +109,12 @@ private Q_SLOTS:
         form.Button1->click();
         QVERIFY(WaitForWorkers(form));
         QCoreApplication::processEvents();
-        QCOMPARE(ConsoleLines(form).mid(4), QStringList({QStringLiteral("Прочитано неверное количество байт!"),
-                                                         QStringLiteral("Проверьте порт!")}));
+        QCOMPARE(ConsoleLines(form).mid(4, 2), QStringList({QStringLiteral("Прочитано неверное количество байт!"),
+                                                            QStringLiteral("Проверьте порт!")}));
+        // Beside them, where and why: the port, its rate, the block and the cause.
+        QCOMPARE(ConsoleLines(form).value(6), QStringLiteral("Порт %1, 115200 бод, блок 5 (адрес 0x0280): "
+                                                             "ответ короче 133 байт (пришло 132).")
+                                                  .arg(sim.Path()));
         QCOMPARE(form.Button1->text(), QStringLiteral("Чтение"));
         // Requests 0-4 are blocks (0,0) to (2,0): five blocks of 16 lines.
         QCOMPARE(form.Memo1, ExpectedLines().mid(0, 5 * 16));
@@ -141,6 +145,65 @@ private Q_SLOTS:
         const QStringList lines = ConsoleLines(form);
         QVERIFY(!lines.contains(QStringLiteral("Прочитано неверное количество байт!")));
         QVERIFY(!lines.contains(QStringLiteral("Порт закрыт. Не удалось инициировать опрос концентрации.")));
+    }
+
+    // Stop, then Read at once, while the reply asked for is still on its way (a slow
+    // line, an instrument that answers late): the stopped download lets that reply in
+    // before it lets the port go, and the new one, which waits for the port, reads the
+    // archive from its start. Its first blocks are enough to tell.
+    void stopThenReadWhileReplyOnItsWay_data()
+    {
+        QTest::addColumn<int>("baud");
+        QTest::addColumn<int>("delayMs");
+        QTest::newRow("1200 baud") << 1200 << 0;
+        QTest::newRow("9600 baud, 0.5 s late") << 9600 << 500;
+        QTest::newRow("9600 baud, 2 s late") << 9600 << 2000;
+        QTest::newRow("115200 baud, 1.5 s late") << 115200 << 1500;
+    }
+    void stopThenReadWhileReplyOnItsWay()
+    {
+        QFETCH(int, baud);
+        QFETCH(int, delayMs);
+        // Request 2 goes out as block 1 comes in; Stop comes while its reply is awaited.
+        SimProcess sim({QStringLiteral("--archive"), archivePath_, QStringLiteral("--baud"), QString::number(baud),
+                        QStringLiteral("--delay-at"), QStringLiteral("2:%1").arg(delayMs)});
+        QVERIFY(!sim.Path().isEmpty());
+        PointSettingsAt(sim.Path(), baud);
+        TestWindow form;
+        form.Button1->click();
+        QTRY_VERIFY_WITH_TIMEOUT(form.Memo1.size() >= 2 * 16, 30000);
+        form.Button1->click();  // Stop
+        QCOMPARE(form.Button1->text(), QStringLiteral("Чтение"));
+        form.Button1->click();  // Read again at once
+        QCOMPARE(form.Button1->text(), QStringLiteral("Стоп"));
+        QTRY_VERIFY_WITH_TIMEOUT(form.Memo1.size() >= 3 * 16, 30000);
+        QCOMPARE(form.Memo1.mid(0, 3 * 16), ExpectedLines().mid(0, 3 * 16));
+        form.Button1->click();  // Stop: enough
+        QVERIFY(WaitForWorkers(form));
+        const QStringList lines = ConsoleLines(form);
+        QVERIFY(!lines.contains(QStringLiteral("Прочитано неверное количество байт!")));
+        QVERIFY(!lines.contains(QStringLiteral("Порт закрыт. Не удалось инициировать опрос концентрации.")));
+    }
+
+    // A damaged reply is asked again as settings.ini's [Port] Retries allows, and the
+    // window's log names the block.
+    void retriesFromSettings()
+    {
+        SimProcess sim({QStringLiteral("--archive"), archivePath_, QStringLiteral("--fault"), QStringLiteral("long@7")});
+        PointSettingsAt(sim.Path());
+        {
+            QFile file(QString::fromLocal8Bit(qgetenv("GASARCHIVE_SETTINGS")));
+            QVERIFY(file.open(QIODevice::Append));
+            file.write("Retries=2\r\n");
+        }
+        TestWindow form;
+        form.Button1->click();
+        QTRY_VERIFY_WITH_TIMEOUT(form.Label1->text() == QStringLiteral("Выполнено!"), 60000);
+        QVERIFY(WaitForWorkers(form));
+        QCOMPARE(form.Memo1, ExpectedLines());
+        QCOMPARE(ConsoleLines(form).mid(4), QStringList{QStringLiteral(
+                                                "Блок 7 (адрес 0x0380): ответ длиннее 133 байт (пришло 134). "
+                                                "Повторный запрос 1 из 2.")});
     }
 
     // What OK in the port dialog saves is what the next download opens.

@@ -101,7 +101,10 @@ private Q_SLOTS:
         TestWindow form;
         form.Button1->click();
         QVERIFY(WaitForWorkers(form));
-        QTRY_COMPARE(ConsoleLines(form).last(), QStringLiteral("Порт закрыт. Не удалось инициировать опрос концентрации."));
+        // The fixed line, then where and why.
+        QTRY_COMPARE(ConsoleLines(form).mid(4), (QStringList{
+                         QStringLiteral("Порт закрыт. Не удалось инициировать опрос концентрации."),
+                         QStringLiteral("Порт /nonexistent/tty, 9600 бод: устройство не найдено (адаптер отключён?).")}));
         QCOMPARE(form.Button1->text(), QStringLiteral("Стоп"));
         QCOMPARE(form.ProgressBar1->value(), 0);
         QVERIFY(form.Memo1.isEmpty());
