@@ -201,9 +201,11 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(form.Label1->text() == QStringLiteral("Выполнено!"), 60000);
         QVERIFY(WaitForWorkers(form));
         QCOMPARE(form.Memo1, ExpectedLines());
-        QCOMPARE(ConsoleLines(form).mid(4), QStringList{QStringLiteral(
-                                                "Блок 7 (адрес 0x0380): ответ длиннее 133 байт (пришло 134). "
-                                                "Повторный запрос 1 из 2.")});
+        const QStringList lines = ConsoleLines(form).mid(4);
+        QCOMPARE(lines.size(), 2);
+        QCOMPARE(lines.first(), QStringLiteral("Блок 7 (адрес 0x0380): ответ длиннее 133 байт (пришло 134). "
+                                               "Повторный запрос 1 из 2."));
+        QVERIFY(lines.last().startsWith(QStringLiteral("Записей: %1,").arg(ExpectedRows().size())));
     }
 
     // What OK in the port dialog saves is what the next download opens.
