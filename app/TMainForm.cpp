@@ -138,11 +138,16 @@ void TMainForm::Button1Click()
     Running = true;
     // The port, rate and retries saved last, read afresh for every download.
     const DownloadSettings port = ReadDownloadSettings();
-    pipeline_->StartDownload([port](PotokViewer& viewer, std::shared_ptr<SyncChannel> sync, RunGate gate) {
-        return new potok(viewer, std::move(sync), std::move(gate),
-                         std::make_shared<QtPortOpener>(port.portName, DevicePathForPortName(port.portName), port.baud),
-                         port.retries);
-    });
+    const bool waits =
+        pipeline_->StartDownload([port](PotokViewer& viewer, std::shared_ptr<SyncChannel> sync, RunGate gate) {
+            return new potok(viewer, std::move(sync), std::move(gate),
+                             std::make_shared<QtPortOpener>(port.portName, DevicePathForPortName(port.portName),
+                                                            port.baud),
+                             port.retries);
+        });
+    if (waits)
+        Log(QStringLiteral("Порт ещё занят остановленным считыванием: оно ждёт ответа прибора (не дольше 27 с), "
+                           "новое начнётся сразу после него."));
 }
 
 // ---- What the download thread shows ----

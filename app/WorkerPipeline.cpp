@@ -56,10 +56,10 @@ WorkerPipeline::WorkerPipeline(QObject* context, std::shared_ptr<std::atomic<boo
 
 WorkerPipeline::~WorkerPipeline() { Shutdown(); }
 
-void WorkerPipeline::StartDownload(const DownloadMaker& make)
+bool WorkerPipeline::StartDownload(const DownloadMaker& make)
 {
     if (shutDown_)
-        return;
+        return false;
     // The previous download may still run when the caption came back by another road
     // (a chart pass reaching its end): it is no longer heard and would only keep the
     // port from the new one.
@@ -72,9 +72,10 @@ void WorkerPipeline::StartDownload(const DownloadMaker& make)
     QThread* download = make(*downloadViewers_.back(), sync_, RunGate(running_, downloadStop_));
     Adopt(download);
     decoding_.clear();
-    // A stopped download may still hold the port for a moment (it lets in the reply on
-    // its way), and one queued behind it has not even begun: the new one opens the port
-    // only once the previous one has ended, and that one only after its own predecessor.
+    // A stopped download still holds the port until the reply it asked for is in (at
+    // most the read's 27.1 s), and one queued behind it has not even begun: the new one
+    // opens the port only once the previous one has ended, and that one only after its
+    // own predecessor.
     // Connected before looking, so an end that comes in between is not missed;
     // whichever road comes first starts it, once.
     if (download_) {
@@ -83,9 +84,11 @@ void WorkerPipeline::StartDownload(const DownloadMaker& make)
                 download->start();
         });
     }
-    if (!download_ || download_->isFinished())
+    const bool waits = download_ && !download_->isFinished();
+    if (!waits)
         download->start();
     download_ = download;
+    return waits;
 }
 
 void WorkerPipeline::StopDownload() { downloadStop_.RequestStop(); }

@@ -46,7 +46,9 @@ public:
 
     // The Read command: the previous download (if any) is stopped and no longer heard,
     // earlier chart passes go stale, and a new download starts once the port is free.
-    void StartDownload(const DownloadMaker& make);
+    // True when it has to wait for an earlier download to let go of the port (a stopped
+    // one lets in the reply it asked for first: up to the read's 27 s).
+    bool StartDownload(const DownloadMaker& make);
     // The Stop command: the latest download and its decoding pass end quietly.
     void StopDownload();
     // The latest download's hand-off: its decoding pass.

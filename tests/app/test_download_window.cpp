@@ -176,6 +176,10 @@ private Q_SLOTS:
         QCOMPARE(form.Button1->text(), QStringLiteral("Чтение"));
         form.Button1->click();  // Read again at once
         QCOMPARE(form.Button1->text(), QStringLiteral("Стоп"));
+        // The log says why nothing happens yet while the late reply is awaited.
+        if (delayMs >= 500)
+            QVERIFY2(ConsoleLines(form).last().startsWith(QStringLiteral("Порт ещё занят остановленным считыванием")),
+                     qPrintable(ConsoleLines(form).last()));
         QTRY_VERIFY_WITH_TIMEOUT(form.Memo1.size() >= 3 * 16, 30000);
         QCOMPARE(form.Memo1.mid(0, 3 * 16), ExpectedLines().mid(0, 3 * 16));
         form.Button1->click();  // Stop: enough
