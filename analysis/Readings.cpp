@@ -1,0 +1,114 @@
+#include "analysis/Readings.h"
+
+#include "common/DecimalNumber.h"
+
+#include <QHash>
+#include <algorithm>
+
+namespace analysis {
+
+namespace {
+
+const QString kFailure = QStringLiteral("Отказ");
+const QString kThreshold1 = QStringLiteral("(Порог 1)");
+const QString kThreshold2 = QStringLiteral("(Порог 2)");
+
+QStringView Trimmed(QStringView text)
+{
+    while (!text.isEmpty() && (text.front() == u' ' || text.front() == u'\t'))
+        text = text.mid(1);
+    while (!text.isEmpty() && (text.back() == u' ' || text.back() == u'\t'))
+        text.chop(1);
+    return text;
+}
+
+bool IsBlankRow(const TableRow& row)
+{
+    return row[0].isEmpty() && row[1].isEmpty() && row[2].isEmpty();
+}
+
+}  // namespace
+
+Concentration ReadConcentration(QStringView text)
+{
+    text = Trimmed(text);
+    Concentration c;
+    if (text == kFailure) {
+        c.kind = Concentration::Failure;
+        return c;
+    }
+    if (text.endsWith(kThreshold1)) {
+        c.mark = Mark::Threshold1;
+        text.chop(kThreshold1.size());
+    } else if (text.endsWith(kThreshold2)) {
+        c.mark = Mark::Threshold2;
+        text.chop(kThreshold2.size());
+    }
+    // The mark is written after one blank; the number must stand before it on its own.
+    if (c.mark != Mark::None && (text.isEmpty() || text.back() != u' '))
+        return {};
+    if (const std::optional<double> value = ReadDecimalNumber(text)) {
+        c.kind = Concentration::Reading;
+        c.value = *value;
+        return c;
+    }
+    return {};
+}
+
+CollectedRows CollectRows(const TableRows& rows, std::size_t firstRow, const RowFilter& filter)
+{
+    CollectedRows result;
+    QHash<QString, int> index;
+    std::vector<SubstanceRows> found;
+    // Consecutive rows mostly share a substance: one comparison instead of a lookup.
+    const QString* lastName = nullptr;
+    int lastIndex = -1;
+    const QString wanted = filter.substance.trimmed();
+
+    for (std::size_t r = firstRow; r < rows.size(); ++r) {
+        const TableRow& row = rows[r];
+        const std::optional<Seconds> time = ReadTableDateTime(row[0]);
+        const Concentration c = time ? ReadConcentration(row[1]) : Concentration{};
+        if (c.kind == Concentration::Other) {
+            if (!IsBlankRow(row))
+                ++result.skippedRows;
+            continue;
+        }
+        if ((filter.from && *time < *filter.from) || (filter.to && *time > *filter.to))
+            continue;
+        if (!wanted.isEmpty() && row[2].trimmed().compare(wanted, Qt::CaseInsensitive) != 0)
+            continue;
+
+        int s;
+        if (lastName && *lastName == row[2]) {
+            s = lastIndex;
+        } else {
+            const auto it = index.constFind(row[2]);
+            if (it != index.constEnd()) {
+                s = it.value();
+            } else {
+                s = int(found.size());
+                index.insert(row[2], s);
+                found.push_back({row[2], {}});
+            }
+            lastName = &row[2];
+            lastIndex = s;
+        }
+        found[std::size_t(s)].samples.push_back(
+            {*time, c.kind == Concentration::Reading ? c.value : 0.0, int(r), c.mark, c.kind == Concentration::Failure});
+    }
+
+    for (SubstanceRows& substance : found) {
+        // Downloads come mostly in time order already; a stable sort keeps rows of the
+        // same date-time in table order.
+        auto& s = substance.samples;
+        const auto earlier = [](const Sample& a, const Sample& b) { return a.time < b.time; };
+        if (!std::is_sorted(s.begin(), s.end(), earlier))
+            std::stable_sort(s.begin(), s.end(), earlier);
+    }
+    std::sort(found.begin(), found.end(), [](const SubstanceRows& a, const SubstanceRows& b) { return a.name < b.name; });
+    result.substances = std::move(found);
+    return result;
+}
+
+}  // namespace analysis
