@@ -38,4 +38,24 @@ TableAnalysis AnalyseRows(const TableRows& rows, std::size_t firstRow, const Row
     return result;
 }
 
+TableAnalysis KeepSubstances(const TableAnalysis& analysis, const QStringList& names)
+{
+    TableAnalysis kept;
+    kept.skippedRows = analysis.skippedRows;
+    std::vector<int> renumbered(analysis.substances.size(), -1);
+    for (std::size_t i = 0; i < analysis.substances.size(); ++i) {
+        if (!names.contains(analysis.substances[i].rows.name))
+            continue;
+        renumbered[i] = int(kept.substances.size());
+        kept.substances.push_back(analysis.substances[i]);
+    }
+    for (const Episode& e : analysis.episodes) {
+        if (renumbered[std::size_t(e.substance)] < 0)
+            continue;
+        kept.episodes.push_back(e);
+        kept.episodes.back().substance = renumbered[std::size_t(e.substance)];
+    }
+    return kept;
+}
+
 }  // namespace analysis

@@ -5,6 +5,7 @@
 #include "analysis/Exposure.h"
 #include "analysis/Readings.h"
 
+#include <QStringList>
 #include <vector>
 
 namespace analysis {
@@ -26,5 +27,8 @@ struct TableAnalysis {
 
 // Rows rows[firstRow], … (1 passes over a table's header row).
 TableAnalysis AnalyseRows(const TableRows& rows, std::size_t firstRow, const RowFilter& filter = {});
+
+// The analysis of the named substances only, their episodes renumbered to match.
+TableAnalysis KeepSubstances(const TableAnalysis& analysis, const QStringList& names);
 
 }  // namespace analysis

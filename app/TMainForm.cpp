@@ -7,6 +7,8 @@
 #include "app/SearchFooter.h"
 #include "app/TForm2.h"
 #include "app/TableSearch.h"
+#include "analysis/view/AnalysisWindow.h"
+#include "analysis/view/RowSelection.h"
 #include "chart/chart.h"
 #include "chart/view/ChartPrint.h"
 #include "chart/view/ChartView.h"
@@ -174,6 +176,7 @@ void TMainForm::BuildMenus()
     N3 = N1->addAction(QStringLiteral("Выйти"), this, &TMainForm::N3Click);
     N4 = MainMenu1->addMenu(QStringLiteral("Параметры"));
     COM1 = N4->addAction(QStringLiteral("Настройки COM"), this, &TMainForm::COM1Click);
+    Analysis1 = MainMenu1->addAction(QStringLiteral("Анализ"), this, &TMainForm::Analysis1Click);
     Cghfdrf1 = MainMenu1->addMenu(QStringLiteral("Справка"));
     N5 = Cghfdrf1->addAction(QStringLiteral("О программе..."), this, &TMainForm::N5Click);
 }
@@ -468,6 +471,20 @@ void TMainForm::N7Click()
     QString error;
     if (!PrintChart(*Chart, *PrinterSetup, &error))
         ShowError(error);
+}
+
+void TMainForm::Analysis1Click()
+{
+    if (!analysis_) {
+        analysis_ = new analysis::AnalysisWindow(this);
+        analysis_->SetRowSelector([this](const QList<int>& rows) {
+            return analysis::SelectTableRows(Grid2, table_->Rows(), analysis_->Rows(), rows);
+        });
+    }
+    analysis_->SetRows(table_->Rows());
+    analysis_->show();
+    analysis_->raise();
+    analysis_->activateWindow();
 }
 
 void TMainForm::N3Click() { close(); }
