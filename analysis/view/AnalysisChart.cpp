@@ -96,7 +96,7 @@ AnalysisChart::AnalysisChart(QWidget* parent) : QChartView(parent)
         // The number of time ticks follows the width.
         const int parts = std::max(2, int(chart_->plotArea().width() / kTimeLabelPixels));
         if (parts != axisX_->tickCount() - 1 && analysis_)
-            Apply(view_);
+            Apply(wanted_);
     });
 
     setRenderHint(QPainter::Antialiasing);
@@ -227,6 +227,7 @@ AnalysisChart::Range AnalysisChart::FullRange() const
 
 void AnalysisChart::Apply(const Range& wanted)
 {
+    wanted_ = wanted;
     Range range = wanted;
     if (range.to <= range.from)
         range.to = range.from + 1;
@@ -273,7 +274,7 @@ void AnalysisChart::ZoomToTime(Seconds from, Seconds to)
 
 void AnalysisChart::ZoomTo(const Range& range)
 {
-    back_.push_back(view_);
+    back_.push_back(wanted_);
     Apply(range);
 }
 

@@ -89,7 +89,8 @@ private:
     std::vector<QLineSeries*> series_;
     const TableAnalysis* analysis_ = nullptr;
     const Limits* limits_ = nullptr;
-    Range view_;
+    Range wanted_;  // the range asked for
+    Range view_;    // that range widened to whole ticks, as shown
     std::vector<Range> back_;
 
     ZoomBand* band_;
