@@ -4,41 +4,32 @@
 
 namespace analysis {
 
-std::vector<Seconds> HoldTimes(const std::vector<Sample>& samples)
-{
-    std::vector<Seconds> holds(samples.size(), 0);
-    for (std::size_t i = 0; i < samples.size(); ++i) {
-        if (samples[i].failure)
-            continue;
-        const Seconds untilNext = i + 1 < samples.size() ? samples[i + 1].time - samples[i].time : kMaxHold;
-        holds[i] = std::min(untilNext, kMaxHold);
-    }
-    return holds;
-}
-
-std::optional<double> HighestWindowAverage(const std::vector<Sample>& samples, const std::vector<Seconds>& holds,
-                                           Seconds window)
+std::optional<double> HighestWindowAverage(const std::vector<Sample>& samples, Seconds window)
 {
     const std::size_t n = samples.size();
-    // before[k]: value × time held by samples 0 … k-1. Held spans never overlap and
-    // stand in time order, so the sum over a window is a difference of two of these
-    // plus the part of the span the window's end cuts. Long double keeps a week of
-    // large values exact to far below what is printed.
-    std::vector<long double> before(n + 1, 0.0L);
-    for (std::size_t k = 0; k < n; ++k)
-        before[k + 1] = before[k] + (long double)samples[k].value * (long double)holds[k];
-
+    // Held spans never overlap and stand in time order. The window [t_i, t_i + window)
+    // holds samples i … last-1 whole and the part of sample `last` before its end; the
+    // sum of the whole ones slides along with i and last. Long double keeps the
+    // running sum exact far below what is printed.
     std::optional<double> best;
-    std::size_t last = 0;  // the last sample that begins no later than the window's end
+    std::size_t last = 0;
+    long double whole = 0;  // value × time held of samples i … last-1
     for (std::size_t i = 0; i < n; ++i) {
+        if (i > 0 && i - 1 < last)
+            whole -= (long double)samples[i - 1].value * (long double)HoldOf(samples, i - 1);
+        if (last <= i) {
+            last = i;
+            whole = 0;  // nothing whole in the window: no rounding carried along either
+        }
         if (samples[i].failure)
             continue;
         const Seconds end = samples[i].time + window;
-        last = std::max(last, i);
-        while (last + 1 < n && samples[last + 1].time <= end)
+        while (last + 1 < n && samples[last + 1].time <= end) {
+            whole += (long double)samples[last].value * (long double)HoldOf(samples, last);
             ++last;
-        const Seconds cut = std::min(end - samples[last].time, holds[last]);
-        const long double sum = before[last] - before[i] + (long double)samples[last].value * (long double)cut;
+        }
+        const Seconds cut = std::min(end - samples[last].time, HoldOf(samples, last));
+        const long double sum = whole + (long double)samples[last].value * (long double)cut;
         const double average = double(sum / (long double)window);
         if (!best || average > *best)
             best = average;
@@ -66,7 +57,6 @@ std::optional<double> HeldValueAt(const std::vector<Sample>& samples, double t)
 Figures ComputeFigures(const std::vector<Sample>& samples)
 {
     Figures f;
-    const std::vector<Seconds> holds = HoldTimes(samples);
     long double sum = 0;
     Seconds held = 0;
     for (std::size_t i = 0; i < samples.size(); ++i) {
@@ -81,7 +71,7 @@ Figures ComputeFigures(const std::vector<Sample>& samples)
         else if (s.mark == Mark::Threshold2)
             ++f.threshold2;
         sum += s.value;
-        held += holds[i];
+        held += HoldOf(samples, i);
         if (!f.min || s.value < *f.min)
             f.min = s.value;
         if (!f.max || s.value > *f.max)
@@ -93,8 +83,8 @@ Figures ComputeFigures(const std::vector<Sample>& samples)
     if (f.readings > 0)
         f.mean = double(sum / f.readings);
     f.hours = double(held) / double(kHour);
-    f.stel15Max = HighestWindowAverage(samples, holds, kShortWindow);
-    f.twa8Max = HighestWindowAverage(samples, holds, kShiftWindow);
+    f.stel15Max = HighestWindowAverage(samples, kShortWindow);
+    f.twa8Max = HighestWindowAverage(samples, kShiftWindow);
     return f;
 }
 

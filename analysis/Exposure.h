@@ -16,13 +16,18 @@ inline constexpr Seconds kMaxHold = 10 * kMinute;
 inline constexpr Seconds kShortWindow = 15 * kMinute;  // the short-term (STEL) window
 inline constexpr Seconds kShiftWindow = 8 * kHour;     // the shift (TWA) window
 
-// How long each sample holds its value: 0 for a failure.
-std::vector<Seconds> HoldTimes(const std::vector<Sample>& samples);
+// How long sample i holds its value: 0 for a failure.
+inline Seconds HoldOf(const std::vector<Sample>& samples, std::size_t i)
+{
+    if (samples[i].failure)
+        return 0;
+    const Seconds untilNext = i + 1 < samples.size() ? samples[i + 1].time - samples[i].time : kMaxHold;
+    return untilNext < kMaxHold ? untilNext : kMaxHold;
+}
 
 // The highest average over windows of `window` seconds beginning at each reading;
 // empty when there is no reading.
-std::optional<double> HighestWindowAverage(const std::vector<Sample>& samples, const std::vector<Seconds>& holds,
-                                           Seconds window);
+std::optional<double> HighestWindowAverage(const std::vector<Sample>& samples, Seconds window);
 
 // The value the substance holds at time t (in seconds, fractions allowed), or nothing
 // where there is no data.

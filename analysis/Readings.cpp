@@ -58,12 +58,44 @@ Concentration ReadConcentration(QStringView text)
 CollectedRows CollectRows(const TableRows& rows, std::size_t firstRow, const RowFilter& filter)
 {
     CollectedRows result;
-    QHash<QString, int> index;
-    std::vector<SubstanceRows> found;
-    // Consecutive rows mostly share a substance: one comparison instead of a lookup.
-    const QString* lastName = nullptr;
-    int lastIndex = -1;
+    if (firstRow >= rows.size())
+        return result;
     const QString wanted = filter.substance.trimmed();
+
+    // First each row's substance, so that each substance's rows go into a vector of
+    // the right size at once: a million rows are then laid out once, not copied
+    // while vectors grow. -1: a substance the filter leaves out.
+    std::vector<int> substanceOf(rows.size() - firstRow);
+    std::vector<SubstanceRows> found;
+    std::vector<std::size_t> counts;
+    {
+        QHash<QString, int> index;
+        const QString* lastName = nullptr;  // consecutive rows mostly share a substance
+        int lastIndex = -1;
+        for (std::size_t r = firstRow; r < rows.size(); ++r) {
+            const QString& name = rows[r][2];
+            if (!lastName || *lastName != name) {
+                const auto it = index.constFind(name);
+                if (it != index.constEnd()) {
+                    lastIndex = it.value();
+                } else {
+                    const bool taken = wanted.isEmpty() || name.trimmed().compare(wanted, Qt::CaseInsensitive) == 0;
+                    lastIndex = taken ? int(found.size()) : -1;
+                    index.insert(name, lastIndex);
+                    if (taken) {
+                        found.push_back({name, {}});
+                        counts.push_back(0);
+                    }
+                }
+                lastName = &name;
+            }
+            substanceOf[r - firstRow] = lastIndex;
+            if (lastIndex >= 0)
+                ++counts[std::size_t(lastIndex)];
+        }
+    }
+    for (std::size_t s = 0; s < found.size(); ++s)
+        found[s].samples.reserve(counts[s]);
 
     for (std::size_t r = firstRow; r < rows.size(); ++r) {
         const TableRow& row = rows[r];
@@ -74,30 +106,15 @@ CollectedRows CollectRows(const TableRows& rows, std::size_t firstRow, const Row
                 ++result.skippedRows;
             continue;
         }
-        if ((filter.from && *time < *filter.from) || (filter.to && *time > *filter.to))
+        const int s = substanceOf[r - firstRow];
+        if (s < 0 || (filter.from && *time < *filter.from) || (filter.to && *time > *filter.to))
             continue;
-        if (!wanted.isEmpty() && row[2].trimmed().compare(wanted, Qt::CaseInsensitive) != 0)
-            continue;
-
-        int s;
-        if (lastName && *lastName == row[2]) {
-            s = lastIndex;
-        } else {
-            const auto it = index.constFind(row[2]);
-            if (it != index.constEnd()) {
-                s = it.value();
-            } else {
-                s = int(found.size());
-                index.insert(row[2], s);
-                found.push_back({row[2], {}});
-            }
-            lastName = &row[2];
-            lastIndex = s;
-        }
         found[std::size_t(s)].samples.push_back(
             {*time, c.kind == Concentration::Reading ? c.value : 0.0, int(r), c.mark, c.kind == Concentration::Failure});
     }
 
+    // A substance all of whose rows were left out is not in the table's analysis.
+    std::erase_if(found, [](const SubstanceRows& s) { return s.samples.empty(); });
     for (SubstanceRows& substance : found) {
         // Downloads come mostly in time order already; a stable sort keeps rows of the
         // same date-time in table order.
