@@ -13,15 +13,6 @@ const QString kFailure = QStringLiteral("Отказ");
 const QString kThreshold1 = QStringLiteral("(Порог 1)");
 const QString kThreshold2 = QStringLiteral("(Порог 2)");
 
-QStringView Trimmed(QStringView text)
-{
-    while (!text.isEmpty() && (text.front() == u' ' || text.front() == u'\t'))
-        text = text.mid(1);
-    while (!text.isEmpty() && (text.back() == u' ' || text.back() == u'\t'))
-        text.chop(1);
-    return text;
-}
-
 bool IsBlankRow(const TableRow& row)
 {
     return row[0].isEmpty() && row[1].isEmpty() && row[2].isEmpty();
@@ -31,7 +22,7 @@ bool IsBlankRow(const TableRow& row)
 
 Concentration ReadConcentration(QStringView text)
 {
-    text = Trimmed(text);
+    text = TrimBlanks(text);
     Concentration c;
     if (text == kFailure) {
         c.kind = Concentration::Failure;

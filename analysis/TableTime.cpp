@@ -32,15 +32,6 @@ void CivilFromDays(qint64 z, int* year, int* month, int* day)
     *day = int(d);
 }
 
-QStringView Trimmed(QStringView text)
-{
-    while (!text.isEmpty() && (text.front() == u' ' || text.front() == u'\t'))
-        text = text.mid(1);
-    while (!text.isEmpty() && (text.back() == u' ' || text.back() == u'\t'))
-        text.chop(1);
-    return text;
-}
-
 // Exactly `count` decimal digits at `at`; -1 otherwise.
 int Digits(QStringView text, qsizetype at, int count)
 {
@@ -79,6 +70,15 @@ QString TwoDigits(int v) { return QString::number(v).rightJustified(2, u'0'); }
 
 }  // namespace
 
+QStringView TrimBlanks(QStringView text)
+{
+    while (!text.isEmpty() && (text.front() == u' ' || text.front() == u'\t'))
+        text = text.mid(1);
+    while (!text.isEmpty() && (text.back() == u' ' || text.back() == u'\t'))
+        text.chop(1);
+    return text;
+}
+
 bool IsCalendarDate(int year, int month, int day)
 {
     static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
@@ -111,7 +111,7 @@ CivilTime ToCivil(Seconds t)
 
 std::optional<Seconds> ReadTableDateTime(QStringView text)
 {
-    text = Trimmed(text);
+    text = TrimBlanks(text);
     // DD.MM.YYYY HH:MM:SS
     if (text.size() != 19 || text[2] != u'.' || text[5] != u'.' || text[10] != u' ' || text[13] != u':'
         || text[16] != u':')
@@ -125,7 +125,7 @@ std::optional<Seconds> ReadTableDateTime(QStringView text)
 
 std::optional<Seconds> ReadBoundTime(QStringView text, bool endOfPeriod)
 {
-    text = Trimmed(text);
+    text = TrimBlanks(text);
     if (text.size() < 10)
         return std::nullopt;
     int year, month, day;

@@ -25,6 +25,9 @@ CivilTime ToCivil(Seconds t);
 
 bool IsCalendarDate(int year, int month, int day);
 
+// The text without the blanks and tabs around it.
+QStringView TrimBlanks(QStringView text);
+
 // A table cell "DD.MM.YYYY HH:MM:SS" (blanks around it allowed) that names a real date
 // and time of day: 31.02.2024 or 24:00:00 do not.
 std::optional<Seconds> ReadTableDateTime(QStringView text);

@@ -4,6 +4,8 @@
 #include "cli/TableOutput.h"
 #include "tablefile/InputTable.h"
 
+#include <cstdio>
+
 namespace cli {
 
 namespace {
@@ -123,22 +125,32 @@ bool ParseAnalysisArgs(const QStringList& args, int options, AnalysisArgs* parse
     return true;
 }
 
-int LoadAnalysis(const QString& command, const AnalysisArgs& args, analysis::TableAnalysis* result, bool* analysed)
+int RunAnalysisCommand(const QString& command, const QStringList& args, int options, const char* usage,
+                       const AnalysisAction& action)
 {
-    *analysed = false;
-    InputTable table;
+    AnalysisArgs parsed;
     QString error;
+    if (!ParseAnalysisArgs(args, options, &parsed, &error)) {
+        PrintError(command, error);
+        std::fputs(usage, stderr);
+        return Usage;
+    }
+    if (parsed.help) {
+        std::fputs(usage, stdout);
+        return Done;
+    }
+    InputTable table;
     bool stoppedEarly = false;
-    if (!ReadInputTable(args.input, &table, &error, &stoppedEarly)) {
+    if (!ReadInputTable(parsed.input, &table, &error, &stoppedEarly)) {
         PrintError(command, error);
         return BadFile;
     }
     if (stoppedEarly)
         PrintError(command, error);
     // Row 0 is the header row of a table file (or its first line) and of a decoded archive.
-    *result = analysis::AnalyseRows(table.rows, 1, args.filter);
-    *analysed = true;
-    return stoppedEarly ? BadFile : Done;
+    const analysis::TableAnalysis result = analysis::AnalyseRows(table.rows, 1, parsed.filter);
+    const int code = action(parsed, result);
+    return code != Done ? code : stoppedEarly ? BadFile : Done;
 }
 
 }  // namespace cli

@@ -12,6 +12,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 namespace cli {
 
@@ -29,12 +30,16 @@ enum AnalysisOption { JsonOption = 1, OutOption = 2 };
 // Parses args; false on a usage error, with the reason in *error.
 [[nodiscard]] bool ParseAnalysisArgs(const QStringList& args, int options, AnalysisArgs* parsed, QString* error);
 
-// Reads the table and analyses it. Returns the exit code so far: Done, or BadFile
-// when the input cannot be read (nothing analysed) or when an archive holds a line
-// that is no record (the rows before it are analysed; *analysis is then filled too).
-// Messages go to standard error under the command's name.
-// A history query would give its rows here in place of a file.
-int LoadAnalysis(const QString& command, const AnalysisArgs& args, analysis::TableAnalysis* analysis,
-                 bool* analysed);
+// What a command does with the analysis; returns its exit code.
+using AnalysisAction = std::function<int(const AnalysisArgs& args, const analysis::TableAnalysis& analysis)>;
+
+// The whole of an analysis command: parses args (a usage error prints `usage` on
+// standard error and gives Usage), answers --help, reads IN and analyses it, then
+// runs `action`. An input that cannot be read gives BadFile and no action; an archive
+// that breaks off at a line that is no record is analysed up to it, and the exit code
+// is BadFile unless the action failed otherwise. Messages go to standard error under
+// the command's name. A history query would give its rows here in place of a file.
+int RunAnalysisCommand(const QString& command, const QStringList& args, int options, const char* usage,
+                       const AnalysisAction& action);
 
 }  // namespace cli

@@ -45,27 +45,14 @@ void PrintEpisodeTable(const analysis::TableAnalysis& result)
 
 int cli::RunEpisodes(const QStringList& args)
 {
-    AnalysisArgs parsed;
-    QString error;
-    if (!ParseAnalysisArgs(args, JsonOption, &parsed, &error)) {
-        PrintError(QStringLiteral("episodes"), error);
-        std::fputs(kEpisodesUsage, stderr);
-        return Usage;
-    }
-    if (parsed.help) {
-        std::fputs(kEpisodesUsage, stdout);
-        return Done;
-    }
-    analysis::TableAnalysis result;
-    bool analysed = false;
-    const int code = LoadAnalysis(QStringLiteral("episodes"), parsed, &result, &analysed);
-    if (!analysed)
-        return code;
-    if (parsed.json) {
-        const QByteArray json = analysis::EpisodesJson(result);
-        std::fwrite(json.constData(), 1, size_t(json.size()), stdout);
-    } else {
-        PrintEpisodeTable(result);
-    }
-    return std::fflush(stdout) == 0 ? code : BadFile;
+    return RunAnalysisCommand(QStringLiteral("episodes"), args, JsonOption, kEpisodesUsage,
+                              [](const AnalysisArgs& parsed, const analysis::TableAnalysis& result) {
+                                  if (parsed.json) {
+                                      const QByteArray json = analysis::EpisodesJson(result);
+                                      std::fwrite(json.constData(), 1, size_t(json.size()), stdout);
+                                  } else {
+                                      PrintEpisodeTable(result);
+                                  }
+                                  return std::fflush(stdout) == 0 ? Done : BadFile;
+                              });
 }

@@ -34,36 +34,24 @@ bool cli::NeedsGui(const QStringList& args) { return !args.isEmpty() && args.fir
 
 int cli::RunReport(const QStringList& args)
 {
-    AnalysisArgs parsed;
-    QString error;
-    if (!ParseAnalysisArgs(args, OutOption, &parsed, &error)) {
-        PrintError(QStringLiteral("report"), error);
-        std::fputs(kReportUsage, stderr);
-        return Usage;
-    }
-    if (parsed.help) {
-        std::fputs(kReportUsage, stdout);
-        return Done;
-    }
-    analysis::TableAnalysis result;
-    bool analysed = false;
-    const int code = LoadAnalysis(QStringLiteral("report"), parsed, &result, &analysed);
-    if (!analysed)
-        return code;
-
-    const SettingsStore settings(SettingsFilePath());
-    QStringList names;
-    for (const analysis::SubstanceAnalysis& s : result.substances)
-        names.append(s.rows.name);
-    analysis::ReportRequest request;
-    request.instrument = settings.ReadString(QStringLiteral("type"), QStringLiteral("ulo"), QStringLiteral("Неизвестно"));
-    request.source = QFileInfo(parsed.input).fileName();
-    request.made = QDateTime::currentDateTime();
-    request.filter = parsed.filter;
-    request.limits = analysis::ReadLimits(settings, names);
-    if (!analysis::WriteAnalysisReport(result, request, parsed.out, &error)) {
-        PrintError(QStringLiteral("report"), error);
-        return BadFile;
-    }
-    return code;
+    return RunAnalysisCommand(QStringLiteral("report"), args, OutOption, kReportUsage,
+                              [](const AnalysisArgs& parsed, const analysis::TableAnalysis& result) {
+                                  const SettingsStore settings(SettingsFilePath());
+                                  QStringList names;
+                                  for (const analysis::SubstanceAnalysis& s : result.substances)
+                                      names.append(s.rows.name);
+                                  analysis::ReportRequest request;
+                                  request.instrument = settings.ReadString(QStringLiteral("type"), QStringLiteral("ulo"),
+                                                                           QStringLiteral("Неизвестно"));
+                                  request.source = QFileInfo(parsed.input).fileName();
+                                  request.made = QDateTime::currentDateTime();
+                                  request.filter = parsed.filter;
+                                  request.limits = analysis::ReadLimits(settings, names);
+                                  QString error;
+                                  if (!analysis::WriteAnalysisReport(result, request, parsed.out, &error)) {
+                                      PrintError(QStringLiteral("report"), error);
+                                      return int(BadFile);
+                                  }
+                                  return int(Done);
+                              });
 }

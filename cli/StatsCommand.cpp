@@ -58,27 +58,14 @@ void PrintStatsTable(const analysis::TableAnalysis& result)
 
 int cli::RunStats(const QStringList& args)
 {
-    AnalysisArgs parsed;
-    QString error;
-    if (!ParseAnalysisArgs(args, JsonOption, &parsed, &error)) {
-        PrintError(QStringLiteral("stats"), error);
-        std::fputs(kStatsUsage, stderr);
-        return Usage;
-    }
-    if (parsed.help) {
-        std::fputs(kStatsUsage, stdout);
-        return Done;
-    }
-    analysis::TableAnalysis result;
-    bool analysed = false;
-    const int code = LoadAnalysis(QStringLiteral("stats"), parsed, &result, &analysed);
-    if (!analysed)
-        return code;
-    if (parsed.json) {
-        const QByteArray json = analysis::StatsJson(result);
-        std::fwrite(json.constData(), 1, size_t(json.size()), stdout);
-    } else {
-        PrintStatsTable(result);
-    }
-    return std::fflush(stdout) == 0 ? code : BadFile;
+    return RunAnalysisCommand(QStringLiteral("stats"), args, JsonOption, kStatsUsage,
+                              [](const AnalysisArgs& parsed, const analysis::TableAnalysis& result) {
+                                  if (parsed.json) {
+                                      const QByteArray json = analysis::StatsJson(result);
+                                      std::fwrite(json.constData(), 1, size_t(json.size()), stdout);
+                                  } else {
+                                      PrintStatsTable(result);
+                                  }
+                                  return std::fflush(stdout) == 0 ? Done : BadFile;
+                              });
 }

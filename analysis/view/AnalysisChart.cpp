@@ -26,10 +26,8 @@ namespace analysis {
 
 namespace {
 
-// A drag shorter than this is a click, not a zoom.
-constexpr int kMinDragPixels = 4;
 // Room a time label needs on the axis.
-constexpr double kTimeLabelPixels = 80;
+constexpr double kTimeLabelPixels = 100;
 constexpr int kValueTickParts = 6;
 
 // QDateTimeAxis reads its values as milliseconds of the machine's own time zone; the
@@ -336,10 +334,7 @@ void AnalysisChart::mousePressEvent(QMouseEvent* event)
         return;
     }
     if (inPlot && event->button() == Qt::LeftButton) {
-        dragOrigin_ = event->position().toPoint();
-        dragging_ = true;
-        band_->setGeometry(QRect(dragOrigin_, QSize()));
-        band_->show();
+        band_->Begin(event->position().toPoint());
         event->accept();
         return;
     }
@@ -349,8 +344,7 @@ void AnalysisChart::mousePressEvent(QMouseEvent* event)
 
 void AnalysisChart::mouseMoveEvent(QMouseEvent* event)
 {
-    if (dragging_)
-        band_->setGeometry(QRect(dragOrigin_, event->position().toPoint()).normalized());
+    band_->MoveTo(event->position().toPoint());
     Q_EMIT ReadoutChanged(ReadoutAt(event->position()));
     QChartView::mouseMoveEvent(event);
 }
@@ -362,21 +356,17 @@ void AnalysisChart::mouseReleaseEvent(QMouseEvent* event)
         event->accept();
         return;
     }
-    if (event->button() != Qt::LeftButton || !dragging_) {
+    if (event->button() != Qt::LeftButton || !band_->Dragging()) {
         QChartView::mouseReleaseEvent(event);
         return;
     }
-    dragging_ = false;
-    band_->hide();
     event->accept();
-    const QPoint end = event->position().toPoint();
-    const QRect dragged = QRect(dragOrigin_, end).normalized();
-    if (dragged.width() < kMinDragPixels || dragged.height() < kMinDragPixels)
-        return;
-    if (end.x() < dragOrigin_.x()) {
+    QRect dragged;
+    const ZoomBand::Outcome outcome = band_->Finish(event->position().toPoint(), &dragged);
+    if (outcome == ZoomBand::Outcome::Backwards)
         ShowAll();
+    if (outcome != ZoomBand::Outcome::Zoom)
         return;
-    }
     const PlotFrame frame = Frame();
     const QRectF inPlot = QRectF(ToChart(dragged.topLeft()), ToChart(dragged.bottomRight())).intersected(frame.area);
     if (inPlot.width() < 1 || inPlot.height() < 1)
@@ -402,9 +392,8 @@ void AnalysisChart::mouseDoubleClickEvent(QMouseEvent* event)
 void AnalysisChart::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_Escape) {
-        if (dragging_) {
-            dragging_ = false;
-            band_->hide();
+        if (band_->Dragging()) {
+            band_->Cancel();
         } else {
             ShowAll();
         }

@@ -94,8 +94,6 @@ private:
     std::vector<Range> back_;
 
     ZoomBand* band_;
-    QPoint dragOrigin_;
-    bool dragging_ = false;
 };
 
 }  // namespace analysis

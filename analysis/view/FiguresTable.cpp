@@ -5,6 +5,8 @@
 #include "common/DecimalNumber.h"
 
 #include <QHeaderView>
+#include <QScrollBar>
+#include <algorithm>
 #include <QPixmap>
 
 namespace analysis {
@@ -91,6 +93,10 @@ void FiguresTable::Show(const TableAnalysis& analysis, const Limits& limits)
     filling_ = false;
     ShowLimits(limits);
     resizeColumnsToContents();
+    // As tall as its rows (a few substances), so the episodes get the rest.
+    const int rows = std::clamp(rowCount(), 3, 12);
+    setMaximumHeight(horizontalHeader()->sizeHint().height() + rows * verticalHeader()->defaultSectionSize()
+                     + horizontalScrollBar()->sizeHint().height() + 2 * frameWidth() + 2);
 }
 
 void FiguresTable::ShowLimits(const Limits& limits)

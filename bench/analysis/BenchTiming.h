@@ -2,7 +2,9 @@
 // Timing helpers of the analysis benchmarks: wall and processor time of the calling
 // thread (the machine may be shared, and the wall clock then includes waiting for a
 // core), medians of several runs.
+#include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QProcess>
 #include <algorithm>
 #include <ctime>
 #include <vector>
@@ -33,3 +35,18 @@ struct Timed {
         cpuMs.push_back(ThreadCpuMs() - cpu);
     }
 };
+
+// Median wall time of `runs` runs of gasarchive-cli with args (GA_BIN_DIR, or the build's bin/).
+inline double CliMedianMs(const QStringList& args, int runs)
+{
+    Timed cli;
+    const QString program = qEnvironmentVariable("GA_BIN_DIR", QCoreApplication::applicationDirPath() + QStringLiteral("/../bin"))
+                            + QStringLiteral("/gasarchive-cli");
+    for (int run = 0; run < runs; ++run)
+        cli.Run([&] {
+            QProcess p;
+            p.start(program, args);
+            p.waitForFinished(120000);
+        });
+    return Median(cli.wallMs);
+}

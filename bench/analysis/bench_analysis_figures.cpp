@@ -7,7 +7,6 @@
 #include "tests/support/MeasurementTable.h"
 
 #include <QCoreApplication>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <cstdio>
 
@@ -47,16 +46,8 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "%s\n", qPrintable(error));
         return 1;
     }
-    Timed cli;
-    for (int run = 0; run < 3; ++run)
-        cli.Run([&] {
-            QProcess p;
-            p.start(qEnvironmentVariable("GA_BIN_DIR", QCoreApplication::applicationDirPath() + QStringLiteral("/../bin"))
-                        + QStringLiteral("/gasarchive-cli"),
-                    {QStringLiteral("stats"), path, QStringLiteral("--json")});
-            p.waitForFinished(120000);
-        });
+    const double cliMs = CliMedianMs({QStringLiteral("stats"), path, QStringLiteral("--json")}, 3);
     std::printf("reference, gasarchive-cli stats --json of the same table as a .tx1 file (reading included): %.0f ms\n",
-                Median(cli.wallMs));
+                cliMs);
     return 0;
 }

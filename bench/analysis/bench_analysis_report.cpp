@@ -8,7 +8,6 @@
 
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <cstdio>
 
@@ -50,16 +49,8 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "%s\n", qPrintable(error));
         return 1;
     }
-    Timed cli;
-    for (int run = 0; run < 3; ++run)
-        cli.Run([&] {
-            QProcess p;
-            p.start(qEnvironmentVariable("GA_BIN_DIR", QCoreApplication::applicationDirPath() + QStringLiteral("/../bin"))
-                        + QStringLiteral("/gasarchive-cli"),
-                    {QStringLiteral("report"), table, QStringLiteral("--out"), pdf});
-            p.waitForFinished(60000);
-        });
+    const double cliMs = CliMedianMs({QStringLiteral("report"), table, QStringLiteral("--out"), pdf}, 3);
     std::printf("reference, gasarchive-cli report of the same table as a .tx1 file (whole process): %.0f ms\n",
-                Median(cli.wallMs));
+                cliMs);
     return 0;
 }

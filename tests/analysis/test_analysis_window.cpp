@@ -384,7 +384,9 @@ void TestAnalysisWindow::screenshot()
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     window.EnterLimit(1, QStringLiteral("35"));
-    window.ShowEpisode(0);
+    window.Chart()->ZoomToTime(*ReadBoundTime(u"2024-03-04 08:00", false), *ReadBoundTime(u"2024-03-05 08:00", false));
+    window.Episodes()->selectRow(2);
+    QTest::mouseMove(window.Chart()->viewport(), ViewportPoint(window.Chart(), double(*ReadBoundTime(u"2024-03-04 12:30", false)), 20));
     QTest::qWait(200);
     QVERIFY(window.grab().save(QString::fromLocal8Bit(qgetenv("GA_SCREENSHOT"))));
 }
