@@ -1,5 +1,7 @@
 #include "app/TMainForm.h"
 
+#include "analysis/view/AnalysisWindow.h"
+#include "analysis/view/RowSelection.h"
 #include "app/CellColor.h"
 #include "app/DownloadViewer.h"
 #include "app/EdgeAnchors.h"
@@ -7,8 +9,6 @@
 #include "app/SearchFooter.h"
 #include "app/TForm2.h"
 #include "app/TableSearch.h"
-#include "analysis/view/AnalysisWindow.h"
-#include "analysis/view/RowSelection.h"
 #include "chart/chart.h"
 #include "chart/view/ChartPrint.h"
 #include "chart/view/ChartView.h"
