@@ -1,5 +1,6 @@
 #include "analysis/Readings.h"
 
+#include "analysis/LargeMemory.h"
 #include "common/DecimalNumber.h"
 
 #include <QHash>
@@ -46,47 +47,68 @@ Concentration ReadConcentration(QStringView text)
     return {};
 }
 
+namespace {
+
+// The substance index of each row's name: names are few and consecutive rows mostly
+// share one, so a comparison with the last name usually does instead of a lookup.
+// -1: a substance the filter leaves out.
+class SubstanceIndex {
+public:
+    explicit SubstanceIndex(const QString& wanted) : wanted_(wanted) {}
+
+    int Of(const QString& name)
+    {
+        if (last_ && *last_ == name)
+            return lastIndex_;
+        const auto it = index_.constFind(name);
+        if (it != index_.constEnd()) {
+            lastIndex_ = it.value();
+        } else {
+            const bool taken = wanted_.isEmpty() || name.trimmed().compare(wanted_, Qt::CaseInsensitive) == 0;
+            lastIndex_ = taken ? int(names_.size()) : -1;
+            index_.insert(name, lastIndex_);
+            if (taken)
+                names_.append(name);
+        }
+        last_ = &name;
+        return lastIndex_;
+    }
+    const QStringList& Names() const { return names_; }
+
+private:
+    QString wanted_;
+    QHash<QString, int> index_;
+    QStringList names_;
+    const QString* last_ = nullptr;
+    int lastIndex_ = -1;
+};
+
+}  // namespace
+
 CollectedRows CollectRows(const TableRows& rows, std::size_t firstRow, const RowFilter& filter)
 {
     CollectedRows result;
     if (firstRow >= rows.size())
         return result;
-    const QString wanted = filter.substance.trimmed();
 
-    // First each row's substance, so that each substance's rows go into a vector of
-    // the right size at once: a million rows are then laid out once, not copied
-    // while vectors grow. -1: a substance the filter leaves out.
-    std::vector<int> substanceOf(rows.size() - firstRow);
-    std::vector<SubstanceRows> found;
+    // First how many rows each substance has, so that its rows go into a vector of the
+    // right size at once: a million rows are then laid out once, not copied while
+    // vectors grow (fresh memory is what costs here).
+    SubstanceIndex index(filter.substance.trimmed());
     std::vector<std::size_t> counts;
-    {
-        QHash<QString, int> index;
-        const QString* lastName = nullptr;  // consecutive rows mostly share a substance
-        int lastIndex = -1;
-        for (std::size_t r = firstRow; r < rows.size(); ++r) {
-            const QString& name = rows[r][2];
-            if (!lastName || *lastName != name) {
-                const auto it = index.constFind(name);
-                if (it != index.constEnd()) {
-                    lastIndex = it.value();
-                } else {
-                    const bool taken = wanted.isEmpty() || name.trimmed().compare(wanted, Qt::CaseInsensitive) == 0;
-                    lastIndex = taken ? int(found.size()) : -1;
-                    index.insert(name, lastIndex);
-                    if (taken) {
-                        found.push_back({name, {}});
-                        counts.push_back(0);
-                    }
-                }
-                lastName = &name;
-            }
-            substanceOf[r - firstRow] = lastIndex;
-            if (lastIndex >= 0)
-                ++counts[std::size_t(lastIndex)];
-        }
+    for (std::size_t r = firstRow; r < rows.size(); ++r) {
+        const int s = index.Of(rows[r][2]);
+        if (s < 0)
+            continue;
+        if (std::size_t(s) >= counts.size())
+            counts.resize(std::size_t(s) + 1, 0);
+        ++counts[std::size_t(s)];
     }
-    for (std::size_t s = 0; s < found.size(); ++s)
-        found[s].samples.reserve(counts[s]);
+    std::vector<SubstanceRows> found(counts.size());
+    for (std::size_t s = 0; s < found.size(); ++s) {
+        found[s].name = index.Names().at(qsizetype(s));
+        ReserveLarge(found[s].samples, counts[s]);
+    }
 
     for (std::size_t r = firstRow; r < rows.size(); ++r) {
         const TableRow& row = rows[r];
@@ -97,7 +119,7 @@ CollectedRows CollectRows(const TableRows& rows, std::size_t firstRow, const Row
                 ++result.skippedRows;
             continue;
         }
-        const int s = substanceOf[r - firstRow];
+        const int s = index.Of(row[2]);
         if (s < 0 || (filter.from && *time < *filter.from) || (filter.to && *time > *filter.to))
             continue;
         found[std::size_t(s)].samples.push_back(
