@@ -128,7 +128,8 @@ void Charts(ReportPages& pages, const TableAnalysis& analysis, const ReportReque
         Line(pages, heading, titleFont, 1);
         ReportChartSpec spec;
         spec.substance = &s;
-        spec.color = SubstanceColor(int(i));
+        const qsizetype place = request.colorOrder.indexOf(s.rows.name);
+        spec.color = SubstanceColor(place >= 0 ? int(place) : int(i));
         spec.limit = limit;
         spec.from = from;
         spec.to = to;

@@ -17,6 +17,9 @@ struct ReportRequest {
     QDateTime made;      // when the report was made
     RowFilter filter;    // the selection the rows were analysed with, named in the heading
     Limits limits;
+    // The substances in the order that gives them their colours, so a report of some
+    // of the window's substances draws each in its colour there; empty: as they come.
+    QStringList colorOrder;
 };
 
 // Writes the report through a temporary file renamed over `path`, so a failed write

@@ -198,6 +198,8 @@ bool AnalysisWindow::WriteReport(const QString& path, QString* error) const
     request.made = QDateTime::currentDateTime();
     request.filter = filter;
     request.limits = limits_;
+    for (const SubstanceAnalysis& s : analysis_.substances)
+        request.colorOrder.append(s.rows.name);
     return WriteAnalysisReport(selected, request, path, error);
 }
 
