@@ -37,6 +37,9 @@ int main(int argc, char** argv)
     std::printf("analysis: figures and episodes of %d rows (%zu substances, %zu episodes): %.0f ms "
                 "(median of 5; processor %.0f ms), goal <= %.0f ms, ratio %.2f\n",
                 kRows, substances, episodes, ms, Median(figures.cpuMs), goal, ms / goal);
+    // Later runs may get memory back that an earlier one freed; the first has only fresh pages.
+    std::printf("analysis: the first of those runs (fresh memory, as in a process of its own): %.0f ms, goal <= %.0f ms, ratio %.2f\n",
+                figures.wallMs.front(), goal, figures.wallMs.front() / goal);
     std::printf("reference, one pass reading every cell's length: %.1f ms (%lld)\n", Median(plain.wallMs), (long long)(sink % 10));
 
     QTemporaryDir dir;
