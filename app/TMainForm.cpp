@@ -1,5 +1,7 @@
 #include "app/TMainForm.h"
 
+#include "analysis/view/AnalysisWindow.h"
+#include "analysis/view/RowSelection.h"
 #include "app/CellColor.h"
 #include "app/CellCopy.h"
 #include "app/EdgeAnchors.h"
@@ -323,6 +325,20 @@ void TMainForm::N7Click()
     QString error;
     if (!PrintChart(*Chart, *PrinterSetup, &error))
         ShowError(error);
+}
+
+void TMainForm::Analysis1Click()
+{
+    if (!analysis_) {
+        analysis_ = new analysis::AnalysisWindow(this);
+        analysis_->SetRowSelector([this](const QList<int>& rows) {
+            return analysis::SelectTableRows(Grid2, table_->Rows(), analysis_->Rows(), rows);
+        });
+    }
+    analysis_->SetRows(table_->Rows());
+    analysis_->show();
+    analysis_->raise();
+    analysis_->activateWindow();
 }
 
 void TMainForm::N3Click() { close(); }

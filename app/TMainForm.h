@@ -8,6 +8,7 @@
 #include "link/PotokViewer.h"
 
 #include <QMainWindow>
+#include <QPointer>
 #include <QStringList>
 #include <atomic>
 #include <memory>
@@ -30,6 +31,9 @@ class QWidget;
 class ResultsModel;
 class SearchFooter;
 class WorkerPipeline;
+namespace analysis {
+class AnalysisWindow;
+}
 
 class TMainForm : public QMainWindow, public PotokViewer, public ObrViewer, public ChartViewer {
     Q_OBJECT
@@ -64,6 +68,7 @@ public:
     QAction* N7;              // "Печать графика"
     QPrinter* PrinterSetup;   // the printer the print dialog sets up
     QCheckBox* Check1;        // hidden: smoothing of the chart
+    QAction* Analysis1;       // "Анализ": the analysis window for the current table
 private:
     // Running lives beside the window rather than in it: the worker threads share it.
     std::shared_ptr<std::atomic<bool>> runningFlag_ = std::make_shared<std::atomic<bool>>(false);
@@ -93,6 +98,7 @@ public Q_SLOTS:
     void N7Click();
     void COM1Click();
     void Excel1Click();
+    void Analysis1Click();
 
 public:
     // Colour of a cell (row, column of the table; row 0 is the header): the mark colour,
@@ -150,6 +156,7 @@ private:
     std::unique_ptr<QPrinter> printer_;  // not a QObject: owned here
     std::unique_ptr<WorkerPipeline> pipeline_;
     bool shownOnce_ = false;
+    QPointer<analysis::AnalysisWindow> analysis_;  // made on first use, kept for the window's life
 };
 
 extern TMainForm* MainForm;

@@ -166,6 +166,7 @@ void TMainForm::BuildMenus()
     N3 = N1->addAction(QStringLiteral("Выйти"), this, &TMainForm::N3Click);
     N4 = MainMenu1->addMenu(QStringLiteral("Параметры"));
     COM1 = N4->addAction(QStringLiteral("Настройки COM"), this, &TMainForm::COM1Click);
+    Analysis1 = MainMenu1->addAction(QStringLiteral("Анализ"), this, &TMainForm::Analysis1Click);
     Cghfdrf1 = MainMenu1->addMenu(QStringLiteral("Справка"));
     N5 = Cghfdrf1->addAction(QStringLiteral("О программе..."), this, &TMainForm::N5Click);
 }

@@ -11,4 +11,9 @@ int RunDecode(const QStringList& args);
 int RunDownload(const QStringList& args);
 int RunConvert(const QStringList& args);
 int RunPorts(const QStringList& args);
+int RunStats(const QStringList& args);
+int RunEpisodes(const QStringList& args);
+int RunReport(const QStringList& args);
+// Whether the command line (after the program's name) needs Qt GUI: the report paints.
+bool NeedsGui(const QStringList& args);
 }  // namespace cli

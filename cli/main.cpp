@@ -2,9 +2,11 @@
 #include "cli/Commands.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QLocale>
 #include <clocale>
 #include <cstdio>
+#include <memory>
 
 namespace {
 const char* const kUsage =
@@ -17,6 +19,12 @@ const char* const kUsage =
     "                     decode a 65,536-byte archive image or a text file of archive lines\n"
     "  convert IN OUT     convert a table between .tx1, .csv and .xlsx (by the names' endings)\n"
     "  ports              list the serial ports and whether they open\n"
+    "  stats IN [--substance NAME] [--from T] [--to T] [--json]\n"
+    "                     each substance's figures: readings, extremes, averages, episodes\n"
+    "  episodes IN [--substance NAME] [--from T] [--to T] [--json]\n"
+    "                     the threshold episodes\n"
+    "  report IN --out FILE.pdf [--substance NAME] [--from T] [--to T]\n"
+    "                     the analysis as a PDF report\n"
     "\n"
     "Options:\n"
     "  --help             show this help\n"
@@ -29,7 +37,19 @@ const char* const kUsage =
 
 int main(int argc, char* argv[])
 {
-    QCoreApplication app(argc, argv);
+    QStringList given;
+    for (int i = 1; i < argc; ++i)
+        given.append(QString::fromLocal8Bit(argv[i]));
+    // The report paints its pages with Qt GUI, on the offscreen platform: it shows no
+    // window and needs no display. Every other command stays a console program.
+    std::unique_ptr<QCoreApplication> application;
+    if (cli::NeedsGui(given)) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        application = std::make_unique<QGuiApplication>(argc, argv);
+    } else {
+        application = std::make_unique<QCoreApplication>(argc, argv);
+    }
+    QCoreApplication& app = *application;
     QCoreApplication::setApplicationName(QStringLiteral("gasarchive-cli"));
     QCoreApplication::setApplicationVersion(QStringLiteral(GA_VERSION));
     // Numbers in files we write (workbooks) must not follow the user's locale.
@@ -57,6 +77,12 @@ int main(int argc, char* argv[])
         return cli::RunConvert(args);
     if (command == QLatin1String("ports"))
         return cli::RunPorts(args);
+    if (command == QLatin1String("stats"))
+        return cli::RunStats(args);
+    if (command == QLatin1String("episodes"))
+        return cli::RunEpisodes(args);
+    if (command == QLatin1String("report"))
+        return cli::RunReport(args);
     std::fprintf(stderr, "gasarchive-cli: unknown command '%s'\n\n%s", qPrintable(command), kUsage);
     return cli::Usage;
 }
