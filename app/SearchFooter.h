@@ -4,6 +4,7 @@
 #include <QWidget>
 
 class QCheckBox;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 class QToolButton;
@@ -16,6 +17,12 @@ public:
     QString Text() const;
     bool MatchCase() const;
     bool HighlightOn() const;
+    // Shows or hides the sign that the last search found nothing.
+    void ShowNotFound(bool notFound);
+    // Hides the footer: the highlights go with it.
+    void Close();
+    // The table was replaced: what was highlighted is gone, the footer stays.
+    void ClearHighlight();
 
     QLineEdit* edit;
     QPushButton* findNext;
@@ -23,6 +30,7 @@ public:
     QCheckBox* highlight;
     QCheckBox* matchCase;
     QToolButton* closeButton;
+    QLabel* notFound;  // "Not found", shown after a search that found nothing
 
 Q_SIGNALS:
     void FindRequested(bool forward);

@@ -1,11 +1,14 @@
 #include "app/StartUp.h"
 
+#include "app/GuardedApplication.h"
 #include "app/TForm2.h"
 #include "app/TMainForm.h"
+#include "app/Translations.h"
 #include "settings/SettingsStore.h"
 #include "settings/dialog/TForm1.h"
 
 #include <QApplication>
+#include <QIcon>
 #include <QMessageBox>
 #include <clocale>
 #include <exception>
@@ -20,9 +23,13 @@ void ShowStartupError(const QString& message)
 
 int RunGasArchive(int argc, char* argv[])
 {
-    QApplication app(argc, argv);
+    GuardedApplication app(argc, argv);
+    InstallQtTranslations(app);
     QApplication::setApplicationName(QStringLiteral("GasArchive"));
     QApplication::setApplicationVersion(QStringLiteral(GA_VERSION));
+    // The installed desktop entry and icon, so docks and task bars show ours.
+    QGuiApplication::setDesktopFileName(QStringLiteral(GA_APP_ID));
+    QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("gasarchive")));
     // With a Russian C locale QApplication switches LC_NUMERIC too, and the workbook
     // writer would then put decimal commas into its XML.
     std::setlocale(LC_NUMERIC, "C");

@@ -1,9 +1,9 @@
 #pragma once
 // The main window: the results table, the chart, the log, progress, the Read/Stop
 // command and the menus. It is also the viewer of the download, decoding and chart
-// threads: they reach its controls only through calls run on this thread.
+// threads: they reach its controls only through calls run on this thread. When the
+// threads start and which of them is still heard is the worker pipeline's business.
 #include "chart/ChartViewer.h"
-#include "common/RunGate.h"
 #include "decode/ObrViewer.h"
 #include "link/PotokViewer.h"
 
@@ -15,7 +15,6 @@
 #include <vector>
 
 class ChartView;
-class DownloadViewer;
 class EdgeAnchors;
 class HistoryMenu;
 class QAction;
@@ -25,15 +24,17 @@ class QLabel;
 class QMenu;
 class QMenuBar;
 class QPlainTextEdit;
-class QPrintDialog;
 class QPrinter;
 class QProgressBar;
 class QPushButton;
 class QTableView;
-class QThread;
+class QWidget;
 class ResultsModel;
 class SearchFooter;
-class SyncChannel;
+class WorkerPipeline;
+namespace analysis {
+class AnalysisWindow;
+}
 
 class TMainForm : public QMainWindow, public PotokViewer, public ObrViewer, public ChartViewer {
     Q_OBJECT
@@ -68,12 +69,16 @@ public:
     QAction* N7;              // "Печать графика"
     QPrinter* PrinterSetup;   // the printer the print dialog sets up
     QCheckBox* Check1;        // hidden: smoothing of the chart
+    QAction* Analysis1;       // "Анализ": the analysis window for the current table
 private:
     // Running lives beside the window rather than in it: the worker threads share it.
     std::shared_ptr<std::atomic<bool>> runningFlag_ = std::make_shared<std::atomic<bool>>(false);
 
 public:
     std::atomic<bool>& Running = *runningFlag_;  // a download or decoding pass may go on
+
+    // The client area of the design, at 96 dots per inch.
+    static constexpr QSize kDesignClientSize{1199, 589};
 
     ResultsModel* Table() const { return table_; }
     SearchFooter* Footer() const { return footer_; }
@@ -95,6 +100,7 @@ public Q_SLOTS:
     void N7Click();
     void COM1Click();
     void Excel1Click();
+    void Analysis1Click();
 
 public:
     // Colour of a cell (row, column of the table; row 0 is the header): the mark colour,
@@ -131,28 +137,28 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The controls of the design, area by area (TMainFormControls.cpp).
     void BuildControls();
+    QWidget* BuildGrid(QWidget* client);
+    void BuildCommandRow(QWidget* client);
+    void BuildProgressAndLog(QWidget* client);
+    void BuildDialogs();
     void BuildMenus();
+    void BuildShortcuts();
+
     void ReadStartupSettings();
-    void StartDownloadThread();
-    void Adopt(QThread* worker);
-    void ShutdownWorkers();
+    void SetStatus(const QString& text);
+    void StartChartPass(bool fromDownload);
     void FindInTable(bool forward);
+    void CopySelection();
 
     ResultsModel* table_;
     SearchFooter* footer_;
     std::unique_ptr<EdgeAnchors> anchors_;
-    std::shared_ptr<SyncChannel> sync_;
     std::unique_ptr<QPrinter> printer_;  // not a QObject: owned here
-    StopToken downloadStop_;       // the stop token of the latest download
-    QPointer<QThread> download_;   // the latest download thread, while it runs
-    int downloadGeneration_ = 0;   // counts Read commands
-    // One per download; kept for the window's life (a few bytes each) since nothing
-    // tells when a download's last worker has let go of it.
-    std::vector<std::unique_ptr<DownloadViewer>> downloadViewers_;
-    QList<QPointer<QThread>> workers_;
-    bool shutDown_ = false;
+    std::unique_ptr<WorkerPipeline> pipeline_;
     bool shownOnce_ = false;
+    QPointer<analysis::AnalysisWindow> analysis_;  // made on first use, kept for the window's life
     std::unique_ptr<HistoryMenu> history_;  // goes before the controls its work reports to
 };
 

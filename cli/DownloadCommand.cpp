@@ -14,6 +14,8 @@
 #include "link/Protocol.h"
 #include "link/QtSerialPort.h"
 #include "link/potok.h"
+#include "settings/ComNames.h"
+#include "settings/DownloadSettings.h"
 
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -23,34 +25,53 @@
 #include <csignal>
 #include <cstdio>
 #include <fcntl.h>
+#include <functional>
 #include <optional>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 
 const char* const kDownloadUsage =
-    "Usage: gasarchive-cli download [--port NAME] [--baud N] [--out FILE] [--raw FILE]\n"
+    "Usage: gasarchive-cli download [--port NAME] [--baud N] [--retries N] [--out FILE] [--raw FILE]\n"
     "                               [--instrument NAME] [--db URL] [--no-history]\n"
-    "  --port   port name (COM3) or device path; default: settings.ini's [Port] Addr\n"
-    "  --baud   line speed; default: settings.ini's [Port] BaudRate\n"
-    "  --out    write the decoded table to FILE (.tx1, .csv or .xlsx by its ending)\n"
-    "           instead of standard output\n"
-    "  --raw    write the 65,536-byte archive image as received to FILE\n"
+    "  --port     port name (COM3) or device path; default: settings.ini's [Port] Addr\n"
+    "  --baud     line speed; default: settings.ini's [Port] BaudRate\n"
+    "  --retries  how often a damaged block is asked again; default: settings.ini's\n"
+    "             [Port] Retries, or 0\n"
+    "  --out      write the decoded table to FILE (.tx1, .csv or .xlsx by its ending)\n"
+    "             instead of standard output\n"
+    "  --raw      write the 65,536-byte archive image as received to FILE\n"
     "  --instrument  the instrument the records belong to in the history; default:\n"
-    "           settings.ini's [History] Instrument, else [type] ulo\n"
-    "  --db     the history a complete download is added to (sqlite:PATH or\n"
-    "           postgresql://USER[:PASSWORD]@HOST[:PORT]/DBNAME); default: [History]\n"
-    "           Database, else ~/.local/share/GasArchive/history.sqlite. Naming one\n"
-    "           adds to it even where [History] Enabled=0\n"
+    "             settings.ini's [History] Instrument, else [type] ulo\n"
+    "  --db       the history a complete download is added to (sqlite:PATH or\n"
+    "             postgresql://USER[:PASSWORD]@HOST[:PORT]/DBNAME); default: [History]\n"
+    "             Database, else ~/.local/share/GasArchive/history.sqlite. Naming one\n"
+    "             adds to it even where [History] Enabled=0\n"
     "  --no-history  do not add the download to the history\n"
-    "Ctrl-C stops the download; what was received is still written (exit code 130).\n";
+    "A history that cannot be written is one line on standard error; the download's\n"
+    "exit code does not change.\n"
+    "Ctrl-C stops the download once the reply on its way is in; what was received is\n"
+    "still written (exit code 130). A second Ctrl-C ends at once.\n"
+    "Exit codes: 0 done, 2 usage, 3 port set-up failure, 4 wrong-length or damaged\n"
+    "reply, 5 output file not written, 130 interrupted.\n";
 
 // The write end of the self-pipe that carries SIGINT into the event loop. A signal
 // handler can reach nothing else.
 int g_interruptPipe = -1;
+volatile std::sig_atomic_t g_interrupts = 0;
 
 void OnInterrupt(int)
 {
+    // The first Ctrl-C lets the reply on its way in, which may take the read's 27 s:
+    // the second is the operator's way out now.
+    const bool again = g_interrupts != 0;
+    g_interrupts = 1;
+    if (again) {
+        static const char kNow[] = "\nПрервано.\n";
+        [[maybe_unused]] const ssize_t n = ::write(STDERR_FILENO, kNow, sizeof kNow - 1);
+        ::_exit(130);
+    }
     const char byte = 1;
     [[maybe_unused]] const ssize_t n = ::write(g_interruptPipe, &byte, 1);
 }
@@ -89,8 +110,8 @@ public:
         ClearBar();
         PrintLine(QStringLiteral("Обработка"));
     }
-    void ResetReadButton() override { wrongLength_ = true; }
-    void StartDecoding() override { complete_ = true; }
+    void ResetReadButton() override {}
+    void StartDecoding() override {}
     void BlockReceived(int page, int half, const QByteArray& data) override
     {
         const int address = BlockAddress(page, half);
@@ -107,8 +128,6 @@ public:
     }
 
     const QStringList& Lines() const { return lines_; }
-    bool Complete() const { return complete_; }
-    bool WrongLength() const { return wrongLength_; }
     // The archive image as far as it came, in address order.
     QByteArray ReceivedImage() const { return image_.left(received_); }
 
@@ -138,8 +157,6 @@ private:
     QByteArray image_;
     int received_ = 0;
     int pages_ = 0;
-    bool complete_ = false;
-    bool wrongLength_ = false;
     bool tty_;
     bool barShown_ = false;
     QElapsedTimer clock_;
@@ -148,6 +165,7 @@ private:
 struct DownloadArgs {
     std::optional<QString> port;
     std::optional<int> baud;
+    std::optional<int> retries;
     QString out;
     QString raw;
     HistoryOverrides history;
@@ -173,6 +191,11 @@ bool ParseArgs(const QStringList& args, DownloadArgs* a)
             a->baud = value.toInt(&ok);
             if (!ok)
                 return false;
+        } else if (arg == QLatin1String("--retries")) {
+            bool ok = false;
+            a->retries = value.toInt(&ok);
+            if (!ok || *a->retries < 0)
+                return false;
         } else if (arg == QLatin1String("--out") && !value.isEmpty()) {
             a->out = value;
         } else if (arg == QLatin1String("--raw") && !value.isEmpty()) {
@@ -194,21 +217,22 @@ bool WriteRaw(const QString& path, const QByteArray& image)
     return true;
 }
 
-// Routes SIGINT into the event loop for as long as it lives.
+// Routes SIGINT into the event loop for as long as it lives: the first stops the
+// download (onStop runs once), a second ends the process in the signal handler.
 class InterruptGuard {
 public:
-    explicit InterruptGuard(const StopToken& stop, bool* interrupted)
+    explicit InterruptGuard(std::function<void()> onStop) : onStop_(std::move(onStop))
     {
         if (::pipe2(fds_, O_CLOEXEC | O_NONBLOCK) != 0)
             return;
         g_interruptPipe = fds_[1];
         notifier_ = std::make_unique<QSocketNotifier>(fds_[0], QSocketNotifier::Read);
-        QObject::connect(notifier_.get(), &QSocketNotifier::activated, [this, stop, interrupted] {
+        QObject::connect(notifier_.get(), &QSocketNotifier::activated, [this] {
             char buffer[16];
             while (::read(fds_[0], buffer, sizeof buffer) > 0) {
             }
-            *interrupted = true;
-            stop.RequestStop();
+            if (onStop_)
+                std::exchange(onStop_, nullptr)();
         });
         struct sigaction action {};
         action.sa_handler = OnInterrupt;
@@ -220,6 +244,7 @@ public:
         if (fds_[0] < 0)
             return;
         ::sigaction(SIGINT, &previous_, nullptr);
+        g_interrupts = 0;
         notifier_.reset();
         g_interruptPipe = -1;
         ::close(fds_[0]);
@@ -227,6 +252,7 @@ public:
     }
 
 private:
+    std::function<void()> onStop_;
     int fds_[2] = {-1, -1};
     std::unique_ptr<QSocketNotifier> notifier_;
     struct sigaction previous_ {};
@@ -246,28 +272,41 @@ int cli::RunDownload(const QStringList& args)
         return Usage;
     }
 
+    // The port, its rate and the retries: the arguments, else settings.ini's, read once.
+    std::optional<DownloadSettings> settings;
+    if (!options.port || !options.baud || !options.retries)
+        settings = ReadDownloadSettings();
+    const QString portName = options.port.value_or(settings ? settings->portName : QString());
+    const int baud = options.baud.value_or(settings ? settings->baud : 9600);
+    const int retries = options.retries.value_or(settings ? settings->retries : 0);
+
     std::atomic<bool> running{true};
     StopToken stop;
-    bool interrupted = false;
-    InterruptGuard guard(stop, &interrupted);
-
     QObject context;
     auto sync = std::make_shared<SyncChannel>(&context);
     ConsoleViewer viewer;
-    auto opener = std::make_shared<QtPortOpener>(options.port, options.baud);
+    InterruptGuard guard([&] {
+        viewer.ClearBar();
+        PrintLine(QStringLiteral("Остановка: ответ прибора, который уже в пути, дочитывается "
+                                 "(Ctrl-C ещё раз — выйти сразу)."));
+        stop.RequestStop();
+    });
+    auto opener = std::make_shared<QtPortOpener>(portName, DevicePathForPortName(portName), baud);
     PrintLine(QStringLiteral("Считывание началось"));
+    DownloadResult result = DownloadResult::Unfinished;
     {
-        potok download(viewer, sync, RunGate(running, stop), opener);
+        potok download(viewer, sync, RunGate(running, stop), opener, retries);
         QEventLoop loop;
         QObject::connect(&download, &QThread::finished, &loop, &QEventLoop::quit);
         download.start();
         loop.exec();
         download.wait();
+        result = download.Result();
     }
     sync->Close();
     viewer.ClearBar();
 
-    const bool complete = viewer.Complete() && !interrupted;
+    const bool complete = result == DownloadResult::Complete;
     const QByteArray image = viewer.ReceivedImage();
     bool written = true;
     if (!options.raw.isEmpty() && (complete || !image.isEmpty()))
@@ -279,16 +318,21 @@ int cli::RunDownload(const QStringList& args)
     if (complete)
         AddDownloadToHistory(options.history, viewer.Lines(), options.port, options.baud);
 
-    if (interrupted) {
-        PrintLine(QStringLiteral("Считывание остановлено пользователем"));
-        return Interrupted;
-    }
-    if (viewer.WrongLength())
-        return WrongLength;
-    if (!complete)
+    switch (result) {
+    case DownloadResult::Complete:
+        if (!written)
+            return BadFile;
+        PrintLine(QStringLiteral("Выполнено!"));
+        return Done;
+    case DownloadResult::SetUpFailure:
         return SetupFailure;
-    if (!written)
-        return BadFile;
-    PrintLine(QStringLiteral("Выполнено!"));
-    return Done;
+    case DownloadResult::WrongLength:
+        return WrongLength;
+    case DownloadResult::Stopped:
+    case DownloadResult::ViewerGone:
+    case DownloadResult::Unfinished:
+        break;
+    }
+    PrintLine(QStringLiteral("Считывание остановлено пользователем"));
+    return Interrupted;
 }

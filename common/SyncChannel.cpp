@@ -84,7 +84,7 @@ private:
 
 struct SyncChannel::State : ChannelState {};
 
-SyncChannel::SyncChannel(QObject* context) : context_(context), state_(std::make_shared<State>())
+SyncChannel::SyncChannel(QObject* context) : state_(std::make_shared<State>())
 {
     auto* pump = new Pump(std::static_pointer_cast<ChannelState>(state_));
     if (pump->thread() != context->thread())

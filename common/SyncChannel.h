@@ -30,6 +30,5 @@ public:
 
 private:
     struct State;
-    QObject* context_;
     std::shared_ptr<State> state_;
 };

@@ -55,3 +55,22 @@ QByteArray MakeReply(const uint8_t* data128)
     out[132] = uint8_t(crc >> 8);
     return reply;
 }
+
+QByteArray MakeUnframedReply(const uint8_t* data128)
+{
+    QByteArray reply = MakeReply(data128);
+    reply[wire::kReplySize - 2] = 0;
+    reply[wire::kReplySize - 1] = 0;
+    return reply;
+}
+
+bool IsFramedReply(const QByteArray& reply)
+{
+    if (reply.size() != wire::kReplySize)
+        return false;
+    const auto* r = reinterpret_cast<const uint8_t*>(reply.constData());
+    if (r[0] != wire::kInstrumentAddress || r[1] != wire::kReadFunction)
+        return false;
+    const uint16_t crc = ModbusCrc16(r, wire::kReplySize - 2);
+    return r[wire::kReplySize - 2] == (crc & 0xFF) && r[wire::kReplySize - 1] == (crc >> 8);
+}

@@ -17,6 +17,7 @@ constexpr int kReplyDataOffset = 3;
 constexpr int kRequestSize = 8;
 constexpr uint8_t kInstrumentAddress = 0x01;
 constexpr uint8_t kReadFunction = 0x41;
+constexpr int kBlocks = kPages * kHalves;  // requests a whole download makes
 }  // namespace wire
 static_assert(wire::kPages * wire::kHalves * wire::kBlockSize == archive::kSize, "the blocks cover the archive");
 
@@ -30,10 +31,10 @@ std::array<uint8_t, 8> MakeReadRequest(int page, int half);
 // The archive address a block starts at.
 constexpr int BlockAddress(int page, int half) { return page * 256 + half * 128; }
 
-// True when the reply read for a block has the one length the download accepts; its
-// leading bytes and CRC are not examined, as the instrument's own service program does
-// not examine them either.
-constexpr bool IsReplyLengthRight(qsizetype received) { return received == wire::kReplySize; }
+// Block number 0-511 of (page, half), in address order, and back.
+constexpr int BlockIndex(int page, int half) { return page * wire::kHalves + half; }
+constexpr int BlockPage(int block) { return block / wire::kHalves; }
+constexpr int BlockHalf(int block) { return block % wire::kHalves; }
 
 // The block's data bytes of a reply of the right length.
 QByteArray ReplyData(const QByteArray& reply);
@@ -45,3 +46,10 @@ bool ParseReadRequest(const uint8_t* request8, int* page, int* half);
 
 // The full 133-byte reply for a block: 01 41 80, the 128 data bytes, CRC low byte first.
 QByteArray MakeReply(const uint8_t* data128);
+// The same reply from an instrument that frames nothing: its last two bytes are 00 00.
+QByteArray MakeUnframedReply(const uint8_t* data128);
+
+// True when a reply carries the framing above: 133 bytes beginning 01 41 whose last two
+// bytes are the CRC-16/MODBUS of the first 131, low byte first. Whether an instrument
+// frames its replies is learned per download (link/FramingJudge.h).
+bool IsFramedReply(const QByteArray& reply);

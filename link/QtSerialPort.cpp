@@ -1,8 +1,5 @@
 #include "link/QtSerialPort.h"
 
-#include "settings/ComNames.h"
-#include "settings/SettingsStore.h"
-
 #include <QElapsedTimer>
 #include <QFile>
 #include <QSerialPort>
@@ -13,12 +10,14 @@
 #endif
 
 namespace {
+// Bytes a read takes beyond what it asked for, to show a reply that ran long; a line
+// that keeps sending is drained afterwards.
+constexpr qint64 kSurplusCap = 4096;
+
 // QSerialPort reports a port locked by another program as a PermissionError too; only
-// a device the user may not open is worth the hint about access rights.
-bool LacksAccess(const QString& device, QSerialPort::SerialPortError error)
+// a device the user may not open lacks access rights.
+bool LacksAccess(const QString& device)
 {
-    if (error != QSerialPort::PermissionError)
-        return false;
 #ifdef Q_OS_UNIX
     const QByteArray path = QFile::encodeName(device);
     return ::access(path.constData(), R_OK | W_OK) != 0 && errno == EACCES;
@@ -27,23 +26,41 @@ bool LacksAccess(const QString& device, QSerialPort::SerialPortError error)
     return true;
 #endif
 }
+
+OpenFailure FailureOf(const QString& device, const QSerialPort& port)
+{
+    switch (port.error()) {
+    case QSerialPort::DeviceNotFoundError:
+        return OpenFailure::Missing;
+    case QSerialPort::PermissionError:
+        return LacksAccess(device) ? OpenFailure::NoPermission : OpenFailure::Busy;
+    case QSerialPort::OpenError:  // already open in this process
+        return OpenFailure::Busy;
+    default:
+        return QFile::exists(device) ? OpenFailure::Other : OpenFailure::Missing;
+    }
+}
 }  // namespace
 
 QtSerialPort::QtSerialPort(std::unique_ptr<QSerialPort> port) : port_(std::move(port)) {}
 
 QtSerialPort::~QtSerialPort() { Close(); }
 
-OpenResult QtSerialPort::OpenDevice(const QString& device, int baud)
+OpenResult QtSerialPort::OpenDevice(const QString& device, int baud, const QString& name)
 {
     OpenResult result;
     result.baud = baud;
+    result.name = name.isNull() ? device : name;
     result.device = device;
-    if (device.isEmpty())
+    if (device.isEmpty()) {
+        result.failure = OpenFailure::NoDevice;
         return result;
+    }
     auto port = std::make_unique<QSerialPort>();
     port->setPortName(device);
     if (!port->open(QIODevice::ReadWrite)) {
-        result.permissionDenied = LacksAccess(device, port->error());
+        result.failure = FailureOf(device, *port);
+        result.detail = port->errorString();
         return result;
     }
     result.port.reset(new QtSerialPort(std::move(port)));
@@ -76,6 +93,14 @@ PurgeResult QtSerialPort::Purge()
     return result;
 }
 
+bool QtSerialPort::LineLost()
+{
+    const auto error = port_->error();
+    port_->clearError();
+    // A hung-up or vanished device gives no more bytes; waiting on would spin.
+    return error != QSerialPort::TimeoutError && error != QSerialPort::NoError && port_->bytesAvailable() == 0;
+}
+
 void QtSerialPort::Write(const QByteArray& bytes, const CancelCheck& cancelled)
 {
     if (port_->write(bytes) != bytes.size()) {
@@ -88,18 +113,15 @@ void QtSerialPort::Write(const QByteArray& bytes, const CancelCheck& cancelled)
         const qint64 left = wire::kWriteTotalMs - clock.elapsed();
         if (left <= 0 || (cancelled && cancelled()))
             break;
-        if (!port_->waitForBytesWritten(int(std::min<qint64>(left, wire::kPollSliceMs)))) {
-            const auto error = port_->error();
-            port_->clearError();
-            if (error != QSerialPort::TimeoutError && error != QSerialPort::NoError)
-                break;
-        }
+        if (!port_->waitForBytesWritten(int(std::min<qint64>(left, wire::kPollSliceMs))) && LineLost())
+            break;
     }
 }
 
-QByteArray QtSerialPort::ReadReply(int expected, const CancelCheck& cancelled)
+ReadResult QtSerialPort::ReadReply(int expected, const CancelCheck& cancelled)
 {
-    QByteArray reply;
+    ReadResult result;
+    QByteArray& reply = result.bytes;
     reply.reserve(expected);
     const qint64 totalMs = qint64(wire::kReadPerByteMs) * expected + wire::kReadConstantMs;
     QElapsedTimer clock;
@@ -118,15 +140,44 @@ QByteArray QtSerialPort::ReadReply(int expected, const CancelCheck& cancelled)
         const qint64 deadline = lastByteAt < 0 ? totalMs : std::min(totalMs, lastByteAt + wire::kReadIntervalMs);
         if (now >= deadline)
             break;
-        if (!port_->waitForReadyRead(int(std::min<qint64>(deadline - now, wire::kPollSliceMs)))) {
-            const auto error = port_->error();
-            port_->clearError();
-            // A hung-up or vanished device gives no more bytes; waiting on would spin.
-            if (error != QSerialPort::TimeoutError && error != QSerialPort::NoError && port_->bytesAvailable() == 0)
-                break;
+        if (!port_->waitForReadyRead(int(std::min<qint64>(deadline - now, wire::kPollSliceMs))) && LineLost()) {
+            result.lineLost = true;
+            break;
         }
     }
-    return reply;
+    if (reply.size() == expected) {
+        // Whatever has come behind the reply's last byte already belongs to it: the
+        // next request has not gone out yet. One look, without waiting.
+        if (port_->bytesAvailable() == 0 && !port_->waitForReadyRead(0))
+            port_->clearError();
+        if (port_->bytesAvailable() > 0)
+            reply += port_->read(std::min(port_->bytesAvailable(), kSurplusCap));
+    }
+    return result;
+}
+
+int QtSerialPort::Drain(int quietMs, int limitMs, const CancelCheck& cancelled)
+{
+    int discarded = 0;
+    QElapsedTimer clock;
+    clock.start();
+    qint64 lastByteAt = 0;  // quiet is counted from the start
+    for (;;) {
+        if (port_->bytesAvailable() > 0) {
+            discarded += int(port_->skip(port_->bytesAvailable()));
+            lastByteAt = clock.elapsed();
+            continue;
+        }
+        if (cancelled && cancelled())
+            break;
+        const qint64 now = clock.elapsed();
+        const qint64 deadline = std::min<qint64>(limitMs, lastByteAt + quietMs);
+        if (now >= deadline)
+            break;
+        if (!port_->waitForReadyRead(int(std::min<qint64>(deadline - now, wire::kPollSliceMs))) && LineLost())
+            break;
+    }
+    return discarded;
 }
 
 void QtSerialPort::Close()
@@ -136,23 +187,14 @@ void QtSerialPort::Close()
     port_.reset();
 }
 
-QtPortOpener::QtPortOpener(std::optional<QString> portName, std::optional<int> baud)
-    : portName_(std::move(portName)), baud_(baud)
+QtPortOpener::QtPortOpener(QString name, QString device, int baud)
+    : name_(std::move(name)), device_(std::move(device)), baud_(baud)
 {
 }
 
+QtPortOpener::QtPortOpener(QString device, int baud) : QtPortOpener(device, device, baud) {}
+
 OpenResult QtPortOpener::Open()
 {
-    QString name;
-    int baud = 9600;
-    if (!portName_ || !baud_) {
-        const SettingsStore settings(SettingsFilePath());
-        name = settings.ReadString(QStringLiteral("Port"), QStringLiteral("Addr"), QStringLiteral("COM1"));
-        baud = settings.ReadInteger(QStringLiteral("Port"), QStringLiteral("BaudRate"), 9600);
-    }
-    if (portName_)
-        name = *portName_;
-    if (baud_)
-        baud = *baud_;
-    return QtSerialPort::OpenDevice(DevicePathForPortName(name), baud);
+    return QtSerialPort::OpenDevice(device_, baud_, name_);
 }

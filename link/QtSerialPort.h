@@ -4,39 +4,43 @@
 // a blocking waitFor… call in short slices, so a cancel is seen within one slice.
 #include "link/SerialPort.h"
 
-#include <optional>
-
 class QSerialPort;
 
 class QtSerialPort : public SerialPort {
 public:
     // Opens device for reading and writing, for this process alone (QSerialPort takes
-    // a lock file named after the device and sets TIOCEXCL).
-    static OpenResult OpenDevice(const QString& device, int baud);
+    // a lock file named after the device and sets TIOCEXCL). name is the port as the
+    // operator knows it, kept for messages; empty: the device path.
+    static OpenResult OpenDevice(const QString& device, int baud, const QString& name = QString());
     ~QtSerialPort() override;
 
     bool Configure(int baud) override;
     PurgeResult Purge() override;
     void Write(const QByteArray& bytes, const CancelCheck& cancelled) override;
-    QByteArray ReadReply(int expected, const CancelCheck& cancelled) override;
+    ReadResult ReadReply(int expected, const CancelCheck& cancelled) override;
+    int Drain(int quietMs, int limitMs, const CancelCheck& cancelled) override;
     void Close() override;
 
 private:
     explicit QtSerialPort(std::unique_ptr<QSerialPort> port);
+    // After a failed wait: true when the device itself failed, so no byte will come.
+    bool LineLost();
     std::unique_ptr<QSerialPort> port_;
 };
 
-// Opens the port named by settings.ini ([Port] Addr, default "COM1"; [Port] BaudRate,
-// default 9600), read afresh at every download; the name goes to a device by
-// DevicePathForPortName (settings/ComNames.h). A name or baud given here (the
-// command line's --port and --baud) is used instead of the setting.
+// Opens one device at one rate. The caller has resolved both (the window and the
+// command line from settings.ini or their own arguments): the link reads no settings.
 class QtPortOpener : public PortOpener {
 public:
-    QtPortOpener() = default;
-    QtPortOpener(std::optional<QString> portName, std::optional<int> baud);
+    // name: the port as the operator named it ("COM3"), for messages; device: the path
+    // to open, empty when the name stands for no device.
+    QtPortOpener(QString name, QString device, int baud);
+    // A device path used as its own name (tests, a simulator's terminal).
+    QtPortOpener(QString device, int baud);
     OpenResult Open() override;
 
 private:
-    std::optional<QString> portName_;
-    std::optional<int> baud_;
+    QString name_;
+    QString device_;
+    int baud_;
 };

@@ -15,6 +15,15 @@ struct PurgeResult {
     bool outputOk = true;
 };
 
+// What one read brought.
+struct ReadResult {
+    // As received. Longer than asked for when more bytes had already arrived by the
+    // time the last one asked for came: a reply longer than its length shows here.
+    QByteArray bytes;
+    // The device failed (hung up, unplugged): nothing more will come through it.
+    bool lineLost = false;
+};
+
 class SerialPort {
 public:
     virtual ~SerialPort() = default;
@@ -27,18 +36,34 @@ public:
     // Sends bytes, giving up after 1,800 ms. The outcome is not reported: a failed
     // write shows up as a missing reply.
     virtual void Write(const QByteArray& bytes, const CancelCheck& cancelled) = 0;
-    // Reads up to expected bytes. Gives up 200 ms after the last byte received, at most
-    // 200 × expected + 500 ms after it began, and within half a second of cancelled()
-    // turning true. Returns what arrived; surplus bytes stay queued for the next read.
-    virtual QByteArray ReadReply(int expected, const CancelCheck& cancelled) = 0;
+    // Reads expected bytes. Gives up 200 ms after the last byte received, at most
+    // 200 × expected + 500 ms after it began, and within 50 ms of cancelled() turning
+    // true. Returns what arrived, with any surplus already waiting behind it.
+    virtual ReadResult ReadReply(int expected, const CancelCheck& cancelled) = 0;
+    // Lets the line go quiet: reads and discards whatever comes until no byte has come
+    // for quietMs, or limitMs have passed, or the device fails, or cancelled() turns
+    // true. Returns the number of bytes discarded.
+    virtual int Drain(int quietMs, int limitMs, const CancelCheck& cancelled) = 0;
     virtual void Close() = 0;
+};
+
+// Why a port did not open.
+enum class OpenFailure {
+    None,
+    NoDevice,      // the port name stands for no device ("COM300", an empty name)
+    Missing,       // no such device
+    Busy,          // another program holds it
+    NoPermission,  // the user may not open it
+    Other,         // anything else the driver said (OpenResult::detail)
 };
 
 struct OpenResult {
     std::unique_ptr<SerialPort> port;  // empty when the port did not open
     int baud = 9600;                   // the rate to configure
-    QString device;                    // the device path tried (for messages)
-    bool permissionDenied = false;     // the open failed for lack of access rights
+    QString name;                      // the port as the operator named it ("COM3", a path)
+    QString device;                    // the device path tried
+    OpenFailure failure = OpenFailure::None;
+    QString detail;                    // the driver's words, for OpenFailure::Other
 };
 
 // Opens the download's port. Called on the download thread, once per download.

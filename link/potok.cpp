@@ -1,34 +1,28 @@
 #include "link/potok.h"
 
-#include <QElapsedTimer>
-
+#include "decode/ArchiveLines.h"
+#include "link/BlockExchange.h"
+#include "link/DownloadMessages.h"
 #include "link/Protocol.h"
-#include "link/QtSerialPort.h"
 
 #include <QStringList>
 
-namespace {
-const char kSetUpFailure[] = "Порт закрыт. Не удалось инициировать опрос концентрации.";
-const char kWrongLength[] = "Прочитано неверное количество байт!";
-const char kCheckPort[] = "Проверьте порт!";
-const char kHex[] = "0123456789ABCDEF";
-}  // namespace
-
 potok::potok(PotokViewer& viewer, std::shared_ptr<SyncChannel> sync, RunGate gate,
-             std::shared_ptr<PortOpener> opener, QObject* parent)
+             std::shared_ptr<PortOpener> opener, int retries, QObject* parent)
     : QThread(parent),
       viewer_(viewer),
       sync_(std::move(sync)),
       gate_(std::move(gate)),
-      opener_(opener ? std::move(opener) : std::make_shared<QtPortOpener>())
+      opener_(std::move(opener)),
+      retries_(retries)
 {
+    Q_ASSERT(opener_);
 }
 
 potok::~potok()
 {
-    // Whoever deletes a running download first stops it; a read in progress sees the
-    // token within half a second. A finished download leaves the token alone: the
-    // decoding pass it handed over to runs under the same token.
+    // Whoever deletes a running download first stops it. A finished download leaves
+    // the token alone: the decoding pass it handed over to runs under the same token.
     if (isRunning())
         gate_.Stop().RequestStop();
     wait();
@@ -47,6 +41,11 @@ bool potok::Running() const
     return gate_.Running();
 }
 
+bool potok::ViewerGone() const
+{
+    return sync_->IsClosed();
+}
+
 bool potok::Sync(const std::function<void()>& fn)
 {
     return sync_->Call(fn);
@@ -54,10 +53,15 @@ bool potok::Sync(const std::function<void()>& fn)
 
 bool potok::AddArchiveLines(const QStringList& lines, int page, int half, const QByteArray& data)
 {
+    // The page's progress travels with its second half's lines: one hand-over fewer a
+    // page, and the viewer sees the calls in the same order.
+    const bool pageDone = half == wire::kHalves - 1;
+    const QString received = pageDone ? ReceivedText(ReceivedBytes + 256) : QString();
     return Sync([&] {
         viewer_.BlockReceived(page, half, data);
-        if (!lines.isEmpty())
-            viewer_.AddArchiveLines(lines);
+        viewer_.AddArchiveLines(lines);
+        if (pageDone)
+            viewer_.ShowReceived(received);
     });
 }
 
@@ -66,15 +70,15 @@ bool potok::AddConsoleLine()
     return Sync([this] { viewer_.AddConsoleLine(ConsoleText); });
 }
 
+bool potok::Log(const QString& text)
+{
+    ConsoleText = text;
+    return AddConsoleLine();
+}
+
 bool potok::NotePurgeFailure()
 {
     return Sync([this] { viewer_.NotePurgeFailure(); });
-}
-
-bool potok::ShowReceived()
-{
-    const QString text = ReceivedText(ReceivedBytes);
-    return Sync([&] { viewer_.ShowReceived(text); });
 }
 
 bool potok::ShowProcessing()
@@ -92,162 +96,107 @@ bool potok::StartDecoding()
     return Sync([this] { viewer_.StartDecoding(); });
 }
 
-void potok::DrainReply()
-{
-    // A stop cut a reply short, or came while the next block's request was out: the
-    // instrument goes on sending. Those bytes are let in here, not left on the line for
-    // the next download (whose purge may come before they arrive) to take as its own.
-    // Quiet for 200 ms after the last byte ends it; a silent line costs 400 ms at most.
-    QElapsedTimer clock;
-    clock.start();
-    PortHandle->ReadReply(2 * wire::kReplySize, [&] { return clock.elapsed() > 400 || sync_->IsClosed(); });
-    awaitingReply_ = false;
-}
-
-void potok::ClosePort()
-{
-    if (PortHandle) {
-        if (awaitingReply_ && !Running() && !sync_->IsClosed())
-            DrainReply();
-        PortHandle->Close();
-        PortHandle.reset();
-    }
-}
-
 void potok::run()
 {
-    Download();
+    DownloadResult result = Download();
     ClosePort();
+    // The hand-off finds the port closed: the decoding pass runs while the operator
+    // may already start the next download.
+    if (result == DownloadResult::Complete && !(ShowProcessing() && StartDecoding()))
+        result = DownloadResult::ViewerGone;
+    result_ = result;
     // The thread's last act: whoever destroys it after wait() takes this lock too, an
     // ordering ThreadSanitizer can see (QThread's own lives in uninstrumented Qt).
     std::lock_guard lock(endMutex_);
 }
 
-void potok::Download()
+void potok::ClosePort()
 {
-    ReceivedBytes = 0;
-    if (SetUp() == Flow::End || ReadArchive() == Flow::End) {
-        ClosePort();
-        return;
+    if (exchange_) {
+        exchange_->Finish();
+        exchange_.reset();
     }
-    if (!Running()) {
-        ClosePort();
-        return;
+    if (PortHandle) {
+        PortHandle->Close();
+        PortHandle.reset();
     }
-    ClosePort();
-    if (!ShowProcessing())
-        return;
-    StartDecoding();
 }
 
-potok::Flow potok::SetUp()
+DownloadResult potok::Download()
+{
+    ReceivedBytes = 0;
+    const DownloadResult setUp = SetUp();
+    if (setUp != DownloadResult::Unfinished)
+        return setUp;
+    return ReadArchive();
+}
+
+DownloadResult potok::SetUp()
 {
     OpenResult opened = opener_->Open();
     PortHandle = std::move(opened.port);
+    portLabel_ = messages::PortLabel(opened.name, opened.device);
+    baud_ = opened.baud;
     if (!Running())
-        return Flow::End;
+        return DownloadResult::Stopped;
     if (!PortHandle || !PortHandle->Configure(opened.baud)) {
-        ClosePort();
-        ConsoleText = QString::fromUtf8(kSetUpFailure);
-        if (!AddConsoleLine())
-            return Flow::End;
-        if (opened.permissionDenied) {
-            ConsoleText = QStringLiteral("Нет доступа к %1: пользователю нужен доступ к последовательным портам "
-                                         "(в Debian — группа dialout).")
-                              .arg(opened.device);
-            AddConsoleLine();
-        }
-        return Flow::End;
+        if (!Log(QString::fromUtf8(messages::kSetUpFailure))
+            || !Log(messages::SetUpFailureDetail(opened, PortHandle != nullptr)))
+            return DownloadResult::ViewerGone;
+        return DownloadResult::SetUpFailure;
     }
     if (!Running())
-        return Flow::End;
+        return DownloadResult::Stopped;
     const PurgeResult purged = PortHandle->Purge();
-    if (!purged.inputOk && !NotePurgeFailure())
-        return Flow::End;
-    if (!purged.outputOk && !NotePurgeFailure())
-        return Flow::End;
-    return Flow::Go;
+    if ((!purged.inputOk && !NotePurgeFailure()) || (!purged.outputOk && !NotePurgeFailure()))
+        return DownloadResult::ViewerGone;
+    BlockExchange::Hooks hooks;
+    hooks.running = [this] { return Running(); };
+    hooks.viewerGone = [this] { return ViewerGone(); };
+    hooks.log = [this](const QString& text) { return Log(text); };
+    exchange_ = std::make_unique<BlockExchange>(*PortHandle, baud_, retries_, std::move(hooks));
+    return DownloadResult::Unfinished;
 }
 
-potok::Flow potok::ReadArchive()
+DownloadResult potok::ReadArchive()
 {
-    // A stop, or a viewer that has gone, ends a wait on the wire early.
-    const CancelCheck cancelled = [this] { return !Running() || sync_->IsClosed(); };
-    auto ask = [&](int page, int half) {
-        const auto request = MakeReadRequest(page, half);
-        PortHandle->Write(QByteArray(reinterpret_cast<const char*>(request.data()), int(request.size())), cancelled);
-        awaitingReply_ = true;
-    };
     QStringList lines;
-    bool asked = false;  // the request for the coming block has gone out already
     for (int p = 0; p < wire::kPages; ++p) {
         if (!Running())
-            return Flow::End;
+            return DownloadResult::Stopped;
         for (int h = 0; h < wire::kHalves; ++h) {
             if (!Running())
-                return Flow::End;
-            LineText.clear();
-
-            // Ask for the block (unless already asked) and wait for its reply.
-            if (!asked)
-                ask(p, h);
-            asked = false;
-            const QByteArray reply = PortHandle->ReadReply(wire::kReplySize, cancelled);
-            if (IsReplyLengthRight(reply.size()))
-                awaitingReply_ = false;
-            if (!IsReplyLengthRight(reply.size())) {
-                // A read cut short by a stop is no fault of the instrument: end quietly.
-                if (cancelled())
-                    return Flow::End;
-                ConsoleText = QString::fromUtf8(kWrongLength);
-                if (!AddConsoleLine())
-                    return Flow::End;
-                ConsoleText = QString::fromUtf8(kCheckPort);
-                if (!AddConsoleLine())
-                    return Flow::End;
-                ResetReadButton();
-                return Flow::End;
+                return DownloadResult::Stopped;
+            const int block = BlockIndex(p, h);
+            const BlockResult got = exchange_->Fetch(block);
+            switch (got.kind) {
+            case BlockResult::Kind::Damaged:
+                return ReportDamage(got, block);
+            case BlockResult::Kind::Stopped:
+                return DownloadResult::Stopped;
+            case BlockResult::Kind::ViewerGone:
+                return DownloadResult::ViewerGone;
+            case BlockResult::Kind::Data:
+                break;
             }
-
-            // Ask for the next block at once: the instrument answers while the viewer
-            // takes this one, so the viewer's pace does not add to the wire's. Still one
-            // exchange at a time: this reply has been read in full.
-            const bool lastBlock = p == wire::kPages - 1 && h == wire::kHalves - 1;
-            if (!lastBlock && Running()) {
-                ask(h == 0 ? p : p + 1, 1 - h);
-                asked = true;
-            }
-
-            // Build the block's archive lines: one per 8-byte group, in address order.
-            const QByteArray data = ReplyData(reply);
+            // A stop that came while the reply was read takes effect before its first
+            // data byte: a block reaches the viewer whole or not at all.
+            if (!Running())
+                return DownloadResult::Stopped;
             lines.clear();
-            for (int k = 0; k < wire::kBlockSize; ++k) {
-                if (!Running()) {
-                    // What the viewer would hold had each line gone over on its own.
-                    AddArchiveLines(lines, p, h, data);
-                    return Flow::End;
-                }
-                if (k > 0 && k % 8 == 0) {
-                    lines.append(LineText);
-                    LineText.clear();
-                }
-                const auto byte = uint8_t(data[k]);
-                LineText += QLatin1Char(kHex[byte >> 4]);
-                LineText += QLatin1Char(kHex[byte & 0x0F]);
-                if (lastBlock && k == wire::kBlockSize - 1) {
-                    LineText = QStringLiteral("System info");
-                    lines.append(LineText);
-                }
-            }
-            // Group 15 holds a record like the others; dropping it would lose one in sixteen.
-            if (!lastBlock)
-                lines.append(LineText);
-            if (!AddArchiveLines(lines, p, h, data))
-                return Flow::End;
+            AppendBlockLines(got.data, block == wire::kBlocks - 1, lines);
+            if (!AddArchiveLines(lines, p, h, got.data))
+                return DownloadResult::ViewerGone;
         }
         ReceivedBytes += 256;
-        if (!ShowReceived())
-            return Flow::End;
     }
-    return Flow::Go;
+    return Running() ? DownloadResult::Complete : DownloadResult::Stopped;
+}
+
+DownloadResult potok::ReportDamage(const BlockResult& result, int block)
+{
+    if (!Log(QString::fromUtf8(messages::kWrongLength)) || !Log(QString::fromUtf8(messages::kCheckPort))
+        || !Log(messages::DamagedDetail(portLabel_, baud_, result, block)) || !ResetReadButton())
+        return DownloadResult::ViewerGone;
+    return DownloadResult::WrongLength;
 }

@@ -9,21 +9,38 @@
 #include "link/SerialPort.h"
 
 #include <QThread>
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <mutex>
 
+class BlockExchange;
+struct BlockResult;
+
+// How a download ended. The command line's exit code comes from it.
+enum class DownloadResult {
+    Unfinished,    // not started, or still running
+    Complete,      // every block in, port closed, decoding handed over
+    SetUpFailure,  // the port did not open or refused its settings
+    WrongLength,   // a reply stayed damaged (wrong length, failed check, silence)
+    Stopped,       // the operator stopped it (quietly)
+    ViewerGone,    // the viewer went away during it
+};
+
 class potok : public QThread {
     Q_OBJECT
 public:
-    // opener: how this download gets its port; null opens the port that settings.ini
-    // names, as the window does (QtPortOpener).
-    potok(PotokViewer& viewer, std::shared_ptr<SyncChannel> sync, RunGate gate,
-          std::shared_ptr<PortOpener> opener = nullptr, QObject* parent = nullptr);
+    // opener: how this download gets its port; the caller has chosen the port and its
+    // rate. retries: how often a damaged block is asked again (0: never).
+    potok(PotokViewer& viewer, std::shared_ptr<SyncChannel> sync, RunGate gate, std::shared_ptr<PortOpener> opener,
+          int retries = 0, QObject* parent = nullptr);
     // Stops the download and waits for it to end: delete it from the viewer's thread only
     // once it has finished or after its SyncChannel is closed.
     ~potok() override;
+
+    // How the download ended; Unfinished until the thread has ended.
+    DownloadResult Result() const { return result_.load(); }
 
     // The received text of ShowReceived for an amount of bytes.
     static QString ReceivedText(int32_t bytes);
@@ -32,37 +49,40 @@ protected:
     void run() override;
 
 private:
-    enum class Flow { Go, End };
-
-    void Download();
-    // After a stop with a reply still on its way: lets it in before the port closes.
-    void DrainReply();
+    DownloadResult Download();
+    DownloadResult SetUp();
+    DownloadResult ReadArchive();
+    // The wrong-length ending's lines and the Read button.
+    DownloadResult ReportDamage(const BlockResult& result, int block);
+    // The one place the port is let go; a reply still on its way is read first.
+    void ClosePort();
 
     bool Running() const;
+    bool ViewerGone() const;
     // The synchronised calls; each returns false when the viewer has gone.
+    // AddArchiveLines also runs ShowReceived when the block ends a page.
     bool AddArchiveLines(const QStringList& lines, int page, int half, const QByteArray& data);
     bool AddConsoleLine();
+    bool Log(const QString& text);
     bool NotePurgeFailure();
-    bool ShowReceived();
     bool ShowProcessing();
     bool ResetReadButton();
     bool StartDecoding();
     bool Sync(const std::function<void()>& fn);
 
-    Flow SetUp();
-    Flow ReadArchive();
-    void ClosePort();
-
     PotokViewer& viewer_;
     std::shared_ptr<SyncChannel> sync_;
     RunGate gate_;
     std::shared_ptr<PortOpener> opener_;
+    int retries_;
 
     std::unique_ptr<SerialPort> PortHandle;  // the open port, from OpenPort to ClosePort
-    QString LineText;                        // the archive line being built
+    std::unique_ptr<BlockExchange> exchange_;
+    QString portLabel_;                      // the port as messages name it
+    int baud_ = 0;
     QString ConsoleText;                     // the message AddConsoleLine appends
     int32_t ReceivedBytes = 0;               // bytes received in complete pages
 
-    bool awaitingReply_ = false;  // a request is out whose whole reply has not been read
+    std::atomic<DownloadResult> result_{DownloadResult::Unfinished};
     std::mutex endMutex_;  // taken last by run(), and after wait() by the destructor
 };

@@ -9,7 +9,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/setup.sh
 ga_install_missing
-ga_build build >/dev/null
+ga_build_programs build >/dev/null
 bin=$PWD/build/bin
 
 if [ "${1:-}" = "--real" ]; then

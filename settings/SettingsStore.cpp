@@ -105,18 +105,35 @@ bool SettingsStore::EraseSection(const QString& section, QString* error)
     return WriteLines(path_, *lines, error);
 }
 
+bool IsInstalledProgramDir(const QString& exeDir)
+{
+    const QString dir = QDir::cleanPath(exeDir);
+    static const char* const kSystemRoots[] = {"/usr", "/opt", "/bin", "/sbin"};
+    for (const char* root : kSystemRoots) {
+        const QString r = QLatin1String(root);
+        if (dir == r || dir.startsWith(r + QLatin1Char('/')))
+            return true;
+    }
+    return false;
+}
+
+QString SettingsFileLocation(const QString& exeDir, const QString& userConfigDir)
+{
+    const QString besideExe = exeDir + QStringLiteral("/settings.ini");
+    // A packaged program is never written beside: root could write /usr/bin, and a
+    // settings.ini there would be shared by every user and owned by the package's folder.
+    if (!IsInstalledProgramDir(exeDir) && (QFileInfo::exists(besideExe) || QFileInfo(exeDir).isWritable()))
+        return besideExe;
+    return userConfigDir + QStringLiteral("/GasArchive/settings.ini");
+}
+
 QString SettingsFilePath()
 {
     const QByteArray env = qgetenv("GASARCHIVE_SETTINGS");
     if (!env.isEmpty())
         return QString::fromLocal8Bit(env);
-    const QString exeDir = QCoreApplication::applicationDirPath();
-    const QString besideExe = exeDir + QStringLiteral("/settings.ini");
-    if (QFileInfo::exists(besideExe) || QFileInfo(exeDir).isWritable())
-        return besideExe;
-    // An installed program (/usr/bin) cannot keep its settings beside itself.
     // GenericConfigLocation, not AppConfigLocation: the window and gasarchive-cli have
     // different application names but must share one file.
-    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
-           + QStringLiteral("/GasArchive/settings.ini");
+    return SettingsFileLocation(QCoreApplication::applicationDirPath(),
+                                QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation));
 }

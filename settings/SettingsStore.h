@@ -30,8 +30,17 @@ private:
     QString path_;
 };
 
-// Where settings.ini lives: beside the executable; where that folder is not writable
-// and holds no settings.ini, the per-user configuration folder. GASARCHIVE_SETTINGS,
-// when set, names the file instead (demos and tests use it to keep the user's own
-// settings untouched).
+// Where settings.ini lives: beside the executable (a build folder, a copy unpacked in
+// the user's home); where that folder is not writable and holds no settings.ini, or the
+// program is an installed one, the per-user configuration folder
+// (~/.config/GasArchive/settings.ini). GASARCHIVE_SETTINGS, when set, names the file
+// instead (demos and tests use it to keep the user's own settings untouched).
 QString SettingsFilePath();
+
+// The rule above for a program in exeDir, with userConfigDir the user's configuration
+// folder (~/.config).
+QString SettingsFileLocation(const QString& exeDir, const QString& userConfigDir);
+
+// A program under /usr, /opt, /bin or /sbin was put there by a package or an
+// administrator: it writes nothing into its own folder, even when run as root.
+bool IsInstalledProgramDir(const QString& exeDir);

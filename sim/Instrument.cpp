@@ -26,6 +26,20 @@ bool ParseFault(const std::string& text, Fault* fault)
     return true;
 }
 
+bool ParseDelay(const std::string& text, Behaviour* behaviour)
+{
+    const size_t colon = text.find(':');
+    if (colon == std::string::npos || colon == 0 || colon + 1 >= text.size())
+        return false;
+    const std::string index = text.substr(0, colon);
+    const std::string ms = text.substr(colon + 1);
+    for (const std::string* number : {&index, &ms})
+        if (number->find_first_not_of("0123456789") != std::string::npos || number->size() > 9)
+            return false;
+    behaviour->delays[std::strtol(index.c_str(), nullptr, 10)] = int(std::strtol(ms.c_str(), nullptr, 10));
+    return true;
+}
+
 void RequestScanner::Feed(const uint8_t* data, size_t count)
 {
     buffer_.insert(buffer_.end(), data, data + count);
@@ -47,14 +61,19 @@ bool RequestScanner::Next(int* page, int* half)
     return found;
 }
 
-ReplyPlan PlanReply(const std::vector<uint8_t>& archive, int page, int half, long index, const Fault& fault,
+ReplyPlan PlanReply(const std::vector<uint8_t>& archive, int page, int half, long index, const Behaviour& behaviour,
                     std::mt19937& rng)
 {
     ReplyPlan plan;
+    const Fault& fault = behaviour.fault;
     const bool strikes = fault.kind != FaultKind::None && index == fault.at;
     if (fault.kind == FaultKind::Silent && index >= fault.at)
         return plan;
-    const QByteArray reply = MakeReply(archive.data() + BlockAddress(page, half));
+    const auto delay = behaviour.delays.find(index);
+    if (delay != behaviour.delays.end())
+        plan.delayMs = delay->second;
+    const uint8_t* data = archive.data() + BlockAddress(page, half);
+    const QByteArray reply = behaviour.framed ? MakeReply(data) : MakeUnframedReply(data);
     plan.bytes.assign(reply.begin(), reply.end());
     if (!strikes)
         return plan;

@@ -3,6 +3,7 @@
 // incoming bytes and deciding what goes back for each, faults included.
 #include <cstddef>
 #include <cstdint>
+#include <map>
 #include <random>
 #include <string>
 #include <vector>
@@ -16,6 +17,16 @@ struct Fault {
 
 // "KIND@N"; false when the text is not one.
 bool ParseFault(const std::string& text, Fault* fault);
+
+// How this instrument answers, beyond its archive.
+struct Behaviour {
+    Fault fault;
+    std::map<long, int> delays;  // request (from 0) -> how late its reply comes, in ms
+    bool framed = true;          // false: the reply's last two bytes are 00 00, no checksum
+};
+
+// "N:MS" (--delay-at) into behaviour->delays; false when the text is not one.
+bool ParseDelay(const std::string& text, Behaviour* behaviour);
 
 // Collects incoming bytes and hands out the read requests among them. Bytes that cannot
 // begin a valid request are dropped one at a time, so the scanner falls back into step
@@ -37,8 +48,9 @@ struct ReplyPlan {
     std::vector<uint8_t> bytes;  // what to send; empty: no reply
     int pauseAfter = -1;         // a 300 ms gap after this many bytes
     int hangupAfter = -1;        // close the terminal after this many bytes
+    int delayMs = 0;             // the reply starts this much later than it would
 };
 
 // The reply to request number index for block (page, half) of a 65,536-byte archive.
-ReplyPlan PlanReply(const std::vector<uint8_t>& archive, int page, int half, long index, const Fault& fault,
+ReplyPlan PlanReply(const std::vector<uint8_t>& archive, int page, int half, long index, const Behaviour& behaviour,
                     std::mt19937& rng);

@@ -2,6 +2,7 @@
 // demonstrations without the instrument.
 //
 //   gasarchive-sim [--archive FILE | --demo] [--link PATH] [--baud N] [--fault KIND@N]
+//                  [--delay-at N:MS]... [--no-crc]
 //
 // Prints the terminal's device path as the first line of standard output. After a
 // hangup fault it opens a fresh terminal, points --link at it and prints the new path
@@ -24,6 +25,7 @@
 #include <iterator>
 #include <poll.h>
 #include <string>
+#include <sys/prctl.h>
 #include <unistd.h>
 
 namespace {
@@ -35,11 +37,15 @@ struct Options {
     std::string archiveFile;
     std::string link;
     long baud = 0;  // 0: as fast as the terminal goes
-    Fault fault;
+    Behaviour behaviour;
 };
 
-const char kUsage[] = "usage: gasarchive-sim [--archive FILE | --demo] [--link PATH] [--baud N] [--fault KIND@N]\n"
-                      "  KIND: silent, short, long, pause, garbage, hangup; N counts requests from 0\n";
+const char kUsage[] =
+    "usage: gasarchive-sim [--archive FILE | --demo] [--link PATH] [--baud N] [--fault KIND@N]\n"
+    "                      [--delay-at N:MS]... [--no-crc]\n"
+    "  --fault KIND@N   KIND: silent, short, long, pause, garbage, hangup; N counts requests from 0\n"
+    "  --delay-at N:MS  the reply to request N comes MS milliseconds late (may be repeated)\n"
+    "  --no-crc         an instrument whose replies end with 00 00 instead of a checksum\n";
 
 bool ParseOptions(int argc, char** argv, Options* o)
 {
@@ -58,8 +64,13 @@ bool ParseOptions(int argc, char** argv, Options* o)
             if (*end != '\0' || o->baud <= 0)
                 return false;
         } else if (a == "--fault" && hasValue) {
-            if (!ParseFault(argv[++i], &o->fault))
+            if (!ParseFault(argv[++i], &o->behaviour.fault))
                 return false;
+        } else if (a == "--delay-at" && hasValue) {
+            if (!ParseDelay(argv[++i], &o->behaviour))
+                return false;
+        } else if (a == "--no-crc") {
+            o->behaviour.framed = false;
         } else {
             return false;
         }
@@ -151,9 +162,13 @@ public:
 private:
     void Answer(int page, int half, int64_t requestAt)
     {
-        const ReplyPlan plan = PlanReply(archive_, page, half, requestIndex_++, o_.fault, rng_);
+        const ReplyPlan plan = PlanReply(archive_, page, half, requestIndex_++, o_.behaviour, rng_);
         if (plan.bytes.empty())
             return;
+        // A late instrument: the reply begins as much later as if the request had.
+        requestAt += int64_t(plan.delayMs) * 1'000'000;
+        if (o_.baud <= 0 && plan.delayMs > 0)
+            SleepUntil(requestAt);
         const size_t count = plan.hangupAfter >= 0 ? size_t(plan.hangupAfter) : plan.bytes.size();
         if (o_.baud > 0)
             SendPaced(plan, count, requestAt);
@@ -240,6 +255,16 @@ bool LoadArchive(const std::string& path, std::vector<uint8_t>* archive)
 
 int main(int argc, char** argv)
 {
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--version") == 0) {
+            std::printf("gasarchive-sim %s\n", GA_VERSION);
+            return 0;
+        }
+        if (std::strcmp(argv[i], "--help") == 0) {
+            std::fputs(kUsage, stdout);
+            return 0;
+        }
+    }
     Options options;
     if (!ParseOptions(argc, argv, &options)) {
         std::fputs(kUsage, stderr);
@@ -261,6 +286,9 @@ int main(int argc, char** argv)
     sigaction(SIGTERM, &action, nullptr);
     sigaction(SIGHUP, &action, nullptr);
     std::signal(SIGPIPE, SIG_IGN);
+    // The wire's timing is played by sleeping to absolute deadlines; the kernel's usual
+    // 50 µs of timer slack would make every reply that much late.
+    prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
 
     Simulator simulator(std::move(options), std::move(archive));
     if (!simulator.Start())

@@ -1,6 +1,8 @@
 // Download speed against the simulator on a pseudo-terminal:
-//  - paced at 115200 baud, as a ratio to the wire time of 512 exchanges of 141 bytes;
+//  - paced at 115200 baud, as a ratio to the wire time of 512 exchanges of 141 bytes,
+//    every reply checked (goal: within 1.02 ×);
 //  - unpaced, the whole road: download, decoding of every line, chart points.
+#include "BareExchanges.h"
 #include "chart/ChartPoints.h"
 #include "common/RunGate.h"
 #include "common/SyncChannel.h"
@@ -14,6 +16,7 @@
 #include <QEventLoop>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -85,13 +88,21 @@ int main(int argc, char** argv)
         Sim sim;
         if (!sim.Start(dir, {"--baud", "115200"}))
             return 1;
-        QuietViewer viewer;
-        const double seconds = TimeDownload(sim.link, 115200, viewer);
+        // The best of three, as others share this machine; beside a bare exchange loop.
+        double seconds = 1e9, bare = 1e9;
+        for (int run = 0; run < 3; ++run) {
+            QuietViewer viewer;
+            const double once = TimeDownload(sim.link, 115200, viewer);
+            const double line = TimeBareExchanges(sim.link);
+            if (once < 0 || line < 0)
+                return 1;
+            seconds = std::min(seconds, once);
+            bare = std::min(bare, line);
+        }
         const double wire = 512.0 * 141 * 10 / 115200;
-        if (seconds < 0)
-            return 1;
-        Report("download at 115200 baud, paced simulator, vs wire time", seconds, "s", wire, seconds / wire, 1.03);
-        status |= seconds / wire > 1.03;
+        Report("download at 115200 baud, paced simulator, vs wire time", seconds, "s", wire, seconds / wire, 1.02);
+        std::printf("  (a bare exchange loop on the same line: %.3f s, ratio %.3f to the wire)\n", bare, bare / wire);
+        status |= seconds / wire > 1.02;
     }
     {
         Sim sim;

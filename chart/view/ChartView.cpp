@@ -24,8 +24,6 @@ const QString ChartView::kTitle = QStringLiteral("График");
 namespace {
 
 constexpr int kZoomDurationMs = 240;
-// A drag shorter than this is a click, not a zoom.
-constexpr int kMinDragPixels = 4;
 constexpr int kYTickParts = 8;
 
 QPen SeriesPen()
@@ -339,10 +337,7 @@ void ChartView::mousePressEvent(QMouseEvent* event)
         return;
     }
     if (event->button() == Qt::LeftButton) {
-        dragOrigin_ = event->position().toPoint();
-        dragging_ = true;
-        band_->setGeometry(QRect(dragOrigin_, QSize()));
-        band_->show();
+        band_->Begin(event->position().toPoint());
         event->accept();
         return;
     }
@@ -351,8 +346,8 @@ void ChartView::mousePressEvent(QMouseEvent* event)
 
 void ChartView::mouseMoveEvent(QMouseEvent* event)
 {
-    if (dragging_) {
-        band_->setGeometry(QRect(dragOrigin_, event->position().toPoint()).normalized());
+    if (band_->Dragging()) {
+        band_->MoveTo(event->position().toPoint());
         event->accept();
         return;
     }
@@ -366,23 +361,17 @@ void ChartView::mouseReleaseEvent(QMouseEvent* event)
         event->accept();
         return;
     }
-    if (event->button() != Qt::LeftButton || !dragging_) {
+    if (event->button() != Qt::LeftButton || !band_->Dragging()) {
         QChartView::mouseReleaseEvent(event);
         return;
     }
-    dragging_ = false;
-    band_->hide();
     event->accept();
-
-    const QPoint end = event->position().toPoint();
-    const QRect dragged = QRect(dragOrigin_, end).normalized();
-    if (dragged.width() < kMinDragPixels || dragged.height() < kMinDragPixels)
-        return;
-    // Dragging backwards undoes the zoom, as operators of such charts expect.
-    if (end.x() < dragOrigin_.x()) {
+    QRect dragged;
+    const ZoomBand::Outcome outcome = band_->Finish(event->position().toPoint(), &dragged);
+    if (outcome == ZoomBand::Outcome::Backwards)
         ShowAll();
+    if (outcome != ZoomBand::Outcome::Zoom)
         return;
-    }
     const QRectF plot = PlotAreaInViewport();
     const QRectF inPlot = QRectF(dragged).intersected(plot);
     if (inPlot.isEmpty())
@@ -402,9 +391,8 @@ void ChartView::mouseDoubleClickEvent(QMouseEvent* event)
 void ChartView::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_Escape) {
-        if (dragging_) {
-            dragging_ = false;
-            band_->hide();
+        if (band_->Dragging()) {
+            band_->Cancel();
         } else {
             ShowAll();
         }

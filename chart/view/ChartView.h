@@ -107,8 +107,6 @@ private:
     QList<double> shownValues_;
 
     ZoomBand* band_ = nullptr;
-    QPoint dragOrigin_;
-    bool dragging_ = false;
     QTimeLine* zoomTimeLine_ = nullptr;
     QRectF zoomFrom_;
     QRectF zoomTo_;

@@ -35,6 +35,19 @@ protected:
     }
 };
 
+// A small table with each kind of concentration text: a bare number, a threshold
+// mark, a failure; rows out of date order.
+inline TableRows SampleRows()
+{
+    return {
+        {"Дата", "Концентрация", "Компонент"},
+        {"02.01.2015 10:00:00", "2,5", "ацетон"},
+        {"01.01.2015 10:00:00", "12,3 (Порог 1)", "толуол"},
+        {"01.01.2015 09:00:00", "Отказ", "пары ДТ"},
+        {"01.01.2015 10:00:00", "1", "ацетон"},
+    };
+}
+
 inline QStringList ConsoleLines(const TMainForm& form);
 #include <QPlainTextEdit>
 inline QStringList ConsoleLines(const TMainForm& form)

@@ -6,8 +6,10 @@
 #include "app/HistoryMenu.h"
 #include "app/ResultsModel.h"
 #include "chart/view/ChartView.h"
+#include "common/ArchiveFacts.h"
 #include "decode/LineDecoder.h"
 #include "settings/dialog/TForm1.h"
+#include "tablefile/TableFile.h"
 #include "tests/support/RandomArchive.h"
 #include "tests/support/SimProcess.h"
 
@@ -65,14 +67,31 @@ private Q_SLOTS:
         // The download goes into the history (in this test's own data folder); the log says so.
         QTRY_VERIFY_WITH_TIMEOUT(!form.History()->Busy(), 30000);
         QCoreApplication::processEvents();
+        const TableRows expected = ExpectedRows();
+        // After the download, how many records came and the time they cover.
+        QDateTime first, last;
+        for (const TableRow& row : expected) {
+            const QDate date = QDate::fromString(row[0].left(10), QStringLiteral("dd.MM.yyyy"));
+            const QTime time = QTime::fromString(row[0].mid(11), QStringLiteral("HH:mm:ss"));
+            if (!date.isValid() || !time.isValid())
+                continue;  // not a calendar date-time (the instrument can write hour 63)
+            const QDateTime at(date, time, Qt::UTC);
+            first = first.isValid() ? std::min(first, at) : at;
+            last = last.isValid() ? std::max(last, at) : at;
+        }
+        QVERIFY(first.isValid());
         const QStringList logged = ConsoleLines(form).mid(3);
-        QCOMPARE(logged.size(), 2);
-        QCOMPARE(logged[0], QStringLiteral("Считывание началось"));
-        QVERIFY2(logged[1].startsWith(QStringLiteral("В историю прибора «Неизвестно» добавлено новых записей: ")),
-                 qPrintable(logged[1]));
+        QCOMPARE(logged.size(), 3);
+        QCOMPARE(logged.mid(0, 2),
+                 QStringList({QStringLiteral("Считывание началось"),
+                              QStringLiteral("Записей: %1, с %2 по %3")
+                                  .arg(expected.size())
+                                  .arg(first.toString(QStringLiteral("dd.MM.yyyy HH:mm:ss")),
+                                       last.toString(QStringLiteral("dd.MM.yyyy HH:mm:ss")))}));
+        QVERIFY2(logged[2].startsWith(QStringLiteral("В историю прибора «Неизвестно» добавлено новых записей: ")),
+                 qPrintable(logged[2]));
         QCOMPARE(form.Memo1, ExpectedLines());
         QCOMPARE(form.Label1->text(), QStringLiteral("Выполнено!"));
-        const TableRows expected = ExpectedRows();
         const TableRows& rows = form.Table()->Rows();
         QCOMPARE(int(rows.size()), int(expected.size()) + 1);
         QCOMPARE(rows[0][0], QStringLiteral("Дата"));
@@ -86,7 +105,7 @@ private Q_SLOTS:
         QTRY_COMPARE(form.Chart->PointCount(), points);
         QCOMPARE(form.Button1->text(), QStringLiteral("Чтение"));
         QVERIFY(form.Running);
-        QCOMPARE(ConsoleLines(form).size(), 5);
+        QCOMPARE(ConsoleLines(form).size(), 6);
     }
 
     void wrongLengthReply()
@@ -97,8 +116,12 @@ private Q_SLOTS:
         form.Button1->click();
         QVERIFY(WaitForWorkers(form));
         QCoreApplication::processEvents();
-        QCOMPARE(ConsoleLines(form).mid(4), QStringList({QStringLiteral("Прочитано неверное количество байт!"),
-                                                         QStringLiteral("Проверьте порт!")}));
+        QCOMPARE(ConsoleLines(form).mid(4, 2), QStringList({QStringLiteral("Прочитано неверное количество байт!"),
+                                                            QStringLiteral("Проверьте порт!")}));
+        // Beside them, where and why: the port, its rate, the block and the cause.
+        QCOMPARE(ConsoleLines(form).value(6), QStringLiteral("Порт %1, 115200 бод, блок 5 (адрес 0x0280): "
+                                                             "ответ короче 133 байт (пришло 132).")
+                                                  .arg(sim.Path()));
         QCOMPARE(form.Button1->text(), QStringLiteral("Чтение"));
         // Requests 0-4 are blocks (0,0) to (2,0): five blocks of 16 lines.
         QCOMPARE(form.Memo1, ExpectedLines().mid(0, 5 * 16));
@@ -131,6 +154,74 @@ private Q_SLOTS:
         QVERIFY(!lines.contains(QStringLiteral("Порт закрыт. Не удалось инициировать опрос концентрации.")));
     }
 
+    // Stop, then Read at once, while the reply asked for is still on its way (a slow
+    // line, an instrument that answers late): the stopped download lets that reply in
+    // before it lets the port go, and the new one, which waits for the port, reads the
+    // archive from its start. Its first blocks are enough to tell.
+    void stopThenReadWhileReplyOnItsWay_data()
+    {
+        QTest::addColumn<int>("baud");
+        QTest::addColumn<int>("delayMs");
+        QTest::newRow("1200 baud") << 1200 << 0;
+        QTest::newRow("9600 baud, 0.5 s late") << 9600 << 500;
+        QTest::newRow("9600 baud, 2 s late") << 9600 << 2000;
+        QTest::newRow("115200 baud, 1.5 s late") << 115200 << 1500;
+    }
+    void stopThenReadWhileReplyOnItsWay()
+    {
+        QFETCH(int, baud);
+        QFETCH(int, delayMs);
+        // Request 2 goes out as block 1 comes in; Stop comes while its reply is awaited.
+        SimProcess sim({QStringLiteral("--archive"), archivePath_, QStringLiteral("--baud"), QString::number(baud),
+                        QStringLiteral("--delay-at"), QStringLiteral("2:%1").arg(delayMs)});
+        QVERIFY(!sim.Path().isEmpty());
+        PointSettingsAt(sim.Path(), baud);
+        TestWindow form;
+        form.Button1->click();
+        QTRY_VERIFY_WITH_TIMEOUT(form.Memo1.size() >= 2 * 16, 30000);
+        form.Button1->click();  // Stop
+        QCOMPARE(form.Button1->text(), QStringLiteral("Чтение"));
+        form.Button1->click();  // Read again at once
+        QCOMPARE(form.Button1->text(), QStringLiteral("Стоп"));
+        // The log says why nothing happens yet while the late reply is awaited.
+        if (delayMs >= 500)
+            QVERIFY2(ConsoleLines(form).last().startsWith(QStringLiteral("Порт ещё занят остановленным считыванием")),
+                     qPrintable(ConsoleLines(form).last()));
+        QTRY_VERIFY_WITH_TIMEOUT(form.Memo1.size() >= 3 * 16, 30000);
+        QCOMPARE(form.Memo1.mid(0, 3 * 16), ExpectedLines().mid(0, 3 * 16));
+        form.Button1->click();  // Stop: enough
+        QVERIFY(WaitForWorkers(form));
+        const QStringList lines = ConsoleLines(form);
+        QVERIFY(!lines.contains(QStringLiteral("Прочитано неверное количество байт!")));
+        QVERIFY(!lines.contains(QStringLiteral("Порт закрыт. Не удалось инициировать опрос концентрации.")));
+    }
+
+    // A damaged reply is asked again as settings.ini's [Port] Retries allows, and the
+    // window's log names the block.
+    void retriesFromSettings()
+    {
+        SimProcess sim({QStringLiteral("--archive"), archivePath_, QStringLiteral("--fault"), QStringLiteral("long@7")});
+        PointSettingsAt(sim.Path());
+        {
+            QFile file(QString::fromLocal8Bit(qgetenv("GASARCHIVE_SETTINGS")));
+            QVERIFY(file.open(QIODevice::Append));
+            file.write("Retries=2\r\n");
+        }
+        TestWindow form;
+        form.Button1->click();
+        QTRY_VERIFY_WITH_TIMEOUT(form.Label1->text() == QStringLiteral("Выполнено!"), 60000);
+        QVERIFY(WaitForWorkers(form));
+        QTRY_VERIFY_WITH_TIMEOUT(!form.History()->Busy(), 30000);
+        QCoreApplication::processEvents();
+        QCOMPARE(form.Memo1, ExpectedLines());
+        const QStringList lines = ConsoleLines(form).mid(4);
+        QCOMPARE(lines.size(), 3);
+        QCOMPARE(lines.first(), QStringLiteral("Блок 7 (адрес 0x0380): ответ длиннее 133 байт (пришло 134). "
+                                               "Повторный запрос 1 из 2."));
+        QVERIFY(lines[1].startsWith(QStringLiteral("Записей: %1,").arg(ExpectedRows().size())));
+        QVERIFY(lines[2].startsWith(QStringLiteral("В историю прибора «Неизвестно» добавлено новых записей: ")));
+    }
+
     // What OK in the port dialog saves is what the next download opens.
     void portDialogChoiceUsedByNextDownload()
     {
@@ -149,6 +240,54 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(form.Label1->text() == QStringLiteral("Выполнено!"), 60000);
         QVERIFY(WaitForWorkers(form));
         QCOMPARE(form.Memo1, ExpectedLines());
+    }
+
+    // Sort and Open during a download start chart passes of their own; those must not
+    // give the button back while the download goes on (it would then read "Чтение" and
+    // a press would start another download instead of stopping this one).
+    void sortOrOpenDuringDownloadKeepsStop()
+    {
+        const QString small = dir_.filePath(QStringLiteral("small.tx1"));
+        QString error;
+        QVERIFY(WriteTableFile(small, {HeaderRow(), {"01.01.2015 10:00:00", "2,5", "ацетон"}}, &error));
+        SimProcess sim({QStringLiteral("--archive"), archivePath_, QStringLiteral("--baud"), QStringLiteral("9600")});
+        PointSettingsAt(sim.Path(), 9600);
+        TestWindow form;
+        form.Button1->click();
+        QTRY_VERIFY_WITH_TIMEOUT(form.ProgressBar1->value() >= 1, 30000);
+        form.Button3->click();  // Sort
+        form.nextFileName = small;
+        form.N6->trigger();     // Open
+        QTRY_COMPARE(form.Chart->PointCount(), 1);  // Open's chart pass has run to its end
+        QTest::qWait(200);
+        QCOMPARE(form.Button1->text(), QStringLiteral("Стоп"));
+        const int progress = form.ProgressBar1->value();
+        QTRY_VERIFY_WITH_TIMEOUT(form.ProgressBar1->value() > progress, 30000);  // still downloading
+        form.Button1->click();  // Stop
+        QVERIFY(WaitForWorkers(form));
+        QCOMPARE(form.Button1->text(), QStringLiteral("Чтение"));
+    }
+
+    // A chart pass belongs to the table it was started for: Read clears the chart, and
+    // a pass that Open started before it adds nothing to the new table's chart.
+    void olderChartPassStaysOutOfANewTable()
+    {
+        const QString big = dir_.filePath(QStringLiteral("big.tx1"));
+        TableRows rows{HeaderRow()};
+        for (int i = 0; i < 400000; ++i)
+            rows.push_back({QStringLiteral("01.01.2015 10:00:00"), QString::number(i % 100), QStringLiteral("ацетон")});
+        QString error;
+        QVERIFY(WriteTableFile(big, rows, &error));
+        PointSettingsAt(QStringLiteral("/nonexistent/tty"));
+        TestWindow form;
+        form.nextFileName = big;
+        form.N6->trigger();
+        QTest::qWait(20);       // the pass has taken the rows and is building its points
+        form.Button1->click();  // Read: a new, empty table
+        QVERIFY(WaitForWorkers(form));
+        QCoreApplication::processEvents();
+        QCOMPARE(form.Chart->PointCount(), 0);
+        QCOMPARE(form.Button1->text(), QStringLiteral("Стоп"));  // the set-up failure keeps it
     }
 
     // The README's picture: the window after a download of the demonstration archive.

@@ -94,7 +94,7 @@ private Q_SLOTS:
         QStringList titles;
         for (QAction* menu : menus)
             titles.append(menu->text());
-        QCOMPARE(titles, QStringList({"Файл", "Параметры", "История", "Справка"}));
+        QCOMPARE(titles, QStringList({"Файл", "Параметры", "Анализ", "История", "Справка"}));
         QCOMPARE(form.History()->AddTable->text(), QStringLiteral("Добавить таблицу в историю"));
         QCOMPARE(form.History()->OpenHistory->text(), QStringLiteral("Открыть историю прибора..."));
     }

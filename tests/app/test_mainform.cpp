@@ -24,17 +24,6 @@
 namespace {
 const QString kStartLine = QStringLiteral("Считывание началось");
 const QString kStopLine = QStringLiteral("Считывание остановлено пользователем");
-
-TableRows SampleRows()
-{
-    return {
-        {"Дата", "Концентрация", "Компонент"},
-        {"02.01.2015 10:00:00", "2,5", "ацетон"},
-        {"01.01.2015 10:00:00", "12,3 (Порог 1)", "толуол"},
-        {"01.01.2015 09:00:00", "Отказ", "пары ДТ"},
-        {"01.01.2015 10:00:00", "1", "ацетон"},
-    };
-}
 }  // namespace
 
 class TestMainForm : public QObject {
@@ -112,7 +101,10 @@ private Q_SLOTS:
         TestWindow form;
         form.Button1->click();
         QVERIFY(WaitForWorkers(form));
-        QTRY_COMPARE(ConsoleLines(form).last(), QStringLiteral("Порт закрыт. Не удалось инициировать опрос концентрации."));
+        // The fixed line, then where and why.
+        QTRY_COMPARE(ConsoleLines(form).mid(4), (QStringList{
+                         QStringLiteral("Порт закрыт. Не удалось инициировать опрос концентрации."),
+                         QStringLiteral("Порт /nonexistent/tty, 9600 бод: устройство не найдено (адаптер отключён?).")}));
         QCOMPARE(form.Button1->text(), QStringLiteral("Стоп"));
         QCOMPARE(form.ProgressBar1->value(), 0);
         QVERIFY(form.Memo1.isEmpty());
@@ -223,7 +215,8 @@ private Q_SLOTS:
         form.N2->trigger();
         QVERIFY(form.errors.isEmpty());
         QVERIFY(QFile::exists(base + QStringLiteral(".tx1")));
-        QCOMPARE(ConsoleLines(form).last(), QStringLiteral("Сохранен файл ") + base);
+        // The log names the file written, its ".tx1" included.
+        QCOMPARE(ConsoleLines(form).last(), QStringLiteral("Сохранен файл ") + base + QStringLiteral(".tx1"));
 
         TestWindow other;
         other.nextFileName = base + QStringLiteral(".tx1");

@@ -1,6 +1,7 @@
 // 100 downloads in a row against the simulator, each with one fault at a random request
-// (fixed seed): every ending must be the one the table of endings gives for that fault,
-// the port must open again after it, and memory must not grow from download to download.
+// and half of them with a retry (fixed seed): every ending must be the one the table of
+// endings gives for that fault, no damaged reply may become lines, the port must open
+// again after it, and memory must not grow from download to download.
 #include "tests/support/SimProcess.h"
 
 #include "common/RunGate.h"
@@ -45,13 +46,13 @@ public:
 
 // One download through potok on its own thread, this thread's event loop serving its
 // synchronised calls, as the window's does.
-bool Download(const QString& device, Viewer& viewer)
+bool Download(const QString& device, Viewer& viewer, int retries = 0, DownloadResult* result = nullptr)
 {
     QObject context;
     auto channel = std::make_shared<SyncChannel>(&context);
     std::atomic<bool> running{true};
     auto opener = std::make_shared<QtPortOpener>(device, 9600);
-    potok download(viewer, channel, RunGate(running, StopToken()), opener);
+    potok download(viewer, channel, RunGate(running, StopToken()), opener, retries);
     QEventLoop loop;
     QObject::connect(&download, &QThread::finished, &loop, &QEventLoop::quit);
     QTimer::singleShot(90000, &loop, &QEventLoop::quit);  // a hang fails the check below
@@ -59,6 +60,9 @@ bool Download(const QString& device, Viewer& viewer)
     loop.exec();
     const bool finished = download.isFinished();
     channel->Close();  // releases a hung download so the destructor can stop it
+    download.wait();
+    if (result)
+        *result = download.Result();
     return finished;
 }
 
@@ -134,9 +138,10 @@ private Q_SLOTS:
                 kind = QString::fromLatin1(kinds[rng() % 5]);
             silent += kind == QLatin1String("silent");
             const int at = int(rng() % (wire::kPages * wire::kHalves));
+            const int retries = int(rng() % 2);
             const QString fault = QStringLiteral("%1@%2").arg(kind).arg(at);
-            tried[kind]++;
-            const QByteArray what = QStringLiteral("download %1, %2").arg(i).arg(fault).toUtf8();
+            tried[kind + (retries ? QStringLiteral(" with a retry") : QString())]++;
+            const QByteArray what = QStringLiteral("download %1, %2, %3 retries").arg(i).arg(fault).arg(retries).toUtf8();
 
             SimProcess sim;
             QString error;
@@ -146,37 +151,29 @@ private Q_SLOTS:
                      qPrintable(error));
 
             Viewer viewer;
-            QVERIFY2(Download(link, viewer), what.constData());
+            DownloadResult result = DownloadResult::Unfinished;
+            QVERIFY2(Download(link, viewer, retries, &result), what.constData());
 
-            // What the wire delivered: the archive, but for the faulty reply.
-            std::vector<QByteArray> received = archive;
-            bool complete = false;
-            if (kind == QLatin1String("garbage")) {
-                // 133 random bytes are taken as a reply of the right length.
-                std::mt19937 simRng(7);  // the simulator's own generator and seed
-                QByteArray reply;
-                for (int k = 0; k < wire::kReplySize; ++k)
-                    reply += char(uint8_t(simRng()));
-                received[size_t(at)] = reply.mid(wire::kReplyDataOffset, wire::kBlockSize);
-                complete = true;
-            } else if (kind == QLatin1String("long")) {
-                // The surplus byte stays queued and leads every later read: each later
-                // reply read is one byte late, its data starting at the byte count (0x80).
-                for (int b = at + 1; b < int(received.size()); ++b)
-                    received[size_t(b)] = char(0x80) + archive[size_t(b)].left(wire::kBlockSize - 1);
-                complete = true;
-            }
-
-            if (complete) {
-                QVERIFY2(viewer.console.isEmpty(), what.constData());
+            // A damaged reply is asked again when a retry is allowed; silence and a lost
+            // line never are. Noise in reply to the very first request is asked again
+            // anyway: the framing is judged there.
+            const bool damaged = kind != QLatin1String("silent") && kind != QLatin1String("hangup");
+            const bool retried = damaged && (retries > 0 || (kind == QLatin1String("garbage") && at == 0));
+            if (retried) {
+                QVERIFY2(result == DownloadResult::Complete, what.constData());
+                QVERIFY2(viewer.console.size() == (retries > 0 && !(kind == QLatin1String("garbage") && at == 0)),
+                         what.constData());
                 QVERIFY2(viewer.decodings == 1 && viewer.processing == 1 && viewer.resets == 0, what.constData());
-                QCOMPARE(viewer.lines.size(), 8192);
-                QVERIFY2(viewer.lines == LinesOf(received, wire::kPages * wire::kHalves), what.constData());
+                QVERIFY2(viewer.lines == LinesOf(archive, wire::kPages * wire::kHalves), what.constData());
             } else {
-                // Short, paused, hung-up or silent: the wrong-length ending after the good blocks.
-                QVERIFY2(viewer.console == (QStringList{kWrongLength, kCheckPort}), what.constData());
+                // The wrong-length ending after the good blocks, and not a line of the bad one.
+                QVERIFY2(result == DownloadResult::WrongLength, what.constData());
+                QVERIFY2(viewer.console.mid(0, 2) == (QStringList{kWrongLength, kCheckPort}), what.constData());
+                QVERIFY2(viewer.console.size() == 3 &&
+                             viewer.console[2].startsWith(QStringLiteral("Порт %1, 9600 бод, блок %2 ").arg(link).arg(at)),
+                         qPrintable(viewer.console.join(u'|')));
                 QVERIFY2(viewer.resets == 1 && viewer.decodings == 0 && viewer.processing == 0, what.constData());
-                QVERIFY2(viewer.lines == LinesOf(received, at), what.constData());
+                QVERIFY2(viewer.lines == LinesOf(archive, at), what.constData());
             }
 
             // The download let the port go: it opens again at once.

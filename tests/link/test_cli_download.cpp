@@ -1,5 +1,7 @@
 // gasarchive-cli download against the simulator: exit codes, the raw image, the
-// decoded table, Ctrl-C, and the port taken from settings.ini.
+// decoded table, each kind of damage with and without retries, an instrument without
+// checksums, Ctrl-C (once: the reply on its way is let in, so a download started at once
+// reads the archive intact; twice: at once), and the port taken from settings.ini.
 #include "RecordingViewer.h"
 #include "tests/support/SimProcess.h"
 #include "decode/ArchiveRecord.h"
@@ -66,6 +68,46 @@ QByteArray ArchiveWithGaps()
     image.replace(60000, 5536, QByteArray(5536, char(0xFF)));
     return image;
 }
+
+// A download running in the background, its standard error read as it comes.
+struct CliProcess {
+    QProcess process;
+    QByteArray err;
+
+    void Start(const QTemporaryDir& dir, const QStringList& args)
+    {
+        process.setProcessEnvironment(Environment(dir));
+        process.start(Cli(), QStringList{"download"} + args);
+    }
+    // Waits until standard error holds text (or the process ends, or time runs out).
+    bool WaitFor(const QByteArray& text, int limitMs = 30000)
+    {
+        QElapsedTimer clock;
+        clock.start();
+        while (!err.contains(text) && clock.elapsed() < limitMs && process.state() != QProcess::NotRunning) {
+            process.waitForReadyRead(20);
+            err += process.readAllStandardError();
+        }
+        err += process.readAllStandardError();
+        return err.contains(text);
+    }
+    void Interrupt() { ::kill(pid_t(process.processId()), SIGINT); }
+    // The exit code once it has ended, or -1.
+    int Finish(int limitMs)
+    {
+        if (!process.waitForFinished(limitMs) || process.exitStatus() != QProcess::NormalExit)
+            return -1;
+        err += process.readAllStandardError();
+        return process.exitCode();
+    }
+    ~CliProcess()
+    {
+        if (process.state() != QProcess::NotRunning) {
+            process.kill();
+            process.waitForFinished();
+        }
+    }
+};
 }  // namespace
 
 class TestCliDownload : public QObject {
@@ -91,56 +133,174 @@ private Q_SLOTS:
         QVERIFY(rows == expected);
     }
 
-    void portFromSettings()
+    // settings.ini names the port, its rate and the retries when the arguments do not.
+    void fromSettings_data()
     {
+        QTest::addColumn<QStringList>("simArgs");
+        QTest::addColumn<QByteArray>("keys");
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<int>("exitCode");
+        QTest::newRow("port and rate") << QStringList() << QByteArray("BaudRate=115200\r\n") << QStringList() << 0;
+        QTest::newRow("retries") << QStringList{"--fault", "short@20"} << QByteArray("Retries=1\r\n") << QStringList()
+                                 << 0;
+        QTest::newRow("--retries over the setting") << QStringList{"--fault", "short@20"} << QByteArray("Retries=1\r\n")
+                                                    << QStringList{"--retries", "0"} << 4;
+    }
+    void fromSettings()
+    {
+        QFETCH(QStringList, simArgs);
+        QFETCH(QByteArray, keys);
+        QFETCH(QStringList, args);
+        QFETCH(int, exitCode);
         QTemporaryDir dir;
         SimProcess sim;
         const QByteArray image = PatternArchive();
-        QVERIFY(sim.Start(dir, image));
+        QVERIFY(sim.Start(dir, image, simArgs));
         QFile settings(dir.filePath("settings.ini"));
         QVERIFY(settings.open(QIODevice::WriteOnly));
-        settings.write("[Port]\r\nAddr=" + QFile::encodeName(sim.Link()) + "\r\nBaudRate=115200\r\n");
+        settings.write("[Port]\r\nAddr=" + QFile::encodeName(sim.Link()) + "\r\n" + keys);
         settings.close();
         const QString raw = dir.filePath("raw.bin");
-        const CliRun run = RunCli(dir, {"--raw", raw, "--out", dir.filePath("t.csv")});
-        QCOMPARE(run.exitCode, 0);
-        QCOMPARE(ReadAll(raw), image);
+        const CliRun run = RunCli(dir, args + QStringList{"--raw", raw, "--out", dir.filePath("t.csv")});
+        QCOMPARE(run.exitCode, exitCode);
+        if (exitCode == 0)
+            QCOMPARE(ReadAll(raw), image);
+        QCOMPARE(run.err.contains(QStringLiteral("Повторный запрос 1 из 1.")), keys.contains("Retries") && exitCode == 0);
     }
 
     void endings_data()
     {
-        QTest::addColumn<QString>("fault");
+        QTest::addColumn<QStringList>("simArgs");
         QTest::addColumn<bool>("portMissing");
+        QTest::addColumn<int>("retries");
         QTest::addColumn<int>("exitCode");
-        QTest::addColumn<int>("rawBytes");
+        QTest::addColumn<int>("rawBytes");  // -1: no raw file
         QTest::addColumn<QString>("message");
-        QTest::newRow("missing port") << "" << true << 3 << -1
+        const QString port = QStringLiteral("Проверьте порт!");
+        QTest::newRow("missing port") << QStringList() << true << 0 << 3 << -1
                                       << "Порт закрыт. Не удалось инициировать опрос концентрации.";
-        QTest::newRow("short reply") << "short@10" << false << 4 << 10 * 128 << "Прочитано неверное количество байт!";
-        QTest::newRow("short first reply") << "short@0" << false << 4 << -1 << "Проверьте порт!";
-        QTest::newRow("hangup") << "hangup@300" << false << 4 << 300 * 128 << "Проверьте порт!";
+        QTest::newRow("short reply") << QStringList{"--fault", "short@10"} << false << 0 << 4 << 10 * 128
+                                     << "ответ короче 133 байт (пришло 132)";
+        QTest::newRow("short first reply") << QStringList{"--fault", "short@0"} << false << 0 << 4 << -1 << port;
+        QTest::newRow("long reply") << QStringList{"--fault", "long@10"} << false << 0 << 4 << 10 * 128
+                                    << "ответ длиннее 133 байт";
+        QTest::newRow("pause in a reply") << QStringList{"--fault", "pause@10"} << false << 0 << 4 << 10 * 128
+                                          << "пауза дольше 200 мс внутри ответа";
+        QTest::newRow("noise") << QStringList{"--fault", "garbage@10"} << false << 0 << 4 << 10 * 128
+                               << "неверная контрольная сумма";
+        QTest::newRow("hangup") << QStringList{"--fault", "hangup@300"} << false << 0 << 4 << 300 * 128 << port;
+        QTest::newRow("short reply, a retry") << QStringList{"--fault", "short@10"} << false << 1 << 0 << 65536
+                                              << "Блок 10 (адрес 0x0500): ответ короче 133 байт (пришло 132). Повторный запрос 1 из 1.";
+        QTest::newRow("long reply, a retry") << QStringList{"--fault", "long@10"} << false << 1 << 0 << 65536
+                                             << "Повторный запрос 1 из 1.";
+        QTest::newRow("pause in a reply, retries") << QStringList{"--fault", "pause@10"} << false << 3 << 0 << 65536
+                                                   << "Повторный запрос 1 из 3.";
+        QTest::newRow("noise, a retry") << QStringList{"--fault", "garbage@10"} << false << 1 << 0 << 65536
+                                        << "Повторный запрос 1 из 1.";
+        QTest::newRow("hangup, retries") << QStringList{"--fault", "hangup@300"} << false << 2 << 4 << 300 * 128
+                                         << "связь с портом потеряна";
+        // The framing is judged on the first request, which is asked again when its reply fails the check.
+        QTest::newRow("noise first") << QStringList{"--fault", "garbage@0"} << false << 0 << 0 << 65536 << "Выполнено!";
+        QTest::newRow("no checksum") << QStringList{"--no-crc"} << false << 0 << 0 << 65536
+                                     << "Ответы прибора не содержат контрольной суммы: проверяется только их длина.";
+        QTest::newRow("no checksum, noise first") << QStringList{"--no-crc", "--fault", "garbage@0"} << false << 0 << 4
+                                                  << -1 << "ответы на один и тот же запрос различаются";
+        QTest::newRow("no checksum, noise first, a retry")
+            << QStringList{"--no-crc", "--fault", "garbage@0"} << false << 1 << 0 << 65536
+            << "Ответы прибора не содержат контрольной суммы";
+        QTest::newRow("no checksum, long reply") << QStringList{"--no-crc", "--fault", "long@30"} << false << 0 << 4
+                                                 << 29 * 128 << "ответ длиннее 133 байт";
     }
     void endings()
     {
-        QFETCH(QString, fault);
+        QFETCH(QStringList, simArgs);
         QFETCH(bool, portMissing);
+        QFETCH(int, retries);
         QFETCH(int, exitCode);
         QFETCH(int, rawBytes);
         QFETCH(QString, message);
         QTemporaryDir dir;
         SimProcess sim;
         const QByteArray image = PatternArchive();
-        QVERIFY(sim.Start(dir, image, fault.isEmpty() ? QStringList() : QStringList{"--fault", fault}));
+        QVERIFY(sim.Start(dir, image, simArgs));
         const QString port = portMissing ? dir.filePath("absent") : sim.Link();
         const QString raw = dir.filePath("raw.bin");
-        const CliRun run = RunCli(dir, {"--port", port, "--raw", raw, "--out", dir.filePath("t.tx1")});
+        const CliRun run = RunCli(dir, {"--port", port, "--baud", "57600", "--retries", QString::number(retries),
+                                        "--raw", raw, "--out", dir.filePath("t.tx1")});
         QCOMPARE(run.exitCode, exitCode);
         QVERIFY2(run.err.contains(message), qPrintable(run.err));
+        if (exitCode == 3 || exitCode == 4) {
+            // The cause, beside the fixed lines: the port and its rate.
+            QVERIFY2(run.err.contains(QStringLiteral("Порт %1, 57600 бод").arg(port)), qPrintable(run.err));
+        }
         if (rawBytes < 0) {
             QVERIFY(!QFile::exists(raw));
         } else {
             QCOMPARE(ReadAll(raw), image.left(rawBytes));
         }
+    }
+
+    // Ctrl-C while a reply is on its way, then a new download at once: the first lets
+    // that reply in before it lets the port go, so the second reads the archive as it
+    // is. The second is interrupted in turn once it has 32 blocks, enough to compare.
+    void interruptThenDownloadAtOnce_data()
+    {
+        QTest::addColumn<int>("baud");
+        QTest::addColumn<int>("delayMs");
+        QTest::newRow("9600, on time") << 9600 << 0;
+        QTest::newRow("9600, 2 s late") << 9600 << 2000;
+        QTest::newRow("115200, 1.5 s late") << 115200 << 1500;
+    }
+    void interruptThenDownloadAtOnce()
+    {
+        QFETCH(int, baud);
+        QFETCH(int, delayMs);
+        QTemporaryDir dir;
+        SimProcess sim;
+        const QByteArray image = ArchiveWithGaps();
+        // Reply 32 is the one asked for as block 31 comes in, when "(16/256)" is shown.
+        QVERIFY(sim.Start(dir, image, {"--baud", QString::number(baud), "--delay-at", QStringLiteral("32:%1").arg(delayMs)}));
+        const QStringList args{"--port", sim.Link(), "--baud", QString::number(baud)};
+        QElapsedTimer clock;
+        {
+            CliProcess first;
+            first.Start(dir, args + QStringList{"--raw", dir.filePath("first.bin")});
+            QVERIFY(first.WaitFor("(16/256)"));
+            first.Interrupt();
+            clock.start();
+            QCOMPARE(first.Finish(10000), 130);
+            QVERIFY2(first.err.contains(QByteArray("Ctrl-C ещё раз")), first.err.constData());
+        }
+        qInfo("the first download let the port go %lld ms after Ctrl-C", clock.elapsed());
+        CliProcess second;
+        second.Start(dir, args + QStringList{"--raw", dir.filePath("second.bin")});
+        QVERIFY(second.WaitFor("(16/256)"));
+        second.Interrupt();
+        QCOMPARE(second.Finish(10000), 130);
+        QVERIFY2(!second.err.contains(QByteArray("Проверьте порт!")), second.err.constData());
+        const QByteArray got = ReadAll(dir.filePath("second.bin"));
+        QVERIFY(got.size() >= 32 * 128);
+        QCOMPARE(got, image.left(got.size()));
+    }
+
+    // A reply 20 s late keeps the first Ctrl-C waiting; the second ends it at once.
+    void secondInterruptEndsAtOnce()
+    {
+        QTemporaryDir dir;
+        SimProcess sim;
+        QVERIFY(sim.Start(dir, PatternArchive(), {"--baud", "115200", "--delay-at", "32:20000"}));
+        CliProcess cli;
+        cli.Start(dir, {"--port", sim.Link()});
+        QVERIFY(cli.WaitFor("(16/256)"));
+        cli.Interrupt();
+        QVERIFY(cli.WaitFor("Ctrl-C ещё раз"));
+        QTest::qWait(500);
+        QCOMPARE(cli.process.state(), QProcess::Running);
+        QElapsedTimer clock;
+        clock.start();
+        cli.Interrupt();
+        QCOMPARE(cli.Finish(2000), 130);
+        QVERIFY(clock.elapsed() < 1000);
     }
 
     void interrupted()
@@ -181,6 +341,8 @@ private Q_SLOTS:
         QCOMPARE(RunCli(dir, {"--baud"}).exitCode, 2);
         QCOMPARE(RunCli(dir, {"--speed", "9600"}).exitCode, 2);
         QCOMPARE(RunCli(dir, {"--baud", "fast"}).exitCode, 2);
+        QCOMPARE(RunCli(dir, {"--retries", "-1"}).exitCode, 2);
+        QCOMPARE(RunCli(dir, {"--retries", "two"}).exitCode, 2);
     }
 };
 

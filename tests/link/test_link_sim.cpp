@@ -1,5 +1,6 @@
 // The download through the real QSerialPort binding against the simulator on a
-// pseudo-terminal: a full download, each fault's ending, stops, and exclusive use.
+// pseudo-terminal: a full download, each fault's ending with and without retries, an
+// instrument without checksums, stops, and exclusive use.
 #include "RecordingViewer.h"
 #include "tests/support/SimProcess.h"
 #include "link/QtSerialPort.h"
@@ -16,10 +17,10 @@ struct Download {
     RecordingViewer viewer;
     std::unique_ptr<potok> thread;
 
-    void Start(const QString& port, int baud = 115200)
+    void Start(const QString& port, int baud = 115200, int retries = 0)
     {
         thread = std::make_unique<potok>(viewer, sync, RunGate(running, stop),
-                                         std::make_shared<QtPortOpener>(port, baud));
+                                         std::make_shared<QtPortOpener>(port, baud), retries);
         thread->start();
     }
     bool Wait(int limitMs)
@@ -74,70 +75,105 @@ private Q_SLOTS:
     void faults_data()
     {
         QTest::addColumn<QString>("fault");
-        QTest::addColumn<bool>("wrongLength");
-        QTest::addColumn<QString>("label");
-        QTest::newRow("short") << "short@37" << true << "Получено: 4 KБ";
-        QTest::newRow("pause") << "pause@37" << true << "Получено: 4 KБ";
-        QTest::newRow("hangup") << "hangup@37" << true << "Получено: 4 KБ";
-        QTest::newRow("silent") << "silent@37" << true << "Получено: 4 KБ";
-        // A reply of the right length is taken whatever it holds.
-        QTest::newRow("garbage") << "garbage@37" << false << "";
-        // The surplus byte stays queued and begins the next reply.
-        QTest::newRow("long") << "long@37" << false << "";
+        QTest::addColumn<int>("retries");
+        QTest::addColumn<QString>("cause");  // empty: the download completes
+        QTest::newRow("short") << "short@37" << 0 << "ответ короче 133 байт (пришло 132)";
+        QTest::newRow("pause") << "pause@37" << 0 << "пауза дольше 200 мс внутри ответа (до неё пришло 60 байт)";
+        QTest::newRow("hangup") << "hangup@37" << 0 << "связь с портом потеряна";
+        QTest::newRow("silent") << "silent@37" << 0 << "прибор не ответил за 27 с";
+        // A reply of the right length that fails its check is damaged, not data.
+        QTest::newRow("garbage") << "garbage@37" << 0 << "неверная контрольная сумма";
+        // A surplus byte is the reply's own, not the start of the next one.
+        QTest::newRow("long") << "long@37" << 0 << "ответ длиннее 133 байт (пришло 134)";
+        QTest::newRow("short, a retry") << "short@37" << 1 << "";
+        QTest::newRow("pause, a retry") << "pause@37" << 1 << "";
+        QTest::newRow("garbage, a retry") << "garbage@37" << 1 << "";
+        QTest::newRow("long, a retry") << "long@37" << 1 << "";
+        QTest::newRow("long last reply") << "long@511" << 0 << "ответ длиннее 133 байт (пришло 134)";
+        QTest::newRow("long last reply, a retry") << "long@511" << 1 << "";
+        // A lost line is not asked again.
+        QTest::newRow("hangup, retries") << "hangup@37" << 2 << "связь с портом потеряна";
     }
     void faults()
     {
         QFETCH(QString, fault);
-        QFETCH(bool, wrongLength);
-        QFETCH(QString, label);
+        QFETCH(int, retries);
+        QFETCH(QString, cause);
         QTemporaryDir dir;
         SimProcess sim;
         const QByteArray image = PatternArchive();
         QVERIFY(sim.Start(dir, image, {"--fault", fault}));
+        const int at = fault.section(u'@', 1).toInt();
         Download d;
-        d.Start(sim.Link());
+        d.Start(sim.Link(), 115200, retries);
         QVERIFY(d.Wait(40000));  // a silent instrument takes 27.1 s to give up
-        if (wrongLength) {
-            QCOMPARE(d.viewer.console, (QStringList{"Прочитано неверное количество байт!", "Проверьте порт!"}));
+        if (!cause.isEmpty()) {
+            QCOMPARE(d.thread->Result(), DownloadResult::WrongLength);
+            QCOMPARE(d.viewer.console.mid(0, 2), (QStringList{"Прочитано неверное количество байт!", "Проверьте порт!"}));
+            QCOMPARE(d.viewer.console.size(), 3);
+            QVERIFY2(d.viewer.console[2].startsWith(QStringLiteral("Порт %1, 115200 бод, блок %2 ").arg(sim.Link()).arg(at)),
+                     qPrintable(d.viewer.console[2]));
+            QVERIFY2(d.viewer.console[2].contains(cause), qPrintable(d.viewer.console[2]));
             QCOMPARE(d.viewer.events.last(), QStringLiteral("reset"));
-            QCOMPARE(d.viewer.lines, ExpectedLines(image, 37 * 16));
-            QCOMPARE(d.viewer.received.last(), label);
+            QCOMPARE(d.viewer.lines, ExpectedLines(image, at * 16));
+            QCOMPARE(d.viewer.image.left(at * 128), image.left(at * 128));
         } else {
-            QVERIFY(d.viewer.console.isEmpty());
+            QCOMPARE(d.thread->Result(), DownloadResult::Complete);
+            QCOMPARE(d.viewer.console.size(), 1);
+            QVERIFY2(d.viewer.console[0].startsWith(QStringLiteral("Блок %1 ").arg(at)), qPrintable(d.viewer.console[0]));
+            QVERIFY(d.viewer.console[0].endsWith(QStringLiteral("Повторный запрос 1 из %1.").arg(retries)));
             QCOMPARE(d.viewer.events.last(), QStringLiteral("decode"));
-            QCOMPARE(d.viewer.lines.size(), 8192);
-            QCOMPARE(d.viewer.image.left(37 * 128), image.left(37 * 128));
-            if (fault.startsWith("garbage")) {
-                QVERIFY(d.viewer.image.mid(37 * 128, 128) != image.mid(37 * 128, 128));
-                QCOMPARE(d.viewer.image.mid(38 * 128), image.mid(38 * 128));
-            } else {
-                QCOMPARE(d.viewer.image.mid(37 * 128, 128), image.mid(37 * 128, 128));
-                // Block 38 is taken from the stray byte on: reply bytes 2..129 of its own reply.
-                QCOMPARE(d.viewer.image.mid(38 * 128 + 1, 127), image.mid(38 * 128, 127));
-            }
+            QCOMPARE(d.viewer.lines, ExpectedLines(image));
+            QCOMPARE(d.viewer.image, image);
         }
         if (fault.startsWith("hangup"))
             QVERIFY(!sim.NextPath().isEmpty());
         QVERIFY(PortOpens(sim.Link()));
     }
 
-    void stopDuringSilentRead()
+    // An instrument whose replies carry no checksum still downloads, on their length.
+    void noChecksum()
     {
         QTemporaryDir dir;
         SimProcess sim;
-        QVERIFY(sim.Start(dir, PatternArchive(), {"--fault", "silent@3"}));
+        const QByteArray image = PatternArchive();
+        QVERIFY(sim.Start(dir, image, {"--no-crc"}));
         Download d;
         d.Start(sim.Link());
-        QVERIFY(d.WaitFor([&] { return d.viewer.blocks == 3; }));
+        QVERIFY(d.Wait(30000));
+        QCOMPARE(d.thread->Result(), DownloadResult::Complete);
+        QCOMPARE(d.viewer.console,
+                 QStringList{"Ответы прибора не содержат контрольной суммы: проверяется только их длина."});
+        QCOMPARE(d.viewer.image, image);
+    }
+
+    // A stop while a late reply is awaited: the download holds the port until that
+    // reply is in, then ends quietly, and the next download reads the archive intact.
+    void stopDuringLateReply()
+    {
+        QTemporaryDir dir;
+        SimProcess sim;
+        const QByteArray image = PatternArchive();
+        QVERIFY(sim.Start(dir, image, {"--delay-at", "3:1500"}));
+        Download first;
+        first.Start(sim.Link());
+        QVERIFY(first.WaitFor([&] { return first.viewer.blocks == 3; }));
         QTest::qWait(300);
         QElapsedTimer clock;
         clock.start();
-        d.stop.RequestStop();
-        QVERIFY(d.Wait(3000));
+        first.stop.RequestStop();
+        QVERIFY(first.Wait(5000));
         qInfo("stopped after %lld ms", clock.elapsed());
-        QVERIFY(d.viewer.console.isEmpty());
-        QVERIFY(!d.viewer.events.contains("reset"));
-        QVERIFY(PortOpens(sim.Link()));
+        QVERIFY2(clock.elapsed() >= 900, "the port was let go before the late reply came");
+        QCOMPARE(first.thread->Result(), DownloadResult::Stopped);
+        QVERIFY(first.viewer.console.isEmpty());
+        QVERIFY(!first.viewer.events.contains("reset"));
+
+        Download second;
+        second.Start(sim.Link());
+        QVERIFY(second.Wait(20000));
+        QCOMPARE(second.thread->Result(), DownloadResult::Complete);
+        QCOMPARE(second.viewer.image, image);
     }
 
     void stopThenReadAgain()
@@ -154,6 +190,7 @@ private Q_SLOTS:
         first.Start(sim.Link());
         QVERIFY(first.Wait(10000));
         QCOMPARE(first.viewer.received.size(), 5);
+        QCOMPARE(first.thread->Result(), DownloadResult::Stopped);
 
         // The stopped download has let the port go: the next one reads it all.
         Download second;
@@ -174,7 +211,9 @@ private Q_SLOTS:
         Download second;
         second.Start(sim.Link());
         QVERIFY(second.Wait(5000));
-        QCOMPARE(second.viewer.console, QStringList{"Порт закрыт. Не удалось инициировать опрос концентрации."});
+        QCOMPARE(second.viewer.console.value(0), QStringLiteral("Порт закрыт. Не удалось инициировать опрос концентрации."));
+        QCOMPARE(second.viewer.console.value(1), QStringLiteral("Порт %1, 115200 бод: порт занят другой программой.").arg(sim.Link()));
+        QCOMPARE(second.thread->Result(), DownloadResult::SetUpFailure);
         // The first goes on undisturbed.
         const int blocks = first.viewer.blocks;
         QVERIFY(first.WaitFor([&] { return first.viewer.blocks > blocks + 2; }));
@@ -189,8 +228,11 @@ private Q_SLOTS:
         Download d;
         d.Start(dir.filePath("no-such-tty"));
         QVERIFY(d.Wait(5000));
-        QCOMPARE(d.viewer.console, QStringList{"Порт закрыт. Не удалось инициировать опрос концентрации."});
+        QCOMPARE(d.viewer.console, (QStringList{"Порт закрыт. Не удалось инициировать опрос концентрации.",
+                                                QStringLiteral("Порт %1, 115200 бод: устройство не найдено (адаптер отключён?).")
+                                                    .arg(dir.filePath("no-such-tty"))}));
         QVERIFY(d.viewer.received.isEmpty());
+        QCOMPARE(d.thread->Result(), DownloadResult::SetUpFailure);
     }
 };
 

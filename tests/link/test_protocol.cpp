@@ -1,10 +1,43 @@
 // The frame format: CRC-16/MODBUS, the read request, the simulator's request check,
-// the reply layout and the received texts.
+// the reply layout and its check, how a download learns the instrument's framing, and
+// the received texts.
+#include "link/FramingJudge.h"
 #include "link/Protocol.h"
 #include "link/potok.h"
-#include "settings/ComNames.h"
 
 #include <QtTest>
+
+namespace {
+// 128 data bytes that differ with seed.
+QByteArray Data(int seed)
+{
+    QByteArray data(128, Qt::Uninitialized);
+    for (int i = 0; i < data.size(); ++i)
+        data[i] = char(i * 7 + seed * 13);
+    return data;
+}
+QByteArray ReplyOf(const QByteArray& data) { return MakeReply(reinterpret_cast<const uint8_t*>(data.constData())); }
+QByteArray UnframedReplyOf(const QByteArray& data)
+{
+    return MakeUnframedReply(reinterpret_cast<const uint8_t*>(data.constData()));
+}
+// 133 bytes of line noise.
+QByteArray Noise(int seed)
+{
+    QByteArray noise(133, Qt::Uninitialized);
+    for (int i = 0; i < noise.size(); ++i)
+        noise[i] = char((i * 151 + seed * 97) ^ 0x5A);
+    return noise;
+}
+// The reply with its checksum recomputed over whatever its first 131 bytes now hold.
+QByteArray Reframed(QByteArray reply)
+{
+    const uint16_t crc = ModbusCrc16(reinterpret_cast<const uint8_t*>(reply.constData()), 131);
+    reply[131] = char(crc & 0xFF);
+    reply[132] = char(crc >> 8);
+    return reply;
+}
+}  // namespace
 
 class TestProtocol : public QObject {
     Q_OBJECT
@@ -91,9 +124,96 @@ private Q_SLOTS:
         const uint16_t crc = ModbusCrc16(reinterpret_cast<const uint8_t*>(r.constData()), 131);
         QCOMPARE(uint8_t(r[131]), uint8_t(crc & 0xFF));
         QCOMPARE(uint8_t(r[132]), uint8_t(crc >> 8));
-        QVERIFY(IsReplyLengthRight(133));
-        QVERIFY(!IsReplyLengthRight(132));
-        QVERIFY(!IsReplyLengthRight(134));
+    }
+
+    void framedReply_data()
+    {
+        QTest::addColumn<QByteArray>("reply");
+        QTest::addColumn<bool>("framed");
+        const QByteArray good = ReplyOf(Data(1));
+        auto changed = [&](int at, char value) {
+            QByteArray r = good;
+            r[at] = value;
+            return r;
+        };
+        QTest::newRow("instrument's reply") << good << true;
+        QTest::newRow("empty block") << ReplyOf(QByteArray(128, char(0xFF))) << true;
+        QTest::newRow("no checksum (00 00)") << UnframedReplyOf(Data(1)) << false;
+        QTest::newRow("one data bit flipped") << changed(60, char(good[60] ^ 0x01)) << false;
+        QTest::newRow("checksum bytes swapped") << good.left(131) + good.mid(132, 1) + good.mid(131, 1) << false;
+        // The checksum covers the header too, so a wrong header with a checksum to
+        // match is still no reply of this instrument.
+        QTest::newRow("address 02, checksum matching") << Reframed(changed(0, 0x02)) << false;
+        QTest::newRow("function 42, checksum matching") << Reframed(changed(1, 0x42)) << false;
+        QTest::newRow("byte count other than 80") << Reframed(changed(2, 0x7F)) << true;
+        QTest::newRow("132 bytes") << good.left(132) << false;
+        QTest::newRow("134 bytes") << good + QByteArray(1, '\0') << false;
+    }
+    void framedReply()
+    {
+        QFETCH(QByteArray, reply);
+        QFETCH(bool, framed);
+        QCOMPARE(IsFramedReply(reply), framed);
+    }
+
+    // A download learns the framing from the replies to its first request: "F" a reply
+    // carrying its checksum, "U" the same block without one ("Ux" with other trailing
+    // bytes), "F2" and "U2" another block, "N1" and "N2" noise.
+    void framingJudge_data()
+    {
+        QTest::addColumn<QStringList>("replies");
+        QTest::addColumn<QStringList>("verdicts");
+        QTest::addColumn<QString>("learned");  // framed, unframed or unknown at the end
+        QTest::newRow("framing instrument") << QStringList{"F", "F2"} << QStringList{"accept", "accept"} << "framed";
+        QTest::newRow("framing instrument, a damaged reply later")
+            << QStringList{"F", "N1", "U2", "F2"} << QStringList{"accept", "checksum", "checksum", "accept"} << "framed";
+        QTest::newRow("framing instrument, first reply noise")
+            << QStringList{"N1", "F"} << QStringList{"again", "accept"} << "framed";
+        QTest::newRow("framing instrument, first two replies noise")
+            << QStringList{"N1", "N2", "F"} << QStringList{"again", "disagree", "accept"} << "framed";
+        QTest::newRow("no checksum: the same reply twice")
+            << QStringList{"U", "U", "U2", "N1"} << QStringList{"again", "accept", "accept", "accept"} << "unframed";
+        QTest::newRow("no checksum, first reply noise")
+            << QStringList{"N1", "U", "U"} << QStringList{"again", "disagree", "accept"} << "unframed";
+        // Without a checksum the trailing bytes are the instrument's business: only the data counts.
+        QTest::newRow("no checksum, trailing bytes that change")
+            << QStringList{"U", "Ux"} << QStringList{"again", "accept"} << "unframed";
+        QTest::newRow("no checksum, noise after the first")
+            << QStringList{"U", "N1", "U"} << QStringList{"again", "disagree", "accept"} << "unframed";
+        QTest::newRow("nothing twice alike") << QStringList{"N1", "N2", "U"} << QStringList{"again", "disagree", "disagree"}
+                                             << "unknown";
+    }
+    void framingJudge()
+    {
+        QFETCH(QStringList, replies);
+        QFETCH(QStringList, verdicts);
+        QFETCH(QString, learned);
+        const QMap<QString, QByteArray> bytes{
+            {"F", ReplyOf(Data(1))},
+            {"F2", ReplyOf(Data(2))},
+            {"U", UnframedReplyOf(Data(1))},
+            {"U2", UnframedReplyOf(Data(2))},
+            {"Ux", UnframedReplyOf(Data(1)).left(131) + QByteArray::fromHex("1234")},
+            {"N1", Noise(1)},
+            {"N2", Noise(2)},
+        };
+        const QMap<FramingJudge::Verdict, QString> names{
+            {FramingJudge::Verdict::Accept, "accept"},
+            {FramingJudge::Verdict::AskAgain, "again"},
+            {FramingJudge::Verdict::BadChecksum, "checksum"},
+            {FramingJudge::Verdict::Disagree, "disagree"},
+        };
+        FramingJudge judge;
+        QStringList got;
+        int news = 0;
+        for (const QString& r : replies) {
+            got << names.value(judge.Judge(bytes.value(r)));
+            news += judge.TakeUnframedNews();
+        }
+        QCOMPARE(got, verdicts);
+        QCOMPARE(judge.Known() ? (judge.Framed() ? "framed" : "unframed") : QString("unknown"), learned);
+        // The log hears of an instrument without a checksum once.
+        QCOMPARE(news, learned == "unframed" ? 1 : 0);
     }
 
     void receivedText_data()
@@ -117,28 +237,6 @@ private Q_SLOTS:
             QVERIFY(text.contains(QChar(0x0411)));
     }
 
-    void portNames_data()
-    {
-        QTest::addColumn<QString>("name");
-        QTest::addColumn<QString>("device");
-        QTest::newRow("COM1") << "COM1" << "/dev/ttyS0";
-        QTest::newRow("COM32") << "COM32" << "/dev/ttyS31";
-        QTest::newRow("COM33") << "COM33" << "/dev/ttyUSB0";
-        QTest::newRow("com64") << "com64" << "/dev/ttyUSB31";
-        QTest::newRow("COM65") << "COM65" << "/dev/ttyACM0";
-        QTest::newRow("COM96") << "COM96" << "/dev/ttyACM31";
-        QTest::newRow("COM0") << "COM0" << "";
-        QTest::newRow("COM97") << "COM97" << "";
-        QTest::newRow("COM03") << "COM03" << "";
-        QTest::newRow("empty") << "" << "";
-        QTest::newRow("path") << "/tmp/sim/tty" << "/tmp/sim/tty";
-    }
-    void portNames()
-    {
-        QFETCH(QString, name);
-        QFETCH(QString, device);
-        QCOMPARE(DevicePathForPortName(name), device);
-    }
 };
 
 QTEST_GUILESS_MAIN(TestProtocol)

@@ -2,15 +2,14 @@
 #include "settings/IniInteger.h"
 #include "settings/SettingsStore.h"
 
+#include "tests/support/FileSizeLimit.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QtTest>
-
-#include <csignal>
-#include <sys/resource.h>
 
 namespace {
 
@@ -34,29 +33,6 @@ void WriteBytes(const QString& path, const QByteArray& bytes)
     QCOMPARE(file.write(bytes), bytes.size());
 }
 
-// Files larger than `bytes` cannot be written while this lives; it binds root too,
-// unlike file permissions.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        getrlimit(RLIMIT_FSIZE, &old_);
-        oldHandler_ = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = old_;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &old_);
-        std::signal(SIGXFSZ, oldHandler_);
-    }
-
-private:
-    rlimit old_{};
-    void (*oldHandler_)(int) = nullptr;
-};
-
 const QByteArray kNoFile;  // a null array: no file before (or after) the operation
 
 }  // namespace
@@ -79,6 +55,8 @@ private Q_SLOTS:
     void refusedWrite();
     void interruptedWriteLeavesOldFile();
     void filePath();
+    void fileLocation_data();
+    void fileLocation();
 
 private:
     QTemporaryDir dir_;
@@ -369,6 +347,39 @@ void TestSettingsStore::filePath()
     QCOMPARE(SettingsFilePath(), QCoreApplication::applicationDirPath() + QStringLiteral("/settings.ini"));
     if (!saved.isEmpty())
         qputenv("GASARCHIVE_SETTINGS", saved);
+}
+
+void TestSettingsStore::fileLocation_data()
+{
+    QTest::addColumn<QString>("exeDir");  // "@" stands for a temporary folder of the test's own
+    QTest::addColumn<bool>("iniBeside");
+    QTest::addColumn<bool>("beside");     // else the user's configuration folder
+    QTest::newRow("build folder") << "@/build/bin" << false << true;
+    QTest::newRow("build folder with its settings.ini") << "@/build/bin" << true << true;
+    QTest::newRow("package unpacked in a temporary folder") << "@/usr/bin" << false << true;
+    QTest::newRow("folder that cannot be written") << "/nonexistent/bin" << false << false;
+    QTest::newRow("/usr/bin, writable by root") << "/usr/bin" << false << false;
+    QTest::newRow("/usr/local/bin") << "/usr/local/bin" << false << false;
+    QTest::newRow("/opt") << "/opt/gasarchive/bin" << false << false;
+    QTest::newRow("/bin") << "/bin" << false << false;
+    QTest::newRow("/usr itself") << "/usr" << false << false;
+    QTest::newRow("a path leaving /usr") << "/usr/../tmp" << false << true;
+}
+
+void TestSettingsStore::fileLocation()
+{
+    QFETCH(QString, exeDir);
+    QFETCH(bool, iniBeside);
+    QFETCH(bool, beside);
+    exeDir.replace(QLatin1Char('@'), dir_.path());
+    if (exeDir.startsWith(dir_.path())) {
+        QVERIFY(QDir().mkpath(exeDir));
+        if (iniBeside)
+            WriteBytes(exeDir + QStringLiteral("/settings.ini"), "[Port]\r\nAddr=COM3\r\n");
+    }
+    const QString config = QStringLiteral("/home/someone/.config");
+    QCOMPARE(SettingsFileLocation(exeDir, config),
+             beside ? exeDir + QStringLiteral("/settings.ini") : config + QStringLiteral("/GasArchive/settings.ini"));
 }
 
 QTEST_GUILESS_MAIN(TestSettingsStore)

@@ -1,0 +1,61 @@
+#include "analysis/Analysis.h"
+
+namespace analysis {
+
+std::optional<Seconds> TableAnalysis::FirstReading() const
+{
+    std::optional<Seconds> first;
+    for (const SubstanceAnalysis& s : substances)
+        if (s.figures.first && (!first || *s.figures.first < *first))
+            first = s.figures.first;
+    return first;
+}
+
+std::optional<Seconds> TableAnalysis::LastReading() const
+{
+    std::optional<Seconds> last;
+    for (const SubstanceAnalysis& s : substances)
+        if (s.figures.last && (!last || *s.figures.last > *last))
+            last = s.figures.last;
+    return last;
+}
+
+TableAnalysis AnalyseRows(const TableRows& rows, std::size_t firstRow, const RowFilter& filter)
+{
+    CollectedRows collected = CollectRows(rows, firstRow, filter);
+    TableAnalysis result;
+    result.skippedRows = collected.skippedRows;
+    result.substances.reserve(collected.substances.size());
+    for (SubstanceRows& substance : collected.substances) {
+        SubstanceAnalysis s{std::move(substance), {}};
+        s.figures = ComputeFigures(s.rows.samples);
+        std::vector<Episode> episodes = FindEpisodes(s.rows.samples, int(result.substances.size()));
+        s.figures.episodes = int(episodes.size());
+        result.episodes.insert(result.episodes.end(), std::make_move_iterator(episodes.begin()),
+                               std::make_move_iterator(episodes.end()));
+        result.substances.push_back(std::move(s));
+    }
+    return result;
+}
+
+TableAnalysis KeepSubstances(const TableAnalysis& analysis, const QStringList& names)
+{
+    TableAnalysis kept;
+    kept.skippedRows = analysis.skippedRows;
+    std::vector<int> renumbered(analysis.substances.size(), -1);
+    for (std::size_t i = 0; i < analysis.substances.size(); ++i) {
+        if (!names.contains(analysis.substances[i].rows.name))
+            continue;
+        renumbered[i] = int(kept.substances.size());
+        kept.substances.push_back(analysis.substances[i]);
+    }
+    for (const Episode& e : analysis.episodes) {
+        if (renumbered[std::size_t(e.substance)] < 0)
+            continue;
+        kept.episodes.push_back(e);
+        kept.episodes.back().substance = renumbered[std::size_t(e.substance)];
+    }
+    return kept;
+}
+
+}  // namespace analysis

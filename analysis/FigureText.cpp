@@ -1,0 +1,45 @@
+#include "analysis/FigureText.h"
+
+#include <cmath>
+
+namespace analysis {
+
+QString FigureText(double value, QChar decimalPoint, int decimals)
+{
+    if (!std::isfinite(value))
+        return kNoFigure;
+    QString text = QString::number(value, 'f', decimals);
+    if (text.contains(u'.')) {
+        while (text.endsWith(u'0'))
+            text.chop(1);
+        if (text.endsWith(u'.'))
+            text.chop(1);
+    }
+    if (text == QLatin1String("-0"))
+        text = QStringLiteral("0");
+    text.replace(u'.', decimalPoint);
+    return text;
+}
+
+QString FigureText(const std::optional<double>& value, QChar decimalPoint, int decimals)
+{
+    return value ? FigureText(*value, decimalPoint, decimals) : kNoFigure;
+}
+
+QString TimeText(const std::optional<Seconds>& t) { return t ? FormatTableTime(*t) : kNoFigure; }
+
+QString DurationText(Seconds span)
+{
+    if (span < kMinute)
+        return QStringLiteral("%1 с").arg(std::max<Seconds>(span, 0));
+    const Seconds minutes = span / kMinute;
+    if (minutes < 60)
+        return span % kMinute ? QStringLiteral("%1 мин %2 с").arg(minutes).arg(span % kMinute)
+                              : QStringLiteral("%1 мин").arg(minutes);
+    const Seconds hours = minutes / 60;
+    if (hours < 48)
+        return QStringLiteral("%1 ч %2 мин").arg(hours).arg(minutes % 60, 2, 10, QLatin1Char('0'));
+    return QStringLiteral("%1 сут %2 ч").arg(hours / 24).arg(hours % 24);
+}
+
+}  // namespace analysis

@@ -1,0 +1,21 @@
+#pragma once
+// Figures as people read them: rounded to hundredths with trailing zeros dropped and
+// the given decimal separator (the system's in the window, the report and the
+// command line's table), a dash for a figure that does not exist.
+#include "analysis/TableTime.h"
+
+#include <QChar>
+#include <QString>
+#include <optional>
+
+namespace analysis {
+
+inline const QString kNoFigure = QStringLiteral("—");
+
+QString FigureText(double value, QChar decimalPoint, int decimals = 2);
+QString FigureText(const std::optional<double>& value, QChar decimalPoint, int decimals = 2);
+QString TimeText(const std::optional<Seconds>& t);  // DD.MM.YYYY HH:MM:SS or the dash
+// "2 ч 05 мин", "15 мин", "40 с", "0 с".
+QString DurationText(Seconds span);
+
+}  // namespace analysis

@@ -1,0 +1,144 @@
+#include "analysis/Readings.h"
+
+#include "analysis/LargeMemory.h"
+#include "common/DecimalNumber.h"
+
+#include <QHash>
+#include <algorithm>
+
+namespace analysis {
+
+namespace {
+
+const QString kFailure = QStringLiteral("Отказ");
+const QString kThreshold1 = QStringLiteral("(Порог 1)");
+const QString kThreshold2 = QStringLiteral("(Порог 2)");
+
+bool IsBlankRow(const TableRow& row)
+{
+    return row[0].isEmpty() && row[1].isEmpty() && row[2].isEmpty();
+}
+
+}  // namespace
+
+Concentration ReadConcentration(QStringView text)
+{
+    text = TrimBlanks(text);
+    Concentration c;
+    if (text == kFailure) {
+        c.kind = Concentration::Failure;
+        return c;
+    }
+    if (text.endsWith(kThreshold1)) {
+        c.mark = Mark::Threshold1;
+        text.chop(kThreshold1.size());
+    } else if (text.endsWith(kThreshold2)) {
+        c.mark = Mark::Threshold2;
+        text.chop(kThreshold2.size());
+    }
+    // The mark is written after one blank; the number must stand before it on its own.
+    if (c.mark != Mark::None && (text.isEmpty() || text.back() != u' '))
+        return {};
+    if (const std::optional<double> value = ReadDecimalNumber(text)) {
+        c.kind = Concentration::Reading;
+        c.value = *value;
+        return c;
+    }
+    return {};
+}
+
+namespace {
+
+// The substance index of each row's name: names are few and consecutive rows mostly
+// share one, so a comparison with the last name usually does instead of a lookup.
+// -1: a substance the filter leaves out.
+class SubstanceIndex {
+public:
+    explicit SubstanceIndex(const QString& wanted) : wanted_(wanted) {}
+
+    int Of(const QString& name)
+    {
+        if (last_ && *last_ == name)
+            return lastIndex_;
+        const auto it = index_.constFind(name);
+        if (it != index_.constEnd()) {
+            lastIndex_ = it.value();
+        } else {
+            const bool taken = wanted_.isEmpty() || name.trimmed().compare(wanted_, Qt::CaseInsensitive) == 0;
+            lastIndex_ = taken ? int(names_.size()) : -1;
+            index_.insert(name, lastIndex_);
+            if (taken)
+                names_.append(name);
+        }
+        last_ = &name;
+        return lastIndex_;
+    }
+    const QStringList& Names() const { return names_; }
+
+private:
+    QString wanted_;
+    QHash<QString, int> index_;
+    QStringList names_;
+    const QString* last_ = nullptr;
+    int lastIndex_ = -1;
+};
+
+}  // namespace
+
+CollectedRows CollectRows(const TableRows& rows, std::size_t firstRow, const RowFilter& filter)
+{
+    CollectedRows result;
+    if (firstRow >= rows.size())
+        return result;
+
+    // First how many rows each substance has, so that its rows go into a vector of the
+    // right size at once: a million rows are then laid out once, not copied while
+    // vectors grow (fresh memory is what costs here).
+    SubstanceIndex index(filter.substance.trimmed());
+    std::vector<std::size_t> counts;
+    for (std::size_t r = firstRow; r < rows.size(); ++r) {
+        const int s = index.Of(rows[r][2]);
+        if (s < 0)
+            continue;
+        if (std::size_t(s) >= counts.size())
+            counts.resize(std::size_t(s) + 1, 0);
+        ++counts[std::size_t(s)];
+    }
+    std::vector<SubstanceRows> found(counts.size());
+    for (std::size_t s = 0; s < found.size(); ++s) {
+        found[s].name = index.Names().at(qsizetype(s));
+        ReserveLarge(found[s].samples, counts[s]);
+    }
+
+    for (std::size_t r = firstRow; r < rows.size(); ++r) {
+        const TableRow& row = rows[r];
+        const std::optional<Seconds> time = ReadTableDateTime(row[0]);
+        const Concentration c = time ? ReadConcentration(row[1]) : Concentration{};
+        if (c.kind == Concentration::Other) {
+            if (!IsBlankRow(row))
+                ++result.skippedRows;
+            continue;
+        }
+        const int s = index.Of(row[2]);
+        if (s < 0 || (filter.from && *time < *filter.from) || (filter.to && *time > *filter.to))
+            continue;
+        found[std::size_t(s)].samples.push_back(
+            {*time, c.kind == Concentration::Reading ? c.value : 0.0, int(r), c.mark, c.kind == Concentration::Failure});
+    }
+
+    // A substance all of whose rows were left out is not in the table's analysis.
+    std::erase_if(found, [](const SubstanceRows& s) { return s.samples.empty(); });
+    for (SubstanceRows& substance : found) {
+        // Downloads come mostly in time order already; a stable sort keeps rows of the
+        // same date-time in table order.
+        auto& s = substance.samples;
+        const auto earlier = [](const Sample& a, const Sample& b) { return a.time < b.time; };
+        if (!std::is_sorted(s.begin(), s.end(), earlier))
+            std::stable_sort(s.begin(), s.end(), earlier);
+    }
+    std::sort(found.begin(), found.end(), [](const SubstanceRows& a, const SubstanceRows& b) { return a.name < b.name; });
+    result.substances = std::move(found);
+    return result;
+}
+
+}  // namespace analysis

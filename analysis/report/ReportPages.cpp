@@ -1,0 +1,54 @@
+#include "analysis/report/ReportPages.h"
+
+#include <QPainter>
+#include <QPdfWriter>
+
+namespace analysis {
+
+ReportPages::ReportPages(QPdfWriter& writer, QPainter& painter)
+    : writer_(writer), painter_(painter), unitsPerMm_(writer.resolution() / 25.4)
+{
+    // The writer's page margins are zero: the painter's origin is the paper's corner.
+    const QSizeF paper = writer.pageLayout().fullRectPoints().size() / 72.0 * 25.4;
+    column_ = QRectF(Mm(kMarginMm), Mm(kMarginMm), Mm(paper.width() - 2 * kMarginMm),
+                     Mm(paper.height() - 2 * kMarginMm - 5));
+    y_ = column_.top();
+}
+
+void ReportPages::Ensure(double height)
+{
+    if (y_ > column_.top() && height > Remaining())
+        NewPage();
+}
+
+void ReportPages::NewPage()
+{
+    NumberPage();
+    writer_.newPage();
+    ++page_;
+    y_ = column_.top();
+}
+
+void ReportPages::Finish() { NumberPage(); }
+
+void ReportPages::NumberPage()
+{
+    painter_.save();
+    painter_.setFont(Font(8));
+    painter_.setPen(QColor(90, 90, 90));
+    const QRectF foot(column_.left(), column_.bottom() + Mm(2), column_.width(), Mm(5));
+    painter_.drawText(foot, Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("Страница %1").arg(page_));
+    painter_.restore();
+}
+
+QFont ReportPages::Font(double points, bool bold)
+{
+    // DejaVu Sans has every Cyrillic letter; the fallback is the system's sans serif.
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setStyleHint(QFont::SansSerif);
+    font.setPointSizeF(points);
+    font.setBold(bold);
+    return font;
+}
+
+}  // namespace analysis

@@ -1,0 +1,127 @@
+#include "analysis/view/FiguresTable.h"
+
+#include "analysis/FigureText.h"
+#include "analysis/report/SubstanceColors.h"
+#include "common/DecimalNumber.h"
+
+#include <QHeaderView>
+#include <QScrollBar>
+#include <algorithm>
+#include <QPixmap>
+
+namespace analysis {
+
+namespace {
+
+QTableWidgetItem* Item(const QString& text, bool number)
+{
+    auto* item = new QTableWidgetItem(text);
+    item->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
+    if (number)
+        item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    return item;
+}
+
+QIcon Swatch(const QColor& color)
+{
+    QPixmap pixmap(12, 12);
+    pixmap.fill(color);
+    return QIcon(pixmap);
+}
+
+}  // namespace
+
+FiguresTable::FiguresTable(QWidget* parent) : QTableWidget(parent)
+{
+    setColumnCount(ColumnCount);
+    setHorizontalHeaderLabels({QStringLiteral("Вещество"), QStringLiteral("Показаний"), QStringLiteral("Отказов"),
+                               QStringLiteral("Мин."), QStringLiteral("Макс."), QStringLiteral("Среднее"),
+                               QStringLiteral("Макс. 15 мин"), QStringLiteral("Макс. 8 ч"), QStringLiteral("Порог 1"),
+                               QStringLiteral("Порог 2"), QStringLiteral("Эпизодов"), QStringLiteral("Первое"),
+                               QStringLiteral("Последнее"), QStringLiteral("Часов"), QStringLiteral("Предел")});
+    horizontalHeaderItem(Stel15Column)->setToolTip(
+        QStringLiteral("Наибольшее среднее за 15 минут от момента показания; время без данных считается нулём"));
+    horizontalHeaderItem(Twa8Column)->setToolTip(
+        QStringLiteral("Наибольшее среднее за 8 часов от момента показания; время без данных считается нулём"));
+    horizontalHeaderItem(HoursColumn)->setToolTip(QStringLiteral("Время, покрытое показаниями"));
+    horizontalHeaderItem(LimitColumn)->setToolTip(
+        QStringLiteral("Предел вещества: значения выше него выделяются красным. Пусто — без предела"));
+    verticalHeader()->hide();
+    verticalHeader()->setDefaultSectionSize(20);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
+                    | QAbstractItemView::AnyKeyPressed);
+    setWordWrap(false);
+    connect(this, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) {
+        if (!filling_ && item->column() == LimitColumn)
+            Q_EMIT LimitEdited(item->row(), item->text().trimmed());
+    });
+}
+
+void FiguresTable::Show(const TableAnalysis& analysis, const Limits& limits)
+{
+    analysis_ = &analysis;
+    filling_ = true;
+    const QChar point = SystemDecimalPoint();
+    setRowCount(int(analysis.substances.size()));
+    for (int r = 0; r < rowCount(); ++r) {
+        const SubstanceAnalysis& s = analysis.substances[std::size_t(r)];
+        const Figures& f = s.figures;
+        QTableWidgetItem* name = Item(s.rows.name, false);
+        name->setIcon(Swatch(SubstanceColor(r)));
+        setItem(r, NameColumn, name);
+        setItem(r, ReadingsColumn, Item(QString::number(f.readings), true));
+        setItem(r, FailuresColumn, Item(QString::number(f.failures), true));
+        setItem(r, MinColumn, Item(FigureText(f.min, point), true));
+        setItem(r, MaxColumn, Item(FigureText(f.max, point), true));
+        setItem(r, MeanColumn, Item(FigureText(f.mean, point), true));
+        setItem(r, Stel15Column, Item(FigureText(f.stel15Max, point), true));
+        setItem(r, Twa8Column, Item(FigureText(f.twa8Max, point), true));
+        setItem(r, Threshold1Column, Item(QString::number(f.threshold1), true));
+        setItem(r, Threshold2Column, Item(QString::number(f.threshold2), true));
+        setItem(r, EpisodesColumn, Item(QString::number(f.episodes), true));
+        setItem(r, FirstColumn, Item(TimeText(f.first), false));
+        setItem(r, LastColumn, Item(TimeText(f.last), false));
+        setItem(r, HoursColumn, Item(FigureText(f.hours, point), true));
+        QTableWidgetItem* limit = Item(QString(), true);
+        if (LimitKeyProblem(s.rows.name).isEmpty())
+            limit->setFlags(limit->flags() | Qt::ItemIsEditable);
+        else
+            limit->setToolTip(QStringLiteral("Предел не задать: %1").arg(LimitKeyProblem(s.rows.name)));
+        setItem(r, LimitColumn, limit);
+    }
+    filling_ = false;
+    ShowLimits(limits);
+    resizeColumnsToContents();
+    // As tall as its rows (a few substances), so the episodes get the rest.
+    const int rows = std::clamp(rowCount(), 3, 12);
+    setMaximumHeight(horizontalHeader()->sizeHint().height() + rows * verticalHeader()->defaultSectionSize()
+                     + horizontalScrollBar()->sizeHint().height() + 2 * frameWidth() + 2);
+}
+
+void FiguresTable::ShowLimits(const Limits& limits)
+{
+    if (!analysis_)
+        return;
+    filling_ = true;
+    const QChar point = SystemDecimalPoint();
+    const Column levels[] = {MinColumn, MaxColumn, MeanColumn, Stel15Column, Twa8Column};
+    for (int r = 0; r < rowCount(); ++r) {
+        const SubstanceAnalysis& s = analysis_->substances[std::size_t(r)];
+        const Figures& f = s.figures;
+        const std::optional<double> limit = LimitOf(limits, s.rows.name);
+        item(r, LimitColumn)->setText(limit ? LimitText(*limit, point) : QString());
+        const std::optional<double> figures[] = {f.min, f.max, f.mean, f.stel15Max, f.twa8Max};
+        for (int k = 0; k < 5; ++k) {
+            QTableWidgetItem* cell = item(r, levels[k]);
+            const bool over = AboveLimit(figures[k], limit);
+            cell->setForeground(over ? QBrush(OverLimitColor()) : QBrush());
+            QFont font = cell->font();
+            font.setBold(over);
+            cell->setFont(font);
+        }
+    }
+    filling_ = false;
+}
+
+}  // namespace analysis

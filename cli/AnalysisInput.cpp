@@ -1,0 +1,156 @@
+#include "cli/AnalysisInput.h"
+
+#include "cli/Commands.h"
+#include "cli/TableOutput.h"
+#include "tablefile/InputTable.h"
+
+#include <cstdio>
+
+namespace cli {
+
+namespace {
+
+// The value of an option given as "--name VALUE" or "--name=VALUE".
+bool TakeValue(const QStringList& args, qsizetype* i, const QString& name, QString* value, bool* matched,
+               QString* error)
+{
+    const QString& arg = args.at(*i);
+    *matched = false;
+    if (arg == name) {
+        *matched = true;
+        if (*i + 1 >= args.size()) {
+            *error = QStringLiteral("%1 needs a value").arg(name);
+            return false;
+        }
+        *value = args.at(++*i);
+        return true;
+    }
+    if (arg.startsWith(name + u'=')) {
+        *matched = true;
+        *value = arg.mid(name.size() + 1);
+        return true;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool ParseAnalysisArgs(const QStringList& args, int options, AnalysisArgs* parsed, QString* error)
+{
+    QString from, to, substance;
+    bool haveFrom = false, haveTo = false, haveSubstance = false;
+    for (qsizetype i = 0; i < args.size(); ++i) {
+        const QString& arg = args.at(i);
+        if (arg == QLatin1String("--help") || arg == QLatin1String("-h")) {
+            parsed->help = true;
+            return true;
+        }
+        if ((options & JsonOption) && arg == QLatin1String("--json")) {
+            parsed->json = true;
+            continue;
+        }
+        struct Valued {
+            const char* name;
+            QString* value;
+            bool* seen;
+            bool allowed;
+        };
+        bool outSeen = false;
+        const Valued valued[] = {{"--substance", &substance, &haveSubstance, true},
+                                 {"--from", &from, &haveFrom, true},
+                                 {"--to", &to, &haveTo, true},
+                                 {"--out", &parsed->out, &outSeen, (options & OutOption) != 0}};
+        bool matched = false;
+        for (const Valued& v : valued) {
+            if (!v.allowed)
+                continue;
+            if (!TakeValue(args, &i, QLatin1String(v.name), v.value, &matched, error))
+                return false;
+            if (matched) {
+                if (*v.seen) {
+                    *error = QStringLiteral("%1 is given twice").arg(QLatin1String(v.name));
+                    return false;
+                }
+                *v.seen = true;
+                break;
+            }
+        }
+        if (matched)
+            continue;
+        if (arg.startsWith(u'-') && arg.size() > 1) {
+            *error = QStringLiteral("unknown option %1").arg(arg);
+            return false;
+        }
+        if (!parsed->input.isEmpty()) {
+            *error = QStringLiteral("more than one input: %1 and %2").arg(parsed->input, arg);
+            return false;
+        }
+        parsed->input = arg;
+    }
+    if (parsed->input.isEmpty()) {
+        *error = QStringLiteral("no input file");
+        return false;
+    }
+    if (haveSubstance) {
+        if (substance.trimmed().isEmpty()) {
+            *error = QStringLiteral("--substance needs a name");
+            return false;
+        }
+        parsed->filter.substance = substance;
+    }
+    if (haveFrom) {
+        parsed->filter.from = analysis::ReadBoundTime(from, false);
+        if (!parsed->filter.from) {
+            *error = QStringLiteral("--from: \"%1\" is not a date (YYYY-MM-DD[ HH:MM[:SS]] or DD.MM.YYYY[ HH:MM[:SS]])")
+                         .arg(from);
+            return false;
+        }
+    }
+    if (haveTo) {
+        parsed->filter.to = analysis::ReadBoundTime(to, true);
+        if (!parsed->filter.to) {
+            *error = QStringLiteral("--to: \"%1\" is not a date (YYYY-MM-DD[ HH:MM[:SS]] or DD.MM.YYYY[ HH:MM[:SS]])")
+                         .arg(to);
+            return false;
+        }
+    }
+    if (parsed->filter.from && parsed->filter.to && *parsed->filter.from > *parsed->filter.to) {
+        *error = QStringLiteral("--from %1 is after --to %2").arg(from, to);
+        return false;
+    }
+    if ((options & OutOption) && parsed->out.isEmpty()) {
+        *error = QStringLiteral("--out FILE is required");
+        return false;
+    }
+    return true;
+}
+
+int RunAnalysisCommand(const QString& command, const QStringList& args, int options, const char* usage,
+                       const AnalysisAction& action)
+{
+    AnalysisArgs parsed;
+    QString error;
+    if (!ParseAnalysisArgs(args, options, &parsed, &error)) {
+        PrintError(command, error);
+        std::fputs(usage, stderr);
+        return Usage;
+    }
+    if (parsed.help) {
+        std::fputs(usage, stdout);
+        return Done;
+    }
+    InputTable table;
+    bool stoppedEarly = false;
+    if (!ReadInputTable(parsed.input, &table, &error, &stoppedEarly)) {
+        PrintError(command, error);
+        return BadFile;
+    }
+    if (stoppedEarly)
+        PrintError(command, error);
+    // Row 0 is the header row of a table file (or its first line) and of a decoded archive.
+    const analysis::TableAnalysis result = analysis::AnalyseRows(table.rows, 1, parsed.filter);
+    const int code = action(parsed, result);
+    return code != Done ? code : stoppedEarly ? BadFile : Done;
+}
+
+}  // namespace cli

@@ -1,0 +1,45 @@
+#pragma once
+// What the analysis commands (stats, episodes, report) share: their options and the
+// table they analyse.
+//
+//   IN [--substance NAME] [--from T] [--to T] [--json] [--out FILE]
+//
+// IN is a .tx1 or .csv table, a 65,536-byte archive image or a text of archive lines.
+// T is YYYY-MM-DD, YYYY-MM-DD HH:MM[:SS] (a "T" may stand for the blank) or
+// DD.MM.YYYY[ HH:MM[:SS]]; both ends are included, and a date alone as --to is the
+// whole day (a time without seconds the whole minute).
+#include "analysis/Analysis.h"
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+namespace cli {
+
+struct AnalysisArgs {
+    QString input;                // the table file or archive
+    analysis::RowFilter filter;
+    bool json = false;            // --json (stats, episodes)
+    QString out;                  // --out (report)
+    bool help = false;
+};
+
+// Which options a command takes beyond IN and the filters.
+enum AnalysisOption { JsonOption = 1, OutOption = 2 };
+
+// Parses args; false on a usage error, with the reason in *error.
+[[nodiscard]] bool ParseAnalysisArgs(const QStringList& args, int options, AnalysisArgs* parsed, QString* error);
+
+// What a command does with the analysis; returns its exit code.
+using AnalysisAction = std::function<int(const AnalysisArgs& args, const analysis::TableAnalysis& analysis)>;
+
+// The whole of an analysis command: parses args (a usage error prints `usage` on
+// standard error and gives Usage), answers --help, reads IN and analyses it, then
+// runs `action`. An input that cannot be read gives BadFile and no action; an archive
+// that breaks off at a line that is no record is analysed up to it, and the exit code
+// is BadFile unless the action failed otherwise. Messages go to standard error under
+// the command's name. A history query would give its rows here in place of a file.
+int RunAnalysisCommand(const QString& command, const QStringList& args, int options, const char* usage,
+                       const AnalysisAction& action);
+
+}  // namespace cli

@@ -1,0 +1,36 @@
+#pragma once
+// The download's log lines beyond the fixed ones: which port, at what rate, which
+// block, and what went wrong, in the program's words. Pure, so tests read them
+// without a port.
+#include "link/BlockExchange.h"
+#include "link/SerialPort.h"
+
+#include <QString>
+
+namespace messages {
+// The fixed lines of the endings.
+inline constexpr char kSetUpFailure[] = "Порт закрыт. Не удалось инициировать опрос концентрации.";
+inline constexpr char kWrongLength[] = "Прочитано неверное количество байт!";
+inline constexpr char kCheckPort[] = "Проверьте порт!";
+
+// "COM3 (/dev/ttyS2)", or the path alone when the port was named by its path.
+QString PortLabel(const QString& name, const QString& device);
+
+// Why the port could not be set up: "Порт COM3 (/dev/ttyS2), 9600 бод: порт занят другой программой."
+QString SetUpFailureDetail(const OpenResult& opened, bool configureRefused);
+
+// What was wrong with a reply of received bytes.
+QString FaultText(ReplyFault fault, int received);
+
+// "блок 37 (адрес 0x1280)"
+QString BlockLabel(int block);
+
+// A damaged block asked again: attempt of retries.
+QString RetryLine(int block, ReplyFault fault, int received, int attempt, int retries);
+
+// The block that stayed damaged and ended the download.
+QString DamagedDetail(const QString& portLabel, int baud, const BlockResult& result, int block);
+
+// Said once a download finds that the instrument's replies carry no checksum.
+QString UnframedLine();
+}  // namespace messages

@@ -1,0 +1,200 @@
+// gasarchive-cli report read back with poppler's tools: A4 pages (pdfinfo), the
+// heading, names, figures and episodes as text (pdftotext), vector only, no picture
+// (pdfimages), and the over-limit colour in the page streams (Python's zlib).
+#include "CliRun.h"
+#include "ReferenceFigures.h"
+#include "common/ArchiveFacts.h"
+#include "tests/support/MeasurementTable.h"
+
+#include <QDate>
+#include <QDir>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+QString Tool(const QString& program, const QStringList& args)
+{
+    QProcess p;
+    p.start(program, args);
+    if (!p.waitForFinished(60000))
+        return {};
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+QString PdfText(const QString& path) { return Tool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")}); }
+
+// The fill and stroke colours the page streams set, as "r g b" texts.
+QStringList PdfColours(const QString& path)
+{
+    static const char* const kScript =
+        "import re, sys, zlib\n"
+        "data = open(sys.argv[1], 'rb').read()\n"
+        "found = set()\n"
+        "for m in re.finditer(rb'stream\\r?\\n(.*?)\\r?\\nendstream', data, re.S):\n"
+        "    try:\n"
+        "        body = zlib.decompress(m.group(1))\n"
+        "    except zlib.error:\n"
+        "        body = m.group(1)\n"
+        "    for c in re.findall(rb'([0-9.]+ [0-9.]+ [0-9.]+) (?:rg|RG|scn|SCN)\\b', body):\n"
+        "        found.add(' '.join('%.2f' % float(x) for x in c.split()))\n"
+        "print('\\n'.join(sorted(found)))\n";
+    return Tool(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), QString::fromLatin1(kScript), path})
+        .split(u'\n', Qt::SkipEmptyParts);
+}
+
+QString Ddmmyyyy(qint64 t) { return QDateTime::fromSecsSinceEpoch(t, Qt::UTC).toString(QStringLiteral("dd.MM.yyyy HH:mm:ss")); }
+
+const QString kOverLimit = QStringLiteral("0.80 0.00 0.00");
+
+}  // namespace
+
+class TestAnalysisReport : public QObject {
+    Q_OBJECT
+    QTemporaryDir dir_;
+    QProcessEnvironment env_;
+
+    QString Path(const QString& name) const { return dir_.filePath(name); }
+
+    void UseSettings(const QString& text)
+    {
+        QStringEncoder encoder("windows-1251");
+        QVERIFY(WriteBytes(Path("settings.ini"), encoder(text)));
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY(dir_.isValid());
+        env_ = QProcessEnvironment::systemEnvironment();
+        env_.insert(QStringLiteral("GASARCHIVE_SETTINGS"), Path("settings.ini"));
+    }
+
+    void weekReport()
+    {
+        UseSettings(QStringLiteral("[type]\r\nulo=ФГ-1\r\n"));
+        MeasurementTableOptions week;
+        week.days = 7;
+        week.rows = 100000;
+        const TableRows rows = MakeMeasurementTable(week);
+        QVERIFY(WriteBytes(Path("week.tx1"), Tx1Bytes(rows)));
+        const QString pdf = Path("week.pdf");
+        const CliResult r = RunCli({"report", Path("week.tx1"), "--out", pdf}, env_);
+        QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+        QVERIFY(r.out.isEmpty());
+
+        const QString info = Tool(QStringLiteral("pdfinfo"), {pdf});
+        QVERIFY2(QRegularExpression(QStringLiteral("Page size:\\s+59[56](\\.\\d+)? x 84[12](\\.\\d+)? pts \\(A4\\)")).match(info).hasMatch(), qPrintable(info));
+        const int pages = QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(info).captured(1).toInt();
+        QVERIFY2(pages >= 2, qPrintable(info));
+        // Vector only: no picture in any page.
+        const QStringList images = Tool(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf}).split(u'\n', Qt::SkipEmptyParts);
+        QCOMPARE(images.size(), 2);  // the column captions and the rule under them
+
+        const QString text = PdfText(pdf);
+        const reference::Result ref = reference::Calculate(rows);
+        qint64 first = std::numeric_limits<qint64>::max(), last = 0;
+        for (const reference::Figures& f : ref.figures) {
+            if (f.first)
+                first = std::min(first, *f.first), last = std::max(last, *f.last);
+        }
+        for (const QString& expected :
+             {QStringLiteral("Отчёт об измерениях"), QStringLiteral("Прибор: ФГ-1"), QStringLiteral("Источник: week.tx1"),
+              QStringLiteral("Период: %1 — %2").arg(Ddmmyyyy(first), Ddmmyyyy(last)),
+              QStringLiteral("Отчёт составлен: ") + QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy")),
+              QStringLiteral("Показатели"), QStringLiteral("Эпизоды превышения порогов"), QStringLiteral("Порог 2"),
+              QStringLiteral("Страница %1").arg(pages)})
+            QVERIFY2(text.contains(expected), qPrintable(expected));
+        // Each substance's counts stand on its line of the figures table.
+        for (auto it = ref.figures.cbegin(); it != ref.figures.cend(); ++it) {
+            const reference::Figures& f = it.value();
+            const QRegularExpression line(QStringLiteral("%1\\s+%2\\s+%3\\s+%4\\s+%5\\s+%6\\s+%7")
+                                              .arg(it.key()).arg(f.readings).arg(f.failures).arg(f.t1).arg(f.t2).arg(f.episodes)
+                                              .arg(QRegularExpression::escape(Ddmmyyyy(*f.first))));
+            QVERIFY2(line.match(text).hasMatch(), qPrintable(it.key()));
+        }
+        // The episodes table, in order.
+        QVERIFY(!ref.episodes.empty());
+        const reference::Episode& e = ref.episodes.front();
+        QVERIFY2(QRegularExpression(QStringLiteral("1\\s+%1\\s+Порог %2\\s+%3\\s+%4")
+                                        .arg(e.substance).arg(e.level)
+                                        .arg(QRegularExpression::escape(Ddmmyyyy(e.start)), QRegularExpression::escape(Ddmmyyyy(e.end))))
+                     .match(text).hasMatch(), "first episode");
+        const reference::Episode& z = ref.episodes.back();
+        QVERIFY2(QRegularExpression(QStringLiteral("\\b%1\\s+%2\\s+Порог %3\\s+%4")
+                                        .arg(ref.episodes.size()).arg(z.substance).arg(z.level)
+                                        .arg(QRegularExpression::escape(Ddmmyyyy(z.start))))
+                     .match(text).hasMatch(), "last episode");
+        QVERIFY(!PdfColours(pdf).contains(kOverLimit));  // no limits, nothing red
+    }
+
+    void limitsAreRed()
+    {
+        UseSettings(QStringLiteral("[Limits]\r\nтолуол=15,5\r\nацетон=\r\n"));
+        const TableRows rows{HeaderRow(),
+                             {"01.03.2024 10:00:00", "12,5", "толуол"},
+                             {"01.03.2024 10:05:00", "20 (Порог 1)", "толуол"},
+                             {"01.03.2024 10:06:00", "4", "ацетон"}};
+        QVERIFY(WriteBytes(Path("limits.tx1"), Tx1Bytes(rows)));
+        const CliResult r = RunCli({"report", Path("limits.tx1"), "--out", Path("limits.pdf")}, env_);
+        QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+        const QString text = PdfText(Path("limits.pdf"));
+        QVERIFY2(text.contains(QStringLiteral("толуол (предел 15")), qPrintable(text));
+        QVERIFY(!text.contains(QStringLiteral("ацетон (предел")));
+        QVERIFY(PdfColours(Path("limits.pdf")).contains(kOverLimit));
+
+        // Under the limit nothing is red.
+        UseSettings(QStringLiteral("[Limits]\r\nтолуол=50\r\n"));
+        QCOMPARE(RunCli({"report", Path("limits.tx1"), "--out", Path("limits.pdf")}, env_).exitCode, 0);
+        QVERIFY(!PdfColours(Path("limits.pdf")).contains(kOverLimit));
+    }
+
+    void filtersAndEmptyTables()
+    {
+        UseSettings(QString());
+        const TableRows rows{HeaderRow(),
+                             {"01.03.2024 10:00:00", "12,5", "толуол"},
+                             {"02.03.2024 10:06:00", "4", "ацетон"}};
+        QVERIFY(WriteBytes(Path("two.tx1"), Tx1Bytes(rows)));
+        QCOMPARE(RunCli({"report", Path("two.tx1"), "--out", Path("one.pdf"), "--substance", "толуол", "--to", "2024-03-01"}, env_).exitCode, 0);
+        const QString one = PdfText(Path("one.pdf"));
+        QVERIFY(one.contains(QStringLiteral("Отбор строк: вещество «толуол», по 01.03.2024 23:59:59")));
+        QVERIFY(!one.contains(QStringLiteral("ацетон")));
+        QVERIFY(one.contains(QStringLiteral("Прибор: Неизвестно")));
+
+        QVERIFY(WriteBytes(Path("empty.tx1"), Tx1Bytes({HeaderRow()})));
+        QCOMPARE(RunCli({"report", Path("empty.tx1"), "--out", Path("empty.pdf")}, env_).exitCode, 0);
+        const QString empty = PdfText(Path("empty.pdf"));
+        QVERIFY(empty.contains(QStringLiteral("Период: показаний нет")));
+        QVERIFY(empty.contains(QStringLiteral("Эпизодов нет.")));
+    }
+
+    void errors()
+    {
+        QVERIFY(WriteBytes(Path("ok.tx1"), Tx1Bytes({HeaderRow(), {"01.03.2024 10:00:00", "1", "толуол"}})));
+        CliResult r = RunCli({"report", Path("ok.tx1")}, env_);
+        QCOMPARE(r.exitCode, 2);
+        QVERIFY(r.err.contains(QStringLiteral("--out FILE is required")));
+
+        r = RunCli({"report", Path("ok.tx1"), "--out", Path("no/such/folder/r.pdf")}, env_);
+        QCOMPARE(r.exitCode, 5);
+        QVERIFY2(r.err.contains(QStringLiteral("Не удалось записать отчёт")), qPrintable(r.err));
+        QVERIFY(!QFile::exists(Path("no/such/folder/r.pdf")));
+
+        r = RunCli({"report", Path("ok.tx1"), "--out", dir_.path()}, env_);
+        QCOMPARE(r.exitCode, 5);
+
+        // A bad input leaves an older report as it was.
+        QVERIFY(WriteBytes(Path("old.pdf"), "old"));
+        r = RunCli({"report", Path("missing.tx1"), "--out", Path("old.pdf")}, env_);
+        QCOMPARE(r.exitCode, 5);
+        QFile old(Path("old.pdf"));
+        QVERIFY(old.open(QIODevice::ReadOnly));
+        QCOMPARE(old.readAll(), QByteArray("old"));
+        QVERIFY(QDir(dir_.path()).entryList({"*.pdf.*", ".*pdf*"}, QDir::Files | QDir::Hidden).isEmpty());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestAnalysisReport)
+#include "test_analysis_report.moc"
