@@ -228,6 +228,29 @@ private Q_SLOTS:
             QVERIFY2(run.err.contains(QStringLiteral("no instrument named \"nobody\"")), qPrintable(run.err));
     }
 
+    // The analysis of an instrument's history is the analysis of the same records in a file.
+    void statsFromHistory()
+    {
+        const QString db = backend_.NewHistory();
+        QCOMPARE(Run({"history", "import", File("ring10000.bin"), File("ring14000.txt"), "--instrument", "S", "--db", db})
+                     .exitCode,
+                 0);
+        QString error;
+        QVERIFY2(WriteTableFile(File("union.tx1"), RingTable(1809, 14000), &error), qPrintable(error));
+        for (const QStringList& filters : {QStringList{}, QStringList{"--substance", "ТОЛУОЛ", "--from", "2015-03-01"}}) {
+            const CliRun fromFile = Run(QStringList{"stats", File("union.tx1"), "--json"} + filters);
+            const CliRun fromHistory =
+                Run(QStringList{"stats", "--history", "--instrument", "S", "--db", db, "--json"} + filters);
+            QCOMPARE(fromFile.exitCode, 0);
+            QCOMPARE(fromHistory.exitCode, 0);
+            QVERIFY(fromFile.out.contains("\"readings\""));
+            QCOMPARE(fromHistory.out, fromFile.out);
+        }
+        QCOMPARE(Run({"stats", File("union.tx1"), "--history", "--db", db}).exitCode, 2);
+        QCOMPARE(Run({"stats", File("union.tx1"), "--db", db}).exitCode, 2);
+        QCOMPARE(Run({"episodes", "--history", "--db", db}).exitCode, 2);
+    }
+
     void usageErrors_data()
     {
         QTest::addColumn<QStringList>("args");
