@@ -5,6 +5,7 @@
 #include "app/CellColor.h"
 #include "app/CellCopy.h"
 #include "app/EdgeAnchors.h"
+#include "app/HistoryMenu.h"
 #include "app/ResultsModel.h"
 #include "app/SearchFooter.h"
 #include "app/TForm2.h"
@@ -53,6 +54,7 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent)
     BuildMenus();
     BuildShortcuts();
     pipeline_ = std::make_unique<WorkerPipeline>(this, runningFlag_, *this, *this, *this);
+    history_ = std::make_unique<HistoryMenu>(*this);
     ReadStartupSettings();
 }
 
@@ -189,6 +191,8 @@ void TMainForm::ShowDone()
 {
     SetStatus(QStringLiteral("Выполнено!"));
     Log(RecordSpanText(SpanOfRecords(table_->Rows())));
+    // Only a download decoded to its end comes here: it goes into the history.
+    history_->DownloadComplete(Memo1);
 }
 
 void TMainForm::StartChart() { StartChartPass(true); }

@@ -16,6 +16,7 @@
 
 class ChartView;
 class EdgeAnchors;
+class HistoryMenu;
 class QAction;
 class QCheckBox;
 class QFileDialog;
@@ -81,6 +82,7 @@ public:
 
     ResultsModel* Table() const { return table_; }
     SearchFooter* Footer() const { return footer_; }
+    HistoryMenu* History() const { return history_.get(); }  // the "История" menu
     // Appends one line to the log.
     void Log(const QString& line);
     // Whether any worker thread of this window is still running.
@@ -157,6 +159,7 @@ private:
     std::unique_ptr<WorkerPipeline> pipeline_;
     bool shownOnce_ = false;
     QPointer<analysis::AnalysisWindow> analysis_;  // made on first use, kept for the window's life
+    std::unique_ptr<HistoryMenu> history_;  // goes before the controls its work reports to
 };
 
 extern TMainForm* MainForm;

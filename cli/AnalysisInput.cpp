@@ -1,6 +1,8 @@
 #include "cli/AnalysisInput.h"
 
 #include "cli/Commands.h"
+#include "cli/HistoryInput.h"
+#include "cli/HistoryOptions.h"
 #include "cli/TableOutput.h"
 #include "tablefile/InputTable.h"
 
@@ -49,6 +51,19 @@ bool ParseAnalysisArgs(const QStringList& args, int options, AnalysisArgs* parse
             parsed->json = true;
             continue;
         }
+        if (options & HistoryOption) {
+            if (arg == QLatin1String("--history")) {
+                parsed->history = true;
+                continue;
+            }
+            const OptionTaken taken = TakeHistoryOption(args, &i, &parsed->historyOptions, false);
+            if (taken == OptionTaken::MissingValue) {
+                *error = QStringLiteral("%1 needs a value").arg(arg.section(u'=', 0, 0));
+                return false;
+            }
+            if (taken == OptionTaken::Yes)
+                continue;
+        }
         struct Valued {
             const char* name;
             QString* value;
@@ -87,7 +102,15 @@ bool ParseAnalysisArgs(const QStringList& args, int options, AnalysisArgs* parse
         }
         parsed->input = arg;
     }
-    if (parsed->input.isEmpty()) {
+    if (parsed->history && !parsed->input.isEmpty()) {
+        *error = QStringLiteral("an input file and --history: one or the other");
+        return false;
+    }
+    if (!parsed->history && (parsed->historyOptions.instrument || parsed->historyOptions.database)) {
+        *error = QStringLiteral("--instrument and --db go with --history");
+        return false;
+    }
+    if (parsed->input.isEmpty() && !parsed->history) {
         *error = QStringLiteral("no input file");
         return false;
     }
@@ -141,7 +164,10 @@ int RunAnalysisCommand(const QString& command, const QStringList& args, int opti
     }
     InputTable table;
     bool stoppedEarly = false;
-    if (!ReadInputTable(parsed.input, &table, &error, &stoppedEarly)) {
+    if (parsed.history) {
+        if (!ReadHistoryTable(command, parsed.historyOptions, &table.rows))
+            return BadFile;
+    } else if (!ReadInputTable(parsed.input, &table, &error, &stoppedEarly)) {
         PrintError(command, error);
         return BadFile;
     }

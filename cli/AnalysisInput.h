@@ -9,6 +9,7 @@
 // DD.MM.YYYY[ HH:MM[:SS]]; both ends are included, and a date alone as --to is the
 // whole day (a time without seconds the whole minute).
 #include "analysis/Analysis.h"
+#include "history/HistorySettings.h"
 
 #include <QString>
 #include <QStringList>
@@ -22,10 +23,12 @@ struct AnalysisArgs {
     bool json = false;            // --json (stats, episodes)
     QString out;                  // --out (report)
     bool help = false;
+    bool history = false;         // --history: the archive history in place of IN
+    HistoryOverrides historyOptions;  // with --history: --instrument, --db
 };
 
 // Which options a command takes beyond IN and the filters.
-enum AnalysisOption { JsonOption = 1, OutOption = 2 };
+enum AnalysisOption { JsonOption = 1, OutOption = 2, HistoryOption = 4 };
 
 // Parses args; false on a usage error, with the reason in *error.
 [[nodiscard]] bool ParseAnalysisArgs(const QStringList& args, int options, AnalysisArgs* parsed, QString* error);
@@ -38,7 +41,7 @@ using AnalysisAction = std::function<int(const AnalysisArgs& args, const analysi
 // runs `action`. An input that cannot be read gives BadFile and no action; an archive
 // that breaks off at a line that is no record is analysed up to it, and the exit code
 // is BadFile unless the action failed otherwise. Messages go to standard error under
-// the command's name. A history query would give its rows here in place of a file.
+// the command's name. With --history the rows come from the archive history instead.
 int RunAnalysisCommand(const QString& command, const QStringList& args, int options, const char* usage,
                        const AnalysisAction& action);
 

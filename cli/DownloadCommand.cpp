@@ -3,6 +3,8 @@
 // --out (or standard output), the archive image as received to --raw.
 #include "cli/Commands.h"
 
+#include "cli/DownloadHistory.h"
+#include "cli/HistoryOptions.h"
 #include "cli/TableOutput.h"
 #include "common/ArchiveFacts.h"
 #include "common/DecimalNumber.h"
@@ -32,6 +34,7 @@ namespace {
 
 const char* const kDownloadUsage =
     "Usage: gasarchive-cli download [--port NAME] [--baud N] [--retries N] [--out FILE] [--raw FILE]\n"
+    "                               [--instrument NAME] [--db URL] [--no-history]\n"
     "  --port     port name (COM3) or device path; default: settings.ini's [Port] Addr\n"
     "  --baud     line speed; default: settings.ini's [Port] BaudRate\n"
     "  --retries  how often a damaged block is asked again; default: settings.ini's\n"
@@ -39,6 +42,15 @@ const char* const kDownloadUsage =
     "  --out      write the decoded table to FILE (.tx1, .csv or .xlsx by its ending)\n"
     "             instead of standard output\n"
     "  --raw      write the 65,536-byte archive image as received to FILE\n"
+    "  --instrument  the instrument the records belong to in the history; default:\n"
+    "             settings.ini's [History] Instrument, else [type] ulo\n"
+    "  --db       the history a complete download is added to (sqlite:PATH or\n"
+    "             postgresql://USER[:PASSWORD]@HOST[:PORT]/DBNAME); default: [History]\n"
+    "             Database, else ~/.local/share/GasArchive/history.sqlite. Naming one\n"
+    "             adds to it even where [History] Enabled=0\n"
+    "  --no-history  do not add the download to the history\n"
+    "A history that cannot be written is one line on standard error; the download's\n"
+    "exit code does not change.\n"
     "Ctrl-C stops the download once the reply on its way is in; what was received is\n"
     "still written (exit code 130). A second Ctrl-C ends at once.\n"
     "Exit codes: 0 done, 2 usage, 3 port set-up failure, 4 wrong-length or damaged\n"
@@ -156,12 +168,19 @@ struct DownloadArgs {
     std::optional<int> retries;
     QString out;
     QString raw;
+    HistoryOverrides history;
 };
 
 bool ParseArgs(const QStringList& args, DownloadArgs* a)
 {
     for (qsizetype i = 0; i < args.size(); ++i) {
         const QString& arg = args.at(i);
+        if (const cli::OptionTaken taken = cli::TakeHistoryOption(args, &i, &a->history, true);
+            taken != cli::OptionTaken::No) {
+            if (taken == cli::OptionTaken::MissingValue)
+                return false;
+            continue;
+        }
         if (i + 1 >= args.size())
             return false;
         const QString value = args.at(++i);
@@ -296,6 +315,8 @@ int cli::RunDownload(const QStringList& args)
         written = WriteTableOutput(QStringLiteral("download"), options.out,
                                    DecodeLines(viewer.Lines(), complete, SystemDecimalPoint()).rows)
                   && written;
+    if (complete)
+        AddDownloadToHistory(options.history, viewer.Lines(), options.port, options.baud);
 
     switch (result) {
     case DownloadResult::Complete:

@@ -16,6 +16,8 @@ namespace {
 
 const char* const kStatsUsage =
     "Usage: gasarchive-cli stats IN [--substance NAME] [--from T] [--to T] [--json]\n"
+    "       gasarchive-cli stats --history [--instrument NAME] [--db URL] [--substance NAME]\n"
+    "                            [--from T] [--to T] [--json]\n"
     "\n"
     "Figures of each substance in a table: readings, failures, min, max, mean,\n"
     "threshold readings, episodes, first and last reading, the highest 15-minute and\n"
@@ -26,6 +28,9 @@ const char* const kStatsUsage =
     "               YYYY-MM-DD HH:MM[:SS] or DD.MM.YYYY[ HH:MM[:SS]]; a date alone as --to\n"
     "               is the whole day\n"
     "  --json       JSON instead of a table\n"
+    "  --history    the archive history instead of IN: the records of --instrument NAME\n"
+    "               (every instrument's when not given) in the history --db URL names\n"
+    "               (default: settings.ini's [History] Database)\n"
     "\n"
     "A reading holds its value until the substance's next row, at most 10 minutes; the\n"
     "averages count time without data as 0. Rows that are neither a reading nor a\n"
@@ -58,7 +63,7 @@ void PrintStatsTable(const analysis::TableAnalysis& result)
 
 int cli::RunStats(const QStringList& args)
 {
-    return RunAnalysisCommand(QStringLiteral("stats"), args, JsonOption, kStatsUsage,
+    return RunAnalysisCommand(QStringLiteral("stats"), args, JsonOption | HistoryOption, kStatsUsage,
                               [](const AnalysisArgs& parsed, const analysis::TableAnalysis& result) {
                                   if (parsed.json) {
                                       const QByteArray json = analysis::StatsJson(result);

@@ -25,6 +25,9 @@ const char* const kUsage =
     "                     the threshold episodes\n"
     "  report IN --out FILE.pdf [--substance NAME] [--from T] [--to T]\n"
     "                     the analysis as a PDF report\n"
+    "  history import FILE... | list | export [--instrument NAME] [--substance NAME]\n"
+    "          [--from T] [--to T] [--out FILE]   (each with [--db URL])\n"
+    "                     the archive history kept across downloads\n"
     "\n"
     "Options:\n"
     "  --help             show this help\n"
@@ -32,7 +35,7 @@ const char* const kUsage =
     "\n"
     "Without --out a table goes to standard output in the .tx1 line format.\n"
     "Exit codes: 0 done, 2 usage, 3 port set-up failure, 4 wrong-length or damaged reply,\n"
-    "5 bad input or output file, 130 interrupted.\n";
+    "5 bad input or output file or history database, 130 interrupted.\n";
 }  // namespace
 
 int main(int argc, char* argv[])
@@ -83,6 +86,8 @@ int main(int argc, char* argv[])
         return cli::RunEpisodes(args);
     if (command == QLatin1String("report"))
         return cli::RunReport(args);
+    if (command == QLatin1String("history"))
+        return cli::RunHistory(args);
     std::fprintf(stderr, "gasarchive-cli: unknown command '%s'\n\n%s", qPrintable(command), kUsage);
     return cli::Usage;
 }

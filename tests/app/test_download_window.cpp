@@ -3,6 +3,7 @@
 // and closing the window in the middle of a download.
 #include "TestWindow.h"
 
+#include "app/HistoryMenu.h"
 #include "app/ResultsModel.h"
 #include "chart/view/ChartView.h"
 #include "common/ArchiveFacts.h"
@@ -63,6 +64,8 @@ private Q_SLOTS:
         QSignalSpy progress(form.ProgressBar1, &QProgressBar::valueChanged);
         form.Button1->click();
         QTRY_VERIFY_WITH_TIMEOUT(!form.WorkersRunning(), 60000);
+        // The download goes into the history (in this test's own data folder); the log says so.
+        QTRY_VERIFY_WITH_TIMEOUT(!form.History()->Busy(), 30000);
         QCoreApplication::processEvents();
         const TableRows expected = ExpectedRows();
         // After the download, how many records came and the time they cover.
@@ -77,12 +80,16 @@ private Q_SLOTS:
             last = last.isValid() ? std::max(last, at) : at;
         }
         QVERIFY(first.isValid());
-        QCOMPARE(ConsoleLines(form).mid(3),
+        const QStringList logged = ConsoleLines(form).mid(3);
+        QCOMPARE(logged.size(), 3);
+        QCOMPARE(logged.mid(0, 2),
                  QStringList({QStringLiteral("Считывание началось"),
                               QStringLiteral("Записей: %1, с %2 по %3")
                                   .arg(expected.size())
                                   .arg(first.toString(QStringLiteral("dd.MM.yyyy HH:mm:ss")),
                                        last.toString(QStringLiteral("dd.MM.yyyy HH:mm:ss")))}));
+        QVERIFY2(logged[2].startsWith(QStringLiteral("В историю прибора «Неизвестно» добавлено новых записей: ")),
+                 qPrintable(logged[2]));
         QCOMPARE(form.Memo1, ExpectedLines());
         QCOMPARE(form.Label1->text(), QStringLiteral("Выполнено!"));
         const TableRows& rows = form.Table()->Rows();
@@ -98,7 +105,7 @@ private Q_SLOTS:
         QTRY_COMPARE(form.Chart->PointCount(), points);
         QCOMPARE(form.Button1->text(), QStringLiteral("Чтение"));
         QVERIFY(form.Running);
-        QVERIFY(ConsoleLines(form).last().startsWith(QStringLiteral("Записей: %1,").arg(expected.size())));
+        QCOMPARE(ConsoleLines(form).size(), 6);
     }
 
     void wrongLengthReply()
@@ -204,12 +211,15 @@ private Q_SLOTS:
         form.Button1->click();
         QTRY_VERIFY_WITH_TIMEOUT(form.Label1->text() == QStringLiteral("Выполнено!"), 60000);
         QVERIFY(WaitForWorkers(form));
+        QTRY_VERIFY_WITH_TIMEOUT(!form.History()->Busy(), 30000);
+        QCoreApplication::processEvents();
         QCOMPARE(form.Memo1, ExpectedLines());
         const QStringList lines = ConsoleLines(form).mid(4);
-        QCOMPARE(lines.size(), 2);
+        QCOMPARE(lines.size(), 3);
         QCOMPARE(lines.first(), QStringLiteral("Блок 7 (адрес 0x0380): ответ длиннее 133 байт (пришло 134). "
                                                "Повторный запрос 1 из 2."));
-        QVERIFY(lines.last().startsWith(QStringLiteral("Записей: %1,").arg(ExpectedRows().size())));
+        QVERIFY(lines[1].startsWith(QStringLiteral("Записей: %1,").arg(ExpectedRows().size())));
+        QVERIFY(lines[2].startsWith(QStringLiteral("В историю прибора «Неизвестно» добавлено новых записей: ")));
     }
 
     // What OK in the port dialog saves is what the next download opens.

@@ -1,0 +1,97 @@
+#include "app/HistoryDialog.h"
+
+#include "decode/ArchiveRecord.h"
+#include "history/HistoryKeys.h"
+
+#include <QComboBox>
+#include <QDateTimeEdit>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QPushButton>
+
+namespace {
+const QString kDateTimeFormat = QStringLiteral("dd.MM.yyyy HH:mm:ss");
+constexpr int kSubstanceCodes = 19;  // 0..17 named, 18 and up "не определён"
+
+qint64 KeyOf(const QDateTime& when)
+{
+    return ParseTimeBound(when.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")), false).value_or(0);
+}
+}  // namespace
+
+HistoryDialog::HistoryDialog(QWidget* parent) : QDialog(parent)
+{
+    setWindowTitle(QStringLiteral("История прибора"));
+    instrumentBox = new QComboBox(this);
+    instrumentBox->setEditable(true);
+    instrumentBox->setInsertPolicy(QComboBox::NoInsert);
+    fromEdit = new QDateTimeEdit(this);
+    toEdit = new QDateTimeEdit(this);
+    for (QDateTimeEdit* edit : {fromEdit, toEdit}) {
+        // The instrument's clock knows no time zone and no summer time: nor do these.
+        edit->setTimeSpec(Qt::UTC);
+        edit->setDisplayFormat(kDateTimeFormat);
+        edit->setCalendarPopup(true);
+    }
+    const QDate today = QDate::currentDate();
+    fromEdit->setDateTime(QDateTime(today, QTime(0, 0), Qt::UTC));
+    toEdit->setDateTime(QDateTime(today, QTime(23, 59, 59), Qt::UTC));
+    substanceBox = new QComboBox(this);
+    substanceBox->setEditable(true);
+    substanceBox->setInsertPolicy(QComboBox::NoInsert);
+    substanceBox->addItem(QStringLiteral("все вещества"));
+    for (int code = 0; code < kSubstanceCodes; ++code)
+        substanceBox->addItem(SubstanceName(code));
+
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("Открыть"));
+    buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Отмена"));
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    connect(instrumentBox, &QComboBox::currentTextChanged, this, &HistoryDialog::ShowSpanOf);
+
+    auto* form = new QFormLayout(this);
+    form->addRow(QStringLiteral("Прибор:"), instrumentBox);
+    form->addRow(QStringLiteral("С:"), fromEdit);
+    form->addRow(QStringLiteral("По:"), toEdit);
+    form->addRow(QStringLiteral("Вещество:"), substanceBox);
+    form->addRow(buttons);
+}
+
+void HistoryDialog::SetInstruments(const std::vector<InstrumentSummary>& instruments, const QString& current)
+{
+    instruments_ = instruments;
+    instrumentBox->clear();
+    for (const InstrumentSummary& instrument : instruments)
+        instrumentBox->addItem(instrument.name);
+    instrumentBox->setCurrentText(current);
+    ShowSpanOf(current);
+}
+
+void HistoryDialog::ShowSpanOf(const QString& instrument)
+{
+    for (const InstrumentSummary& known : instruments_) {
+        if (known.name != instrument)
+            continue;
+        QDateTime first = QDateTime::fromString(known.first, kDateTimeFormat);
+        QDateTime last = QDateTime::fromString(known.last, kDateTimeFormat);
+        first.setTimeSpec(Qt::UTC);
+        last.setTimeSpec(Qt::UTC);
+        if (first.isValid() && last.isValid()) {
+            fromEdit->setDateTime(first);
+            toEdit->setDateTime(last);
+        }
+        return;
+    }
+}
+
+RecordFilter HistoryDialog::Filter() const
+{
+    RecordFilter filter;
+    filter.instrument = instrumentBox->currentText().trimmed();
+    filter.from = KeyOf(fromEdit->dateTime());
+    filter.to = KeyOf(toEdit->dateTime());
+    if (substanceBox->currentText() != substanceBox->itemText(0))
+        filter.substance = substanceBox->currentText().trimmed();
+    return filter;
+}

@@ -1,0 +1,167 @@
+#include "app/HistoryMenu.h"
+
+#include "app/HistoryDialog.h"
+#include "app/HistoryWorker.h"
+#include "app/ResultsModel.h"
+#include "app/TMainForm.h"
+#include "chart/view/ChartView.h"
+#include "common/ArchiveFacts.h"
+#include "common/DecimalNumber.h"
+#include "common/SyncChannel.h"
+#include "decode/ArchiveLines.h"
+#include "history/HistoryAdd.h"
+#include "history/HistoryDatabase.h"
+#include "history/HistoryKeys.h"
+#include "history/HistoryQuery.h"
+#include "history/HistorySettings.h"
+#include "settings/SettingsStore.h"
+
+#include <QMenu>
+#include <QMenuBar>
+
+namespace {
+
+// What an addition shows in the log.
+QString AdditionLine(const HistoryStatus& status, const AdditionCounts& counts, const QString& instrument)
+{
+    if (!status.Ok())
+        return QStringLiteral("История не записана: ") + status.message;
+    QString line = QStringLiteral("В историю прибора «%1» добавлено новых записей: %2, уже известных: %3")
+                       .arg(instrument, QString::number(counts.fresh), QString::number(counts.known));
+    if (counts.notRecords > 0)
+        line += QStringLiteral("; строк без даты и времени (не записей) пропущено: %1").arg(counts.notRecords);
+    return line;
+}
+
+// Opens the chosen history and adds a batch; the batch is built on the worker thread.
+HistoryStatus AddBatch(const HistoryChoice& choice, const QString& source, const std::function<HistoryBatch()>& build,
+                       AdditionCounts* counts)
+{
+    if (!choice.location)
+        return HistoryStatus::Fail(HistoryFault::CannotOpen, choice.error);
+    HistoryStatus status;
+    const auto history = HistoryDatabase::Open(*choice.location, HistoryDatabase::Access::ReadWrite, &status);
+    if (!history)
+        return status;
+    return AddToHistory(*history, choice.instrument, source, build(), counts);
+}
+
+}  // namespace
+
+HistoryMenu::HistoryMenu(TMainForm& window)
+    : window_(window), sync_(std::make_shared<SyncChannel>(this)), worker_(std::make_unique<HistoryWorker>())
+{
+    runDialog = [](HistoryDialog& dialog) { return dialog.exec() == QDialog::Accepted; };
+    Menu = new QMenu(QStringLiteral("История"), window.MainMenu1);
+    window.MainMenu1->insertMenu(window.Cghfdrf1->menuAction(), Menu);
+    AddTable = Menu->addAction(QStringLiteral("Добавить таблицу в историю"), this, &HistoryMenu::AddTableClick);
+    OpenHistory = Menu->addAction(QStringLiteral("Открыть историю прибора..."), this, &HistoryMenu::OpenHistoryClick);
+}
+
+HistoryMenu::~HistoryMenu()
+{
+    sync_->Close();
+    worker_.reset();
+}
+
+bool HistoryMenu::Busy() const { return worker_->Busy(); }
+
+void HistoryMenu::Show(const QString& line) { window_.Log(line); }
+
+void HistoryMenu::DownloadComplete(const QStringList& lines)
+{
+    const QString settingsPath = SettingsFilePath();
+    const HistoryChoice choice = ChooseHistory(settingsPath);
+    if (!choice.enabled)
+        return;
+    const SettingsStore settings(settingsPath);
+    const QString source = DownloadSource(
+        settings.ReadString(QStringLiteral("Port"), QStringLiteral("Addr"), QStringLiteral("COM1")),
+        settings.ReadInteger(QStringLiteral("Port"), QStringLiteral("BaudRate"), 9600));
+    worker_->Post([this, choice, source, lines, sync = sync_] {
+        AdditionCounts counts;
+        const HistoryStatus status = AddBatch(choice, source, [&] {
+            std::vector<QByteArray> raw;
+            const DecodedLines decoded = DecodeLines(lines, true, SystemDecimalPoint(), &raw);
+            return BatchOfTable(decoded.rows, raw);
+        }, &counts);
+        const QString line = AdditionLine(status, counts, choice.instrument);
+        sync->Call([this, line] { Show(line); });
+    });
+}
+
+void HistoryMenu::AddTableClick()
+{
+    const HistoryChoice choice = ChooseHistory(SettingsFilePath());
+    const TableRows rows = window_.Table()->Rows();
+    worker_->Post([this, choice, rows, sync = sync_] {
+        AdditionCounts counts;
+        const HistoryStatus status =
+            AddBatch(choice, QStringLiteral("таблица окна"), [&] { return BatchOfTable(rows); }, &counts);
+        const QString line = AdditionLine(status, counts, choice.instrument);
+        sync->Call([this, line] { Show(line); });
+    });
+}
+
+void HistoryMenu::OpenHistoryClick()
+{
+    const HistoryChoice choice = ChooseHistory(SettingsFilePath());
+    // The dialog offers the instruments the history knows; asking is quick, but a
+    // server may be slow to answer, so even this goes through the worker.
+    worker_->Post([this, choice, sync = sync_] {
+        HistoryStatus status;
+        std::vector<InstrumentSummary> instruments;
+        if (!choice.location) {
+            status = HistoryStatus::Fail(HistoryFault::CannotOpen, choice.error);
+        } else if (const auto history =
+                       HistoryDatabase::Open(*choice.location, HistoryDatabase::Access::ReadOnly, &status)) {
+            status = ListInstruments(*history, &instruments);
+        }
+        sync->Call([&] {
+            if (!status.Ok()) {
+                Show(QStringLiteral("История не открыта: ") + status.message);
+                return;
+            }
+            // The dialog waits for the operator: shown once this call has returned, so
+            // the worker goes on meanwhile (a download's addition is not held up).
+            QMetaObject::invokeMethod(
+                this, [this, instrument = choice.instrument, instruments] { AskAndOpen(instrument, instruments); },
+                Qt::QueuedConnection);
+        });
+    });
+}
+
+void HistoryMenu::AskAndOpen(const QString& instrument, const std::vector<InstrumentSummary>& instruments)
+{
+    HistoryDialog dialog(&window_);
+    dialog.SetInstruments(instruments, instrument);
+    if (!runDialog(dialog))
+        return;
+    const RecordFilter filter = dialog.Filter();
+    const HistoryChoice choice = ChooseHistory(SettingsFilePath());
+    const QString what = QStringLiteral("«%1» с %2 по %3%4")
+                             .arg(filter.instrument.value_or(QString()),
+                                  DateTimeTextOfKey(filter.from.value_or(0)), DateTimeTextOfKey(filter.to.value_or(0)),
+                                  filter.substance ? QStringLiteral(", ") + *filter.substance : QString());
+    worker_->Post([this, choice, filter, what, sync = sync_] {
+        auto rows = std::make_shared<TableRows>(TableRows{HeaderRow()});
+        HistoryStatus status = HistoryStatus::Fail(HistoryFault::CannotOpen, choice.error);
+        if (choice.location) {
+            if (const auto history =
+                    HistoryDatabase::Open(*choice.location, HistoryDatabase::Access::ReadOnly, &status))
+                status = QueryRecords(*history, filter, SystemDecimalPoint(), rows.get());
+        }
+        sync->Call([this, rows, status, what] {
+            if (!status.Ok()) {
+                Show(QStringLiteral("История не открыта: ") + status.message);
+                return;
+            }
+            const qsizetype count = qsizetype(rows->size()) - 1;
+            // As Open does with a file: the rows replace the table, the chart is drawn anew.
+            window_.Table()->SetRows(std::move(*rows));
+            window_.Chart->Clear();
+            window_.StartChart();
+            Show(QStringLiteral("Открыта история прибора %1: записей %2").arg(what, QString::number(count)));
+        });
+    });
+}

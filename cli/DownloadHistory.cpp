@@ -1,0 +1,42 @@
+#include "cli/DownloadHistory.h"
+
+#include "cli/TableOutput.h"
+#include "common/DecimalNumber.h"
+#include "decode/ArchiveLines.h"
+#include "history/HistoryAdd.h"
+#include "history/HistoryDatabase.h"
+#include "settings/SettingsStore.h"
+
+void cli::AddDownloadToHistory(const HistoryOverrides& overrides, const QStringList& lines,
+                               const std::optional<QString>& port, std::optional<int> baud)
+{
+    const QString settingsPath = SettingsFilePath();
+    const HistoryChoice choice = ChooseHistory(settingsPath, overrides);
+    if (!choice.enabled)
+        return;
+    const QString command = QStringLiteral("download");
+    if (!choice.location) {
+        PrintError(command, QStringLiteral("история не записана: ") + choice.error);
+        return;
+    }
+    const SettingsStore settings(settingsPath);
+    const QString portName = port.value_or(
+        settings.ReadString(QStringLiteral("Port"), QStringLiteral("Addr"), QStringLiteral("COM1")));
+    const int lineSpeed = baud.value_or(settings.ReadInteger(QStringLiteral("Port"), QStringLiteral("BaudRate"), 9600));
+
+    std::vector<QByteArray> raw;
+    const DecodedLines decoded = DecodeLines(lines, true, SystemDecimalPoint(), &raw);
+    HistoryStatus status;
+    const auto history = HistoryDatabase::Open(*choice.location, HistoryDatabase::Access::ReadWrite, &status);
+    AdditionCounts counts;
+    if (history)
+        status = AddToHistory(*history, choice.instrument, DownloadSource(portName, lineSpeed),
+                              BatchOfTable(decoded.rows, raw), &counts);
+    if (!status.Ok()) {
+        PrintError(command, QStringLiteral("история не записана: ") + status.message);
+        return;
+    }
+    PrintError(command, QStringLiteral("история %1, прибор «%2»: новых записей %3, уже известных %4")
+                            .arg(choice.location->Display(), choice.instrument, QString::number(counts.fresh),
+                                 QString::number(counts.known)));
+}

@@ -1,0 +1,33 @@
+#include "history/HistorySettings.h"
+
+#include "settings/SettingsStore.h"
+
+#include <QFileInfo>
+
+HistoryChoice ChooseHistory(const QString& settingsPath, const HistoryOverrides& overrides)
+{
+    const SettingsStore settings(settingsPath);
+    const QString section = QStringLiteral("History");
+    HistoryChoice choice;
+    choice.enabled = !overrides.off
+                     && (overrides.database || settings.ReadInteger(section, QStringLiteral("Enabled"), 1) != 0);
+
+    QString address = overrides.database.value_or(QString()).trimmed();
+    QString base;  // the command line's paths are the current folder's
+    if (!overrides.database) {
+        address = settings.ReadString(section, QStringLiteral("Database"), QString()).trimmed();
+        base = QFileInfo(settingsPath).absolutePath();
+    }
+    if (address.isEmpty() && !overrides.database)
+        address = DefaultHistoryPath();
+    choice.location = ParseHistoryLocation(address, &choice.error, base);
+
+    choice.instrument = overrides.instrument.value_or(QString()).trimmed();
+    if (choice.instrument.isEmpty())
+        choice.instrument = settings.ReadString(section, QStringLiteral("Instrument"), QString()).trimmed();
+    if (choice.instrument.isEmpty())
+        choice.instrument = settings.ReadString(QStringLiteral("type"), QStringLiteral("ulo"), QString()).trimmed();
+    if (choice.instrument.isEmpty())
+        choice.instrument = QStringLiteral("Неизвестно");
+    return choice;
+}

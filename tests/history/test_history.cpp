@@ -1,0 +1,595 @@
+// The history store against a real database: a SQLite file, or a throwaway PostgreSQL
+// server (GA_HISTORY_BACKEND). The same cases run against both: downloads of a ring
+// that has wrapped, re-adding, the filters, the schema, and the faults a shared or
+// damaged store meets.
+#include "common/ArchiveFacts.h"
+#include "common/DecimalNumber.h"
+#include "decode/ArchiveLines.h"
+#include "decode/LineDecoder.h"
+#include "history/HistoryAdd.h"
+#include "history/HistoryDatabase.h"
+#include "history/HistoryKeys.h"
+#include "history/HistoryQuery.h"
+#include "tests/support/FileDigest.h"
+#include "tests/support/HistoryBackend.h"
+#include "tests/support/RingArchive.h"
+
+#include <QElapsedTimer>
+#include <QtTest>
+#include <thread>
+
+namespace {
+
+// The batch a complete download of the ring leaves after written records.
+HistoryBatch RingDownload(int written)
+{
+    std::vector<QByteArray> raw;
+    const DecodedLines decoded = DecodeLines(LinesOfImage(RingImage(written)), true, SystemDecimalPoint(), &raw);
+    return BatchOfTable(decoded.rows, raw);
+}
+
+// A table as a file would give it: rows of texts.
+HistoryBatch Rows(const TableRows& rows) { return {rows, {}}; }
+
+}  // namespace
+
+class TestHistory : public QObject {
+    Q_OBJECT
+
+    HistoryBackend backend_;
+    QString address_;         // the current case's history, made at first use
+    QString filtersAddress_;  // the filter cases share one
+
+    const QString& Address()
+    {
+        if (address_.isEmpty())
+            address_ = backend_.NewHistory();
+        return address_;
+    }
+
+    HistoryLocation Location()
+    {
+        QString error;
+        const auto location = ParseHistoryLocation(Address(), &error);
+        if (!location)
+            qFatal("bad address %s: %s", qPrintable(address_), qPrintable(error));
+        return *location;
+    }
+
+    std::unique_ptr<HistoryDatabase> Open(HistoryDatabase::Access access, HistoryStatus* status = nullptr)
+    {
+        HistoryStatus own;
+        auto history = HistoryDatabase::Open(Location(), access, status ? status : &own);
+        if (!history && !status)
+            qWarning("open failed: %s", qPrintable(own.message));
+        return history;
+    }
+
+    AdditionCounts Add(const QString& instrument, const HistoryBatch& batch, const QString& source = QStringLiteral("тест"))
+    {
+        AdditionCounts counts{-1, -1};
+        const auto history = Open(HistoryDatabase::Access::ReadWrite);
+        if (!history)
+            return counts;
+        const HistoryStatus status = AddToHistory(*history, instrument, source, batch, &counts);
+        if (!status.Ok())
+            qWarning("addition failed: %s", qPrintable(status.message));
+        return counts;
+    }
+
+    TableRows Query(const RecordFilter& filter, QChar point = u'.')
+    {
+        TableRows rows;
+        const auto history = Open(HistoryDatabase::Access::ReadOnly);
+        if (!history)
+            return rows;
+        const HistoryStatus status = QueryRecords(*history, filter, point, &rows);
+        if (!status.Ok())
+            qWarning("query failed: %s", qPrintable(status.message));
+        return rows;
+    }
+
+    QString Read(const QString& sql)
+    {
+        QString out;
+        if (!backend_.Read(Address(), sql, &out))
+            qWarning("reader failed: %s", qPrintable(out));
+        return out;
+    }
+
+    // Another process holding the history's write lock (SQLite) or the records table
+    // (PostgreSQL) for seconds; started once the lock is held.
+    bool HoldLock(QProcess& holder, int seconds)
+    {
+        if (backend_.IsPostgres()) {
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            env.insert(QStringLiteral("PGPASSWORD"), PgServer::Password());
+            holder.setProcessEnvironment(env);
+            holder.start(backend_.Server().BinDir() + QStringLiteral("/psql"),
+                         {QStringLiteral("-X"), QStringLiteral("-q"), QStringLiteral("-h"), QStringLiteral("127.0.0.1"),
+                          QStringLiteral("-p"), QString::number(backend_.Server().Port()), QStringLiteral("-U"),
+                          PgServer::User(), QStringLiteral("-d"), QUrl(Address()).path().mid(1), QStringLiteral("-c"),
+                          QStringLiteral("BEGIN; LOCK TABLE records IN EXCLUSIVE MODE; SELECT pg_sleep(%1); COMMIT;")
+                              .arg(seconds)});
+            return QTest::qWaitFor(
+                [&] {
+                    return Read(QStringLiteral("SELECT count(*) FROM pg_locks WHERE relation = 'records'::regclass "
+                                               "AND mode = 'ExclusiveLock' AND granted"))
+                           == QLatin1String("1");
+                },
+                20000);
+        }
+        holder.start(QStringLiteral("/usr/bin/python3"),
+                     {QStringLiteral("-c"),
+                      QStringLiteral("import sqlite3, sys, time\n"
+                                     "c = sqlite3.connect(sys.argv[1], isolation_level=None)\n"
+                                     "c.execute('BEGIN IMMEDIATE')\n"
+                                     "print('locked', flush=True)\n"
+                                     "time.sleep(float(sys.argv[2]))\n"
+                                     "c.execute('COMMIT')\n"),
+                      Address(), QString::number(seconds)});
+        return holder.waitForReadyRead(20000) && holder.readLine().startsWith("locked");
+    }
+
+    static void EndHolder(QProcess& holder)
+    {
+        if (holder.state() != QProcess::NotRunning) {
+            holder.kill();
+            holder.waitForFinished(10000);
+        }
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QString error;
+        QVERIFY2(backend_.Init(&error), qPrintable(error));
+        qInfo("history backend: %s", qPrintable(backend_.Name()));
+    }
+
+    void init() { address_.clear(); }
+
+    // Two downloads of a ring that has wrapped between them: the history holds the
+    // union, in time order, each record once, with its 8 bytes.
+    void wrappedRingDownloadsMerge()
+    {
+        const AdditionCounts first = Add(QStringLiteral("АНТ-1"), RingDownload(10000));
+        QCOMPARE(first.fresh, 8191);
+        QCOMPARE(first.known, 0);
+        const AdditionCounts second = Add(QStringLiteral("АНТ-1"), RingDownload(14000));
+        QCOMPARE(second.fresh, 4000);
+        QCOMPARE(second.known, 4191);
+
+        const TableRows rows = Query({});
+        QCOMPARE(rows.size(), size_t(14000 - 1809));
+        for (int k = 1809; k < 14000; ++k) {
+            if (rows[size_t(k - 1809)] != RingRow(k, u'.'))
+                QFAIL(qPrintable(QStringLiteral("record %1 out of place: %2").arg(k).arg(rows[size_t(k - 1809)][0])));
+        }
+        // The stored bytes are the instrument's, read back by another reader.
+        QCOMPARE(Read(QStringLiteral("SELECT count(*) FROM records WHERE raw IS NOT NULL")), QStringLiteral("12191"));
+        for (int k : {1809, 9999, 10000, 13999}) {
+            QCOMPARE(Read(QStringLiteral("SELECT %1 FROM records WHERE date_time = '%2'")
+                              .arg(backend_.HexOf(QStringLiteral("raw")), RingRow(k, u'.')[0])),
+                     QString::fromLatin1(RingRecord(k).toHex().toUpper()));
+        }
+        // A download before the ring first filled has empty slots: they are no records.
+        QCOMPARE(Add(QStringLiteral("АНТ-2"), RingDownload(3000)).fresh, 3000);
+    }
+
+    void sameInputTwiceAddsNothing()
+    {
+        const HistoryBatch batch = RingDownload(9000);
+        QCOMPARE(Add(QStringLiteral("П"), batch).fresh, 8191);
+        const AdditionCounts again = Add(QStringLiteral("П"), batch);
+        QCOMPARE(again.fresh, 0);
+        QCOMPARE(again.known, 8191);
+        // The same rows as a table (no bytes) are the same records.
+        TableRows table{HeaderRow()};
+        table.insert(table.end(), batch.rows.begin(), batch.rows.end());
+        QCOMPARE(Add(QStringLiteral("П"), BatchOfTable(table)).known, 8191);
+        // Another instrument's records are its own.
+        QCOMPARE(Add(QStringLiteral("Другой"), batch).fresh, 8191);
+        QCOMPARE(Read(QStringLiteral("SELECT count(*) FROM records")), QStringLiteral("16382"));
+        QCOMPARE(Read(QStringLiteral("SELECT count(*) FROM additions")), QStringLiteral("4"));
+    }
+
+    // A record is its texts; the decimal separator of the machine that wrote them is not
+    // part of it, and a row that comes twice in one batch is known the second time.
+    void separatorAndMarksMakeTheRecord()
+    {
+        const TableRows rows = {
+            {"01.02.2015 10:00:00", "12,3 (Порог 1)", "толуол"},
+            {"01.02.2015 10:00:00", "12.3 (Порог 1)", "толуол"},  // the same record from a C-locale machine
+            {"01.02.2015 10:00:00", "12,3 (Порог 2)", "толуол"},  // another mark: another record
+            {"01.02.2015 10:00:00", "12,3", "толуол"},
+            {"01.02.2015 10:00:00", "Отказ", "толуол"},
+            {"01.02.2015 10:00:00", "12,3", "ацетон"},
+            {"01.02.2015 10:00:00", "12,3", "ацетон"},
+            {"01.02.2015 10:00:00", "", ""},  // an empty cell is a text like any other
+        };
+        const AdditionCounts counts = Add(QStringLiteral("П"), Rows(rows));
+        QCOMPARE(counts.fresh, 6);
+        QCOMPARE(counts.known, 2);
+        QCOMPARE(counts.notRecords, 0);
+        QStringList comma;
+        for (const TableRow& row : Query({}, u','))
+            comma.append(row[1] + QLatin1Char('/') + row[2]);
+        QCOMPARE(comma, QStringList({"12,3 (Порог 1)/толуол", "12,3 (Порог 2)/толуол", "12,3/толуол", "Отказ/толуол",
+                                     "12,3/ацетон", "/"}));
+        QCOMPARE(Query({}, u'.')[0][1], QStringLiteral("12.3 (Порог 1)"));
+    }
+
+    // What of a table is a record: not the header row, not a blank row, not a row
+    // without a date-time; a date-time off the calendar is one.
+    void batchOfTable()
+    {
+        const TableRows table = {
+            {"Date", "Concentration", "Component"},  // another program's header
+            {"", "", ""},
+            {"01.02.2015 10:00:00", "1", "толуол"},
+            {"45.02.2015 10:00:00", "2", "толуол"},
+            {"01.02.2015", "3", "толуол"},
+            {"2015-02-01 10:00:00", "4", "толуол"},
+            {"1.2.2015 1:2:3", "5", "толуол"},  // unpadded fields: a hand-edited file's record
+        };
+        const HistoryBatch batch = BatchOfTable(table);
+        QCOMPARE(batch.rows.size(), size_t(3));
+        QCOMPARE(batch.notRecords, 3);
+        QVERIFY(batch.raw.empty());
+        const AdditionCounts counts = Add(QStringLiteral("П"), batch);
+        QCOMPARE(counts.fresh, 3);
+        QCOMPARE(counts.notRecords, 3);
+        // An archive's rows keep their bytes, empty slots and all.
+        std::vector<QByteArray> raw;
+        const DecodedLines decoded = DecodeLines(LinesOfImage(RingImage(100)), true, u',', &raw);
+        const HistoryBatch archive = BatchOfTable(decoded.rows, raw);
+        QCOMPARE(archive.rows.size(), size_t(100));
+        QCOMPARE(archive.raw.size(), size_t(100));
+        QCOMPARE(archive.raw[42], RingRecord(42));
+    }
+
+    void filters_data()
+    {
+        QTest::addColumn<QString>("instrument");
+        QTest::addColumn<QString>("substance");
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<QString>("to");
+        QTest::addColumn<QStringList>("expected");  // concentration texts, in order
+
+        QTest::newRow("one instrument") << "A" << "" << "" << "" << QStringList{"1", "2", "3", "4.5 (Порог 1)", "7", "5", "6"};
+        QTest::newRow("all instruments") << "" << "" << "" << ""
+                                         << QStringList{"1", "9", "2", "3", "4.5 (Порог 1)", "7", "5", "6"};
+        QTest::newRow("one day by dates") << "A" << "" << "2015-03-01" << "2015-03-01" << QStringList{"1", "2"};
+        QTest::newRow("bounds are inclusive") << "A" << "" << "2015-03-01 23:59:59" << "2015-03-02 00:00:00"
+                                              << QStringList{"2", "3"};
+        QTest::newRow("dotted bounds") << "A" << "" << "01.03.2015" << "02.03.2015 11:59:59" << QStringList{"1", "2", "3"};
+        QTest::newRow("from only") << "A" << "" << "2015-03-02" << "" << QStringList{"3", "4.5 (Порог 1)"};
+        QTest::newRow("to only") << "A" << "" << "" << "2015-03-01" << QStringList{"1", "2"};
+        QTest::newRow("substance") << "A" << "ацетон" << "" << "" << QStringList{"2"};
+        QTest::newRow("substance with off-calendar") << "A" << "бензол" << "" << "" << QStringList{"7"};
+        QTest::newRow("substance and range") << "A" << "толуол" << "2015-03-02" << "2015-03-03"
+                                             << QStringList{"3", "4.5 (Порог 1)"};
+        QTest::newRow("range of all instruments") << "" << "" << "2015-03-01 12:00:00" << "2015-03-01 23:59:59"
+                                                  << QStringList{"9", "2"};
+        QTest::newRow("unknown instrument") << "C" << "" << "" << "" << QStringList{};
+        QTest::newRow("empty range") << "A" << "" << "2015-03-02" << "2015-03-01" << QStringList{};
+    }
+
+    void filters()
+    {
+        QFETCH(QString, instrument);
+        QFETCH(QString, substance);
+        QFETCH(QString, from);
+        QFETCH(QString, to);
+        QFETCH(QStringList, expected);
+        // Added out of order: the order comes from the query.
+        const TableRows a = {
+            {"45.03.2015 10:00:00", "5", "толуол"},       // day 45
+            {"02.03.2015 12:00:00", "4,5 (Порог 1)", "толуол"},
+            {"01.13.2015 10:00:00", "6", "толуол"},       // month 13
+            {"01.03.2015 23:59:59", "2", "ацетон"},
+            {"01.03.2015 00:00:00", "1", "толуол"},
+            {"28.02.2015 63:00:00", "7", "бензол"},       // hour 63
+            {"02.03.2015 00:00:00", "3", "толуол"},
+        };
+        if (filtersAddress_.isEmpty()) {
+            address_ = filtersAddress_ = backend_.NewHistory();
+            Add(QStringLiteral("A"), Rows(a));
+            Add(QStringLiteral("B"), Rows({{"01.03.2015 12:00:00", "9", "толуол"}}));
+        }
+        address_ = filtersAddress_;
+
+        RecordFilter filter;
+        if (!instrument.isEmpty())
+            filter.instrument = instrument;
+        if (!substance.isEmpty())
+            filter.substance = substance;
+        if (!from.isEmpty())
+            filter.from = ParseTimeBound(from, false);
+        if (!to.isEmpty())
+            filter.to = ParseTimeBound(to, true);
+        QStringList got;
+        for (const TableRow& row : Query(filter))
+            got.append(row[1]);
+        QCOMPARE(got, expected);
+    }
+
+    void timeBounds_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("end");
+        QTest::addColumn<qint64>("key");  // -1: refused
+        QTest::newRow("date from") << "2015-03-01" << false << 20150301000000LL;
+        QTest::newRow("date to") << "2015-03-01" << true << 20150301235959LL;
+        QTest::newRow("date-time") << "2015-03-01 10:20:30" << true << 20150301102030LL;
+        QTest::newRow("ISO T") << "2015-03-01T10:20:30" << false << 20150301102030LL;
+        QTest::newRow("dotted") << "01.03.2015 10:20:30" << false << 20150301102030LL;
+        QTest::newRow("dotted date to") << "1.3.2015" << true << 20150301235959LL;
+        QTest::newRow("minute to") << "2015-03-01 10:20" << true << 20150301102059LL;
+        QTest::newRow("day 45") << "2015-03-45" << false << -1LL;
+        QTest::newRow("29 February of a common year") << "2015-02-29" << false << -1LL;
+        QTest::newRow("hour 24") << "2015-03-01 24:00:00" << false << -1LL;
+        QTest::newRow("words") << "yesterday" << false << -1LL;
+    }
+    void timeBounds()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, end);
+        QFETCH(qint64, key);
+        QCOMPARE(ParseTimeBound(text, end).value_or(-1), key);
+    }
+
+    void additionsAndInstrumentsListed()
+    {
+        Add(QStringLiteral("A"), Rows({{"01.03.2015 00:00:00", "1", "толуол"},
+                                       {"45.03.2015 00:00:00", "2", "толуол"},
+                                       {"02.03.2015 12:00:00", "3", "толуол"}}),
+            FileSource(QStringLiteral("/data/a.tx1")));
+        Add(QStringLiteral("A"), Rows({{"01.03.2015 00:00:00", "1", "толуол"}, {"28.02.2015 23:00:00", "4", "толуол"}}),
+            DownloadSource(QStringLiteral("COM3"), 115200));
+        const auto history = Open(HistoryDatabase::Access::ReadOnly);
+        QVERIFY(history);
+        std::vector<AdditionSummary> additions;
+        QVERIFY(ListAdditions(*history, &additions).Ok());
+        QCOMPARE(additions.size(), size_t(2));
+        QCOMPARE(additions[0].source, QStringLiteral("файл /data/a.tx1"));
+        QCOMPARE(additions[0].instrument, QStringLiteral("A"));
+        QCOMPARE(additions[0].fresh, 3);
+        QCOMPARE(additions[0].known, 0);
+        QCOMPARE(additions[1].source, QStringLiteral("порт COM3, 115200 бод"));
+        QCOMPARE(additions[1].fresh, 1);
+        QCOMPARE(additions[1].known, 1);
+        const QDateTime when = QDateTime::fromString(additions[1].addedAt, Qt::ISODate);
+        QVERIFY2(qAbs(when.secsTo(QDateTime::currentDateTimeUtc())) < 120, qPrintable(additions[1].addedAt));
+        std::vector<InstrumentSummary> instruments;
+        QVERIFY(ListInstruments(*history, &instruments).Ok());
+        QCOMPARE(instruments.size(), size_t(1));
+        QCOMPARE(instruments[0].records, 4);
+        QCOMPARE(instruments[0].offCalendar, 1);
+        QCOMPARE(instruments[0].first, QStringLiteral("28.02.2015 23:00:00"));
+        QCOMPARE(instruments[0].last, QStringLiteral("02.03.2015 12:00:00"));
+    }
+
+    void emptyHistoryReadsAsEmpty()
+    {
+        // Reading a history that was never written creates nothing.
+        const auto history = Open(HistoryDatabase::Access::ReadOnly);
+        QVERIFY(history);
+        TableRows rows;
+        QVERIFY(QueryRecords(*history, {}, u'.', &rows).Ok());
+        QVERIFY(rows.empty());
+        if (!backend_.IsPostgres())
+            QVERIFY(!QFile::exists(Address()));
+    }
+
+    void schemaVersionedAndIndexed()
+    {
+        Add(QStringLiteral("A"), RingDownload(100));
+        QCOMPARE(Read(QStringLiteral("SELECT version FROM schema_version")), QStringLiteral("1"));
+        // Opening again migrates nothing.
+        Add(QStringLiteral("A"), RingDownload(200));
+        QCOMPARE(Read(QStringLiteral("SELECT count(*) FROM schema_version")), QStringLiteral("1"));
+        if (backend_.IsPostgres()) {
+            QCOMPARE(Read(QStringLiteral("SELECT indexdef FROM pg_indexes WHERE indexname = 'records_by_time'")),
+                     QStringLiteral("CREATE INDEX records_by_time ON public.records USING btree (instrument_id, ts)"));
+        } else {
+            // The time query of one instrument walks the index, never the whole table.
+            const QString plan = Read(QStringLiteral(
+                "EXPLAIN QUERY PLAN SELECT date_time, concentration, substance FROM records WHERE ts IS NOT NULL "
+                "AND instrument_id = 1 AND ts >= 20150301000000 AND ts <= 20150301235959 ORDER BY ts, id"));
+            QVERIFY2(plan.contains(QLatin1String("USING INDEX records_by_time")), qPrintable(plan));
+            QVERIFY2(!plan.contains(QLatin1String("TEMP B-TREE")), qPrintable(plan));
+        }
+    }
+
+    void newerOrForeignDatabaseLeftAlone_data()
+    {
+        QTest::addColumn<QString>("setup");
+        QTest::newRow("newer schema") << "INSERT INTO schema_version (version, applied_at) VALUES (99, 'later')";
+        QTest::newRow("another program's tables") << "CREATE TABLE readings (x INTEGER)";
+    }
+    void newerOrForeignDatabaseLeftAlone()
+    {
+        QFETCH(QString, setup);
+        if (setup.startsWith(QLatin1String("INSERT")))
+            QCOMPARE(Add(QStringLiteral("A"), RingDownload(10)).fresh, 10);
+        QString out;
+        QVERIFY2(backend_.Read(Address(), setup, &out), qPrintable(out));
+        const QString tablesBefore = Read(backend_.IsPostgres()
+                                              ? QStringLiteral("SELECT string_agg(tablename, ',' ORDER BY tablename) "
+                                                               "FROM pg_tables WHERE schemaname = 'public'")
+                                              : QStringLiteral("SELECT group_concat(name) FROM (SELECT name FROM "
+                                                               "sqlite_master ORDER BY name)"));
+        for (const auto access : {HistoryDatabase::Access::ReadWrite, HistoryDatabase::Access::ReadOnly}) {
+            HistoryStatus status;
+            QVERIFY(!Open(access, &status));
+            QCOMPARE(status.fault, HistoryFault::NotAHistory);
+        }
+        QCOMPARE(Read(backend_.IsPostgres() ? QStringLiteral("SELECT string_agg(tablename, ',' ORDER BY tablename) "
+                                                             "FROM pg_tables WHERE schemaname = 'public'")
+                                            : QStringLiteral("SELECT group_concat(name) FROM (SELECT name FROM "
+                                                             "sqlite_master ORDER BY name)")),
+                 tablesBefore);
+    }
+
+    // Another process holds the write lock: the addition waits for it; held longer
+    // than the wait, the addition reports it and adds nothing.
+    void writeLockWaitsThenReports_data()
+    {
+        QTest::addColumn<int>("holdSeconds");
+        QTest::addColumn<bool>("added");
+        QTest::newRow("released in time") << 2 << true;
+        QTest::newRow("held too long") << 60 << false;
+    }
+    void writeLockWaitsThenReports()
+    {
+        QFETCH(int, holdSeconds);
+        QFETCH(bool, added);
+        QCOMPARE(Add(QStringLiteral("A"), RingDownload(10)).fresh, 10);  // the history exists
+        QProcess holder;
+        QVERIFY(HoldLock(holder, holdSeconds));
+        QElapsedTimer clock;
+        clock.start();
+        const auto history = Open(HistoryDatabase::Access::ReadWrite);
+        QVERIFY(history);
+        AdditionCounts counts;
+        const HistoryStatus status = AddToHistory(*history, QStringLiteral("A"), QStringLiteral("t"), RingDownload(50), &counts);
+        const qint64 waited = clock.elapsed();
+        EndHolder(holder);
+        if (added) {
+            QVERIFY2(status.Ok(), qPrintable(status.message));
+            QCOMPARE(counts.fresh, 40);
+            QVERIFY2(waited >= 1000, qPrintable(QString::number(waited)));
+        } else {
+            QCOMPARE(status.fault, HistoryFault::Busy);
+            QVERIFY2(waited >= HistoryDatabase::kLockWaitMs - 500 && waited < 30000, qPrintable(QString::number(waited)));
+            QVERIFY2(status.message.contains(QStringLiteral("занята")), qPrintable(status.message));
+            QCOMPARE(Read(QStringLiteral("SELECT count(*) FROM records")), QStringLiteral("10"));
+            QCOMPARE(Read(QStringLiteral("SELECT count(*) FROM additions")), QStringLiteral("1"));
+        }
+    }
+
+    // A file that is not a history database, or a damaged one: the reason, and the
+    // file exactly as it was.
+    void notADatabaseOrDamaged_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<int>("fault");
+        QTest::newRow("random bytes") << "random" << int(HistoryFault::NotADatabase);
+        QTest::newRow("a table file") << "tx1" << int(HistoryFault::NotADatabase);
+        QTest::newRow("damaged pages") << "damaged" << int(HistoryFault::Damaged);
+        QTest::newRow("cut short") << "truncated" << int(HistoryFault::Damaged);
+    }
+    void notADatabaseOrDamaged()
+    {
+        if (backend_.IsPostgres())
+            QSKIP("files are SQLite's");
+        QFETCH(QString, kind);
+        QFETCH(int, fault);
+        if (kind == QLatin1String("damaged") || kind == QLatin1String("truncated")) {
+            QCOMPARE(Add(QStringLiteral("A"), RingDownload(20000)).fresh, 8191);
+            QFile file(Address());
+            QVERIFY(file.open(QIODevice::ReadWrite));
+            const qint64 size = file.size();
+            if (kind == QLatin1String("damaged")) {
+                // Page 1 (the header and the list of tables) stays; every other page is garbage.
+                QVERIFY(file.seek(4096));
+                file.write(QByteArray(size - 4096, char(0x5A)));
+            } else {
+                file.resize(size / 3);
+            }
+        } else {
+            QFile file(Address());
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            if (kind == QLatin1String("random")) {
+                QByteArray bytes(65536, '\0');
+                for (char& b : bytes)
+                    b = char(QRandomGenerator::global()->bounded(256));
+                file.write(bytes);
+            } else {
+                file.write("\xc4\xe0\xf2\xe0,\xca\xee\xed\xf6\xe5\xed\xf2\xf0\xe0\xf6\xe8\xff,\xca\xee\xec\xef\xee\xed\xe5\xed\xf2\r\n"
+                           "\"01.03.2015 10:00:00\",1,\xf2\xee\xeb\xf3\xee\xeb\r\n");
+            }
+        }
+        const QByteArray before = FileDigest(Address());
+        const auto dirBefore = QDir(QFileInfo(Address()).absolutePath()).entryList(QDir::Files);
+
+        HistoryStatus status;
+        if (auto history = Open(HistoryDatabase::Access::ReadWrite, &status)) {
+            AdditionCounts counts;
+            status = AddToHistory(*history, QStringLiteral("A"), QStringLiteral("t"), RingDownload(30000), &counts);
+        }
+        QCOMPARE(int(status.fault), fault);
+        QVERIFY2(status.message.contains(Address()), qPrintable(status.message));
+        HistoryStatus readStatus;
+        if (auto history = Open(HistoryDatabase::Access::ReadOnly, &readStatus)) {
+            TableRows rows;
+            readStatus = QueryRecords(*history, {}, u'.', &rows);
+        }
+        QCOMPARE(int(readStatus.fault), fault);
+        QCOMPARE(FileDigest(Address()), before);
+        QCOMPARE(QDir(QFileInfo(Address()).absolutePath()).entryList(QDir::Files), dirBefore);
+    }
+
+    // The server goes away while an addition waits on it: the reason, nothing added.
+    void serverGoesAway()
+    {
+        if (!backend_.IsPostgres())
+            QSKIP("a server of PostgreSQL's");
+        QCOMPARE(Add(QStringLiteral("A"), RingDownload(10)).fresh, 10);
+        QProcess holder;
+        QVERIFY(HoldLock(holder, 60));
+        HistoryStatus status;
+        const HistoryLocation location = Location();
+        std::thread adder([&] {
+            HistoryStatus s;
+            if (auto history = HistoryDatabase::Open(location, HistoryDatabase::Access::ReadWrite, &s)) {
+                AdditionCounts counts;
+                s = AddToHistory(*history, QStringLiteral("A"), QStringLiteral("t"), RingDownload(50), &counts);
+            }
+            status = s;
+        });
+        QTest::qWait(1500);
+        backend_.Server().Halt();
+        adder.join();
+        EndHolder(holder);
+        QCOMPARE(status.fault, HistoryFault::ConnectionLost);
+        QVERIFY(!status.message.contains(PgServer::Password()));
+        QString error;
+        QVERIFY2(backend_.Server().Resume(&error), qPrintable(error));
+        QCOMPARE(Read(QStringLiteral("SELECT count(*) FROM records")), QStringLiteral("10"));
+    }
+
+    // No server at the address: said at once, and the password is never in the words.
+    void unreachableServerMasksPassword()
+    {
+        if (!backend_.IsPostgres())
+            QSKIP("a server of PostgreSQL's");
+        QString error;
+        const auto location = ParseHistoryLocation(
+            QStringLiteral("postgresql://u:%1@127.0.0.1:1/x").arg(QString::fromLatin1(QUrl::toPercentEncoding(PgServer::Password()))),
+            &error);
+        QVERIFY2(location, qPrintable(error));
+        QCOMPARE(location->password, PgServer::Password());
+        QElapsedTimer clock;
+        clock.start();
+        HistoryStatus status;
+        QVERIFY(!HistoryDatabase::Open(*location, HistoryDatabase::Access::ReadWrite, &status));
+        QVERIFY(clock.elapsed() < 10000);
+        QCOMPARE(status.fault, HistoryFault::CannotOpen);
+        QVERIFY2(!status.message.contains(QLatin1String("s3cr")), qPrintable(status.message));
+        QVERIFY2(status.message.contains(QLatin1String("postgresql://u:***@127.0.0.1:1/x")), qPrintable(status.message));
+        // A wrong password is refused by the server, and not shown either.
+        QString wrong = backend_.Server().Url(QStringLiteral("postgres"));
+        wrong.replace(QString::fromLatin1(QUrl::toPercentEncoding(PgServer::Password())), QStringLiteral("wrong%40pw"));
+        const auto refused = ParseHistoryLocation(wrong, &error);
+        QVERIFY(refused);
+        QVERIFY(!HistoryDatabase::Open(*refused, HistoryDatabase::Access::ReadWrite, &status));
+        QCOMPARE(status.fault, HistoryFault::CannotOpen);
+        QVERIFY2(!status.message.contains(QLatin1String("wrong")), qPrintable(status.message));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestHistory)
+#include "test_history.moc"
