@@ -457,7 +457,7 @@ void TMainForm::Excel1Click()
     if (name.isEmpty())
         return;
     QString error;
-    if (!WriteTableFileAs(name, TableFileKind::Xlsx, table_->Rows(), &error))
+    if (!WriteTableFileAs(WorkbookSaveName(name), TableFileKind::Xlsx, table_->Rows(), &error))
         ShowError(error);
 }
 
