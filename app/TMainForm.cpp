@@ -382,7 +382,11 @@ std::vector<ChartRow> TMainForm::TakeRows()
     return taken;
 }
 
+std::shared_ptr<const TableRows> TMainForm::ShareRows() { return table_->Share(); }
+
 void TMainForm::AddPoints(const std::vector<ChartPoint>& points) { Chart->AddPoints(points); }
+
+void TMainForm::AddPointLists(ChartPointLists& lists) { Chart->AddPoints(lists); }
 
 // ---- Table commands ----
 

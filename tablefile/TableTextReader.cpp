@@ -5,7 +5,8 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
-#include <unordered_map>
+#include <algorithm>
+#include <cstdint>
 
 namespace tablefile {
 namespace {
@@ -29,7 +30,8 @@ inline bool IsLineEnd(Unit c)
 
 // A column's texts often repeat (the substance, the concentration): equal fields share
 // one string instead of each holding a copy, which keeps a million-row table lean. A
-// column whose texts hardly repeat (the time stamps) turns the sharing off.
+// column whose texts hardly repeat (the time stamps) turns the sharing off. The texts
+// are kept in one flat table probed in place, a lookup touching one or two cache lines.
 template <typename Unit, typename Decode>
 class FieldCache {
 public:
@@ -41,39 +43,78 @@ public:
             return {};
         if (!enabled_ || raw.size() > kMaxShared)
             return decode_(raw);
-        if (const auto found = cache_.find(raw); found != cache_.end()) {
-            ++hits_;
-            return found->second;
+        if (slots_.empty())
+            slots_.resize(kFirstSlots);
+        const std::uint64_t hash = Hash(raw);
+        std::size_t at = std::size_t(hash) & (slots_.size() - 1);
+        for (;; at = (at + 1) & (slots_.size() - 1)) {
+            Slot& slot = slots_[at];
+            if (slot.length == 0)
+                break;
+            if (slot.hash == hash && slot.length == raw.size()
+                && std::equal(raw.begin(), raw.end(), slot.key)) {
+                ++hits_;
+                return slot.text;
+            }
         }
         QString text = decode_(raw);
         // At each doubling past a trial size the sharing has to pay: at least one field
         // in sixteen must have been a repeat, else the column is left unshared.
-        const std::size_t size = cache_.size();
-        if (size >= kMaxEntries || (size >= kTrialEntries && (size & (size - 1)) == 0 && hits_ * 16 < qint64(size))) {
-            cache_ = {};
+        if (used_ >= kMaxEntries || (used_ >= kTrialEntries && (used_ & (used_ - 1)) == 0 && hits_ * 16 < used_)) {
+            slots_ = {};
             enabled_ = false;
-        } else {
-            cache_.emplace(std::basic_string<Unit>(raw), text);
+            return text;
         }
+        Slot& slot = slots_[at];
+        slot.hash = hash;
+        slot.length = std::uint8_t(raw.size());
+        std::copy(raw.begin(), raw.end(), slot.key);
+        slot.text = text;
+        // Kept at most half full, so that a probe ends soon.
+        if (++used_ * 2 > qint64(slots_.size()))
+            Grow();
         return text;
     }
 
 private:
-    static constexpr std::size_t kMaxShared = 64;
-    static constexpr std::size_t kTrialEntries = 16384;
-    static constexpr std::size_t kMaxEntries = 1 << 17;
+    static constexpr std::size_t kMaxShared = 24;
+    static constexpr std::size_t kFirstSlots = 256;
+    static constexpr qint64 kTrialEntries = 16384;
+    static constexpr qint64 kMaxEntries = 1 << 17;
 
-    struct Hash {
-        using is_transparent = void;
-        std::size_t operator()(std::basic_string_view<Unit> s) const { return std::hash<std::basic_string_view<Unit>>{}(s); }
+    struct Slot {
+        std::uint64_t hash = 0;
+        QString text;
+        std::uint8_t length = 0;  // 0: free
+        Unit key[kMaxShared];
     };
-    struct Equal {
-        using is_transparent = void;
-        bool operator()(std::basic_string_view<Unit> a, std::basic_string_view<Unit> b) const { return a == b; }
-    };
+
+    static std::uint64_t Hash(std::basic_string_view<Unit> raw)
+    {
+        // FNV-1a, ample for short texts.
+        std::uint64_t hash = 14695981039346656037ull;
+        for (const Unit u : raw)
+            hash = (hash ^ std::uint64_t(std::make_unsigned_t<Unit>(u))) * 1099511628211ull;
+        return hash ^ (hash >> 29);
+    }
+
+    void Grow()
+    {
+        std::vector<Slot> old(slots_.size() * 2);
+        old.swap(slots_);
+        for (Slot& slot : old) {
+            if (slot.length == 0)
+                continue;
+            std::size_t at = std::size_t(slot.hash) & (slots_.size() - 1);
+            while (slots_[at].length != 0)
+                at = (at + 1) & (slots_.size() - 1);
+            slots_[at] = std::move(slot);
+        }
+    }
 
     Decode decode_;
-    std::unordered_map<std::basic_string<Unit>, QString, Hash, Equal> cache_;
+    std::vector<Slot> slots_;
+    qint64 used_ = 0;
     qint64 hits_ = 0;
     bool enabled_;
 };
