@@ -1,6 +1,7 @@
 #include "chart/ChartPoints.h"
 
 #include "common/DecimalNumber.h"
+#include "common/LargeMemory.h"
 
 #include <cstdint>
 
@@ -106,6 +107,8 @@ ChartPointListsResult BuildChartPointLists(const TableRows& table)
     ChartPointListsResult result;
     result.lists.xy.reserve(qsizetype(count));
     result.lists.labels.reserve(qsizetype(count));
+    AdviseHugePagesFor(result.lists.xy);
+    AdviseHugePagesFor(result.lists.labels);
     result.reachedEnd = BuildPoints(
         count, [&](std::size_t i) { return QStringView(table[i + 1][1]); },
         [&](double x, double y, std::size_t i) {

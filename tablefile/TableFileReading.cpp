@@ -4,6 +4,7 @@
 #include "tablefile/TableFile.h"
 #include "tablefile/TableFileReading.h"
 
+#include "common/LargeMemory.h"
 #include "tablefile/TableTextReader.h"
 
 #include <QFile>
@@ -173,6 +174,7 @@ bool ReadTableFileAs(const QString& path, TableFileKind kind, TableRows& rows, Q
         return fail(TooLargeReason(survey, memoryBudget));
     TableRows read;
     read.reserve(std::size_t(survey.lines));
+    AdviseHugePagesFor(read);
     if (!ReadSurveyedRows(file, kind, survey, [&read](TableRow& row) {
             read.push_back(std::move(row));
             return true;

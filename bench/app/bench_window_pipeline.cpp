@@ -16,7 +16,6 @@
 #include <QProcess>
 #include <QTableView>
 #include <QTemporaryDir>
-#include <sys/resource.h>
 #include <QElapsedTimer>
 #include <QPushButton>
 #include <QRandomGenerator>
@@ -92,11 +91,18 @@ protected:
     void ShowError(const QString& message) override { std::fprintf(stderr, "error: %s\n", qPrintable(message)); }
 };
 
+// This process's own peak resident memory (VmHWM): unlike getrusage's, it does not
+// count what the parent that started the process held.
 long PeakRssKb()
 {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss;
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLong();
+    }
+    return -1;
 }
 
 // A 1,000,000-row .tx1 like a long series of downloads would give on this machine (its
@@ -134,19 +140,10 @@ int OpenInWindow(int argc, char* argv[], const QString& path)
     BenchWindow form;
     form.show();
     QCoreApplication::processEvents();
-    // The reference: the same bytes read into memory and written out again.
-    QElapsedTimer timer;
-    timer.start();
-    {
-        QTemporaryDir dir;
-        QFile in(path), out(dir.filePath(QStringLiteral("copy")));
-        if (!in.open(QIODevice::ReadOnly) || !out.open(QIODevice::WriteOnly) || out.write(in.readAll()) != in.size())
-            return 1;
-    }
-    const double copyMs = timer.nsecsElapsed() / 1e6;
     const long beforeKb = PeakRssKb();
     form.fileToOpen = path;
-    timer.restart();
+    QElapsedTimer timer;
+    timer.start();
     const double cpu0 = ProcessCpuMs();
     form.N6Click();
     form.Grid2->scrollToBottom();
@@ -159,6 +156,16 @@ int OpenInWindow(int argc, char* argv[], const QString& path)
     const double chartMs = timer.nsecsElapsed() / 1e6;
     const long peakKb = PeakRssKb();
     const int rows = form.Table()->RowCount() - 1, points = form.Chart->PointCount();
+    // The reference, after the peak is taken: the same bytes read into memory and
+    // written out again.
+    timer.restart();
+    {
+        QTemporaryDir dir;
+        QFile in(path), out(dir.filePath(QStringLiteral("copy")));
+        if (!in.open(QIODevice::ReadOnly) || !out.open(QIODevice::WriteOnly) || out.write(in.readAll()) != in.size())
+            return 1;
+    }
+    const double copyMs = timer.nsecsElapsed() / 1e6;
     std::printf("Open of a 1,000,000-row .tx1 in the window, table shown: %.0f ms (processor %.0f ms), goal <= 2 x a plain copy "
                 "of its bytes (%.0f ms), ratio %.2f; chart pass ended after %.0f ms; rows %d, points %d\n",
                 shownMs, shownCpuMs, copyMs, shownMs / (2 * copyMs), chartMs, rows, points);

@@ -198,17 +198,16 @@ void ChartView::PointsAdded(qsizetype before)
         return;
     // The axes first: every range change re-maps the series' points at once, so
     // doing it before the new points arrive maps them only once. A view the
-    // operator zoomed into stays put while more points arrive. Setting the ranges
-    // hands the series its points as well.
+    // operator zoomed into stays put while more points arrive. New ranges and labels
+    // change the room the axes take: laid out now, the plot's final width decides
+    // the series' reduction, made once, before the chart paints.
+    holdSeries_ = true;
     if (!zoomed_)
         SetRanges(FullRange(), false);
-    else
-        UpdateSeriesData();
     UpdateAxisLabels();
-    // New ranges and labels change the room the axes take: laid out now, the plot's
-    // final width decides the series' reduction before the chart paints, not after a
-    // first paint that would be thrown away.
     chart_->layout()->activate();
+    holdSeries_ = false;
+    UpdateSeriesData();
 }
 
 void ChartView::SetSmoothed(bool on)
@@ -298,6 +297,8 @@ void ChartView::ShowAll()
 
 void ChartView::UpdateSeriesData()
 {
+    if (holdSeries_)
+        return;
     // One replace is one signal and one re-mapping; QXYSeries::append(QList) signals
     // once per point. Tables larger than the plot is wide are reduced per pixel column
     // (sorted X only: a download or a table always gives row order).

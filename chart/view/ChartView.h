@@ -107,6 +107,7 @@ private:
     bool decimated_ = false;  // the series holds a reduction of points_
     bool zoomed_ = false;
     bool settingRanges_ = false;
+    bool holdSeries_ = false;  // points are being added: the series is updated once, after
     int labelBudget_ = 0;
     QStringList shownLabels_;
     QList<double> shownValues_;
