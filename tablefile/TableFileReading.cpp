@@ -6,6 +6,7 @@
 
 #include "common/LargeMemory.h"
 #include "tablefile/TableTextReader.h"
+#include "tablefile/TableTextSurvey.h"
 
 #include <QFile>
 #include <QFileInfo>

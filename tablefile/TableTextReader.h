@@ -44,28 +44,4 @@ private:
 // The rows of a whole text at once.
 TableRows ReadTableText(TextLayout layout, QByteArrayView bytes);
 
-// Counts what reading a table file will make, as its bytes arrive: lines as the ".tx1"
-// reader splits them (a CSV record is one line or more), the bytes that are not line
-// ends, and the longest line. Knows the encoding once all bytes have been seen.
-class TableTextSurvey {
-public:
-    void Feed(QByteArrayView piece);
-    void Finish();
-
-    DetectedEncoding Encoding() const { return detector_.Result(); }
-    qint64 Bytes() const { return bytes_; }
-    qint64 Lines() const { return lines_; }
-    qint64 ContentBytes() const { return bytes_ - lineEndBytes_; }
-    qint64 LongestLineBytes() const { return longest_; }
-
-private:
-    EncodingDetector detector_;
-    qint64 bytes_ = 0;
-    qint64 lines_ = 0;
-    qint64 lineEndBytes_ = 0;
-    qint64 longest_ = 0;
-    qint64 current_ = 0;      // bytes of the line not yet ended
-    bool afterCr_ = false;    // the last byte seen was a CR (an LF right after belongs to it)
-};
-
 }  // namespace tablefile

@@ -3,6 +3,7 @@
 // whatever the size of the file.
 #include "tablefile/TableFile.h"
 #include "tablefile/TableTextReader.h"
+#include "tablefile/TableTextSurvey.h"
 #include "tablefile/TextCodec.h"
 
 #include <QElapsedTimer>
@@ -162,6 +163,7 @@ void TestLargeTables::piecesGiveTheSameRows()
 
         tablefile::EncodingDetector detector;
         tablefile::Utf8Validator validator;
+        tablefile::TableTextSurvey survey;
         qsizetype at = 0;
         std::vector<qsizetype> cuts;
         while (at < bytes.size()) {
@@ -169,12 +171,17 @@ void TestLargeTables::piecesGiveTheSameRows()
             cuts.push_back(n);
             detector.Feed(QByteArrayView(bytes).sliced(at, n));
             validator.Feed(QByteArrayView(bytes).sliced(at, n));
+            survey.Feed(QByteArrayView(bytes).sliced(at, n));
             at += n;
         }
         const tablefile::DetectedEncoding whole = tablefile::DetectEncoding(bytes);
         QCOMPARE(detector.Result().encoding, whole.encoding);
         QCOMPARE(detector.Result().markLength, whole.markLength);
         QCOMPARE(validator.Valid(), tablefile::IsValidUtf8(bytes));
+        survey.Finish();
+        QCOMPARE(survey.Encoding().encoding, whole.encoding);
+        // The survey counts the ".tx1" rows to come exactly, in every encoding.
+        QCOMPARE(survey.Lines(), qint64(tablefile::ReadTableText(tablefile::TextLayout::Tx1, bytes).size()));
 
         for (const tablefile::TextLayout layout : {tablefile::TextLayout::Tx1, tablefile::TextLayout::Csv}) {
             const TableRows expected = tablefile::ReadTableText(layout, bytes);
