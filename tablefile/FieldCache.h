@@ -52,15 +52,15 @@ public:
         slot.length = std::uint8_t(raw.size());
         std::copy(raw.begin(), raw.end(), slot.key);
         slot.text = text;
-        // Kept at most half full, so that a probe ends soon.
-        if (++used_ * 2 > qint64(slots_.size()))
+        // Kept at most three quarters full: a probe still ends within a slot or two.
+        if (++used_ * 4 > qint64(slots_.size()) * 3)
             Grow();
         return text;
     }
 
 private:
     static constexpr std::size_t kMaxShared = 24;
-    static constexpr std::size_t kFirstSlots = 256;
+    static constexpr std::size_t kFirstSlots = 1024;
     static constexpr qint64 kTrialEntries = 16384;
     static constexpr qint64 kMaxEntries = 1 << 17;
 

@@ -10,6 +10,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <thread>
 #include <unistd.h>
 
 namespace tablefile {
@@ -80,8 +81,22 @@ bool SurveyTableFile(QFile& file, TableFileSurvey* survey, QString* reason)
         *reason = file.errorString();
         return false;
     }
+    const qint64 half = file.size() / 2;
+    qint64 at = 0;
+    survey->middle = -1;
     if (!ForEachPiece(file, reason, [&](QByteArrayView piece) {
+            if (survey->middle < 0 && at + piece.size() > half) {
+                const qsizetype lf = piece.indexOf('\n', std::max<qint64>(half - at, 0));
+                if (lf >= 0) {
+                    counts.Feed(piece.first(lf + 1));
+                    survey->middle = at + lf + 1;
+                    survey->linesBeforeMiddle = counts.Lines();
+                    piece = piece.sliced(lf + 1);
+                    at = survey->middle;
+                }
+            }
             counts.Feed(piece);
+            at += piece.size();
             return true;
         }))
         return false;
@@ -121,6 +136,80 @@ bool ReadSurveyedRows(QFile& file, TableFileKind kind, const TableFileSurvey& su
         return false;
     }
     return true;
+}
+
+namespace {
+
+// A large ".tx1" file in an 8-bit encoding is read in two halves side by side, split
+// after a line end: each half's rows are known to be its lines, so each goes straight
+// to its place. (A CSV record may span lines, and in UTF-16 an LF byte may be half of
+// a character: those are read in one go.)
+constexpr qint64 kHalvesFrom = qint64(8) << 20;
+
+bool ReadableInHalves(TableFileKind kind, const TableFileSurvey& survey, qint64 size)
+{
+    return kind == TableFileKind::Tx1 && size >= kHalvesFrom && survey.middle > 0 && survey.middle < size
+        && (survey.encoding.encoding == TextEncoding::Cp1251 || survey.encoding.encoding == TextEncoding::Utf8)
+        && std::thread::hardware_concurrency() > 1;
+}
+
+// Reads bytes [from, to) of the file into rows[first, last); false with *reason when
+// the file cannot be read or no longer gives exactly those rows.
+bool ReadRange(const QString& path, qint64 from, qint64 to, DetectedEncoding encoding, TableRows& rows,
+               std::size_t first, std::size_t last, QString* reason)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || !file.seek(from)) {
+        *reason = file.errorString();
+        return false;
+    }
+    TableTextReader reader(TextLayout::Tx1, encoding);
+    std::size_t next = first;
+    const RowSink place = [&](TableRow& row) {
+        if (next == last)
+            return false;
+        rows[next++] = std::move(row);
+        return true;
+    };
+    qint64 left = to - from;
+    bool going = true;
+    if (!ForEachPiece(file, reason, [&](QByteArrayView piece) {
+            piece = piece.first(std::min<qint64>(piece.size(), left));
+            left -= piece.size();
+            going = reader.Feed(piece, place);
+            return going && left > 0;
+        }))
+        return false;
+    if (going)
+        going = reader.Finish(place);
+    if (!going || next != last || left > 0) {
+        *reason = QStringLiteral("The file changed while it was being read.");
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool ReadInHalves(const QString& path, const TableFileSurvey& survey, TableRows& rows, QString* reason)
+{
+    // Advised before the first write: the rows are made in place, then filled.
+    rows.reserve(std::size_t(survey.lines));
+    AdviseHugePagesFor(rows);
+    rows.resize(std::size_t(survey.lines));
+    const auto middleRow = std::size_t(survey.linesBeforeMiddle);
+    QString secondReason;
+    bool secondOk = false;
+    // The second half without the file's mark: it starts mid-text.
+    std::thread second([&] {
+        secondOk = ReadRange(path, survey.middle, QFileInfo(path).size(), {survey.encoding.encoding, 0}, rows, middleRow,
+                             rows.size(), &secondReason);
+    });
+    const bool firstOk = ReadRange(path, 0, survey.middle, survey.encoding, rows, 0, middleRow, reason);
+    second.join();
+    if (firstOk && !secondOk)
+        *reason = secondReason;
+    return firstOk && secondOk;
 }
 
 }  // namespace tablefile
@@ -174,13 +263,18 @@ bool ReadTableFileAs(const QString& path, TableFileKind kind, TableRows& rows, Q
     if (survey.memory > memoryBudget)
         return fail(TooLargeReason(survey, memoryBudget));
     TableRows read;
-    read.reserve(std::size_t(survey.lines));
-    AdviseHugePagesFor(read);
-    if (!ReadSurveyedRows(file, kind, survey, [&read](TableRow& row) {
-            read.push_back(std::move(row));
-            return true;
-        }, &reason))
-        return fail(reason);
+    if (ReadableInHalves(kind, survey, file.size())) {
+        if (!ReadInHalves(path, survey, read, &reason))
+            return fail(reason);
+    } else {
+        read.reserve(std::size_t(survey.lines));
+        AdviseHugePagesFor(read);
+        if (!ReadSurveyedRows(file, kind, survey, [&read](TableRow& row) {
+                read.push_back(std::move(row));
+                return true;
+            }, &reason))
+            return fail(reason);
+    }
     rows = std::move(read);
     return true;
 }

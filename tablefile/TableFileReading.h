@@ -13,6 +13,10 @@ struct TableFileSurvey {
     qint64 lines = 0;   // at least the rows the file gives
     qint64 longestLine = 0;  // bytes
     qint64 memory = 0;       // TableMemoryEstimate of the file
+    // Where a second reader may start: just after the first LF byte from the middle of
+    // the file on (-1 when there is none), and the lines before it.
+    qint64 middle = -1;
+    qint64 linesBeforeMiddle = 0;
 };
 
 // Opens a regular file of at most kMaxTableFileBytes for reading.
@@ -24,6 +28,8 @@ struct TableFileSurvey {
 [[nodiscard]] bool ReadSurveyedRows(QFile& file, TableFileKind kind, const TableFileSurvey& survey,
                                     const RowSink& sink, QString* reason,
                                     TableTextReader::Sharing sharing = TableTextReader::Sharing::Shared);
+// The rows of a surveyed ".tx1" file read by two threads, each from its half.
+[[nodiscard]] bool ReadInHalves(const QString& path, const TableFileSurvey& survey, TableRows& rows, QString* reason);
 // Why a file is refused when its table would cost more than the budget.
 QString TooLargeReason(const TableFileSurvey& survey, qint64 budget);
 

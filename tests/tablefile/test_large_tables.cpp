@@ -76,6 +76,8 @@ private Q_SLOTS:
     void refusedOverBudget();
     void refusedBeforeMemoryRunsOut();
     void piecesGiveTheSameRows();
+    void largeFileReadInHalves_data();
+    void largeFileReadInHalves();
     void convertKeepsItsMemory();
 
 private:
@@ -203,6 +205,48 @@ void TestLargeTables::piecesGiveTheSameRows()
                                                          .arg(QString::fromLatin1(bytes.toHex()))));
         }
     }
+}
+
+void TestLargeTables::largeFileReadInHalves_data()
+{
+    QTest::addColumn<QByteArray>("mark");
+    QTest::addColumn<bool>("utf8");
+    QTest::newRow("windows-1251") << QByteArray() << false;
+    QTest::newRow("UTF-8 without a mark") << QByteArray() << true;
+    QTest::newRow("UTF-8 with its mark") << QByteArray("\xEF\xBB\xBF") << true;
+}
+
+void TestLargeTables::largeFileReadInHalves()
+{
+    // A file large enough to be read by two threads, with every kind of line end, empty
+    // lines and quoted fields all through: the rows are those of one reading in one go.
+    QFETCH(QByteArray, mark);
+    QFETCH(bool, utf8);
+    QByteArray bytes = mark;
+    const char* const ends[] = {"\r\n", "\n", "\r", "\r\n\r\n", "\n\r"};
+    QRandomGenerator random(23);
+    while (bytes.size() < 12 * 1024 * 1024) {
+        const QString line = QStringLiteral("\"%1 %2\",\"%3,%4 (Порог 1)\",пары ДТ,x")
+                                 .arg(random.bounded(100000))
+                                 .arg(random.bounded(100))
+                                 .arg(random.bounded(7000))
+                                 .arg(random.bounded(10));
+        if (utf8)
+            bytes += line.toUtf8();
+        else
+            tablefile::AppendCp1251(bytes, line);
+        bytes += ends[random.bounded(5)];
+    }
+    const QString path = dir_.filePath(QStringLiteral("halves.tx1"));
+    QVERIFY(WriteBytes(path, bytes));
+    TableRows rows;
+    QString error;
+    QVERIFY2(ReadTableFileAs(path, TableFileKind::Tx1, rows, &error), qPrintable(error));
+    const TableRows expected = tablefile::ReadTableText(tablefile::TextLayout::Tx1, bytes);
+    QCOMPARE(rows.size(), expected.size());
+    QVERIFY(rows == expected);
+    QCOMPARE(rows[rows.size() / 2 + 1][2].isEmpty() ? rows[rows.size() / 2 + 2][2] : rows[rows.size() / 2 + 1][2], QStringLiteral("пары"));
+    QFile::remove(path);
 }
 
 void TestLargeTables::convertKeepsItsMemory()
