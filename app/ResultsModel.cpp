@@ -23,7 +23,7 @@ ResultsModel::ResultsModel(QObject* parent)
 
 TableRows& ResultsModel::Own()
 {
-    // Only this thread hands out shares, so a count of one cannot grow meanwhile.
+    // Shares are handed out and let go on this thread only, so the count is exact here.
     if (rows_.use_count() > 1)
         rows_ = std::make_shared<TableRows>(*rows_);
     return *rows_;

@@ -36,8 +36,9 @@ public:
     virtual std::vector<ChartRow> TakeRows() = 0;
     // The same rows without copying them, where the viewer can share its table (rows
     // 0 .. RowCount-1; the pass reads 1 on): a table of a million rows is not copied on
-    // the viewer's thread. The viewer must never change rows it has shared. Null: the
-    // pass takes the rows with TakeRows.
+    // the viewer's thread. The viewer must never change rows while another holds them;
+    // the pass lets go of them on the viewer's thread. Null: the pass takes the rows
+    // with TakeRows.
     virtual std::shared_ptr<const TableRows> ShareRows() { return nullptr; }
     // Appends points to Series1 in the given order.
     virtual void AddPoints(const std::vector<ChartPoint>& points) = 0;

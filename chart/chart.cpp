@@ -24,11 +24,16 @@ void chart::run()
 
     bool reachedEnd = true;
     if (table) {
-        // Built as the chart keeps them and handed over whole: one call, one paint.
+        // Built as the chart keeps them and handed over whole: one call, one paint. The
+        // table is let go on the viewer's thread, the only one that changes it, so that
+        // the viewer knows for sure when nobody holds it any more.
         ChartPointListsResult result = BuildChartPointLists(*table);
-        table.reset();
         reachedEnd = result.reachedEnd;
-        if (!result.lists.xy.isEmpty() && !sync_->Call([&] { viewer_.AddPointLists(result.lists); }))
+        if (!sync_->Call([&] {
+                table.reset();
+                if (!result.lists.xy.isEmpty())
+                    viewer_.AddPointLists(result.lists);
+            }))
             return;
     } else {
         ChartPointsResult result = BuildChartPoints(rows);
