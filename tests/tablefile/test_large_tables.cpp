@@ -134,9 +134,12 @@ void TestLargeTables::refusedBeforeMemoryRunsOut()
     QVERIFY2(error.contains(QStringLiteral("It has 20000000 lines")), qPrintable(error));
     QVERIFY2(error.contains(QStringLiteral("of the 2048 MB the program keeps within")), qPrintable(error));
     QVERIFY(rows.empty());
+#if !defined(__SANITIZE_THREAD__)  // whose shadow memory alone may pass the mark
+    // Refused before the rows were made: the test's memory stayed small.
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     QVERIFY2(usage.ru_maxrss < 200 * 1024, qPrintable(QString::number(usage.ru_maxrss)));
+#endif
     QFile::remove(path);
 }
 
@@ -285,7 +288,12 @@ void TestLargeTables::convertKeepsItsMemory()
                 QVERIFY(QFile::copy(out, dir_.filePath(names[i] + QStringLiteral(".csv"))));
         }
         qInfo("convert %s -> %s: peak %ld kB for 4,000 rows, %ld kB for 400,000", step.from, step.to, peak[0], peak[1]);
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+        // A sanitizer keeps freed memory in quarantine: the plain build judges growth.
+        qInfo("memory growth not judged under a sanitizer");
+#else
         QVERIFY2(peak[1] - peak[0] < 16 * 1024, qPrintable(QStringLiteral("%1 kB against %2 kB").arg(peak[1]).arg(peak[0])));
+#endif
     }
 }
 
