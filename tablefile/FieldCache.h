@@ -11,9 +11,11 @@
 namespace tablefile {
 
 // A column's texts often repeat (the substance, the concentration): equal fields share
-// one string instead of each holding a copy, which keeps a million-row table lean. A
-// column whose texts hardly repeat (the time stamps) turns the sharing off. The texts
-// are kept in one flat table probed in place, a lookup touching one or two cache lines.
+// one string instead of each holding a copy, which keeps a million-row table lean. The
+// texts sit in one flat table probed in place. A column of more than a few thousand
+// different texts (the time stamps; readings scattered over the whole range) is left
+// unshared: its lookups would roam a table larger than the processor's cache, which
+// costs more time than making each text afresh.
 template <typename Unit, typename Decode>
 class FieldCache {
 public:
@@ -35,14 +37,11 @@ public:
                 break;
             if (slot.hash == hash && slot.length == raw.size()
                 && std::equal(raw.begin(), raw.end(), slot.key)) {
-                ++hits_;
                 return slot.text;
             }
         }
         QString text = decode_(raw);
-        // At each doubling past a trial size the sharing has to pay: at least one field
-        // in sixteen must have been a repeat, else the column is left unshared.
-        if (used_ >= kMaxEntries || (used_ >= kTrialEntries && (used_ & (used_ - 1)) == 0 && hits_ * 16 < used_)) {
+        if (used_ >= kMaxEntries) {
             slots_ = {};
             enabled_ = false;
             return text;
@@ -61,8 +60,7 @@ public:
 private:
     static constexpr std::size_t kMaxShared = 24;
     static constexpr std::size_t kFirstSlots = 1024;
-    static constexpr qint64 kTrialEntries = 16384;
-    static constexpr qint64 kMaxEntries = 1 << 17;
+    static constexpr qint64 kMaxEntries = 4096;
 
     struct Slot {
         std::uint64_t hash = 0;
@@ -97,7 +95,6 @@ private:
     Decode decode_;
     std::vector<Slot> slots_;
     qint64 used_ = 0;
-    qint64 hits_ = 0;
     bool enabled_;
 };
 

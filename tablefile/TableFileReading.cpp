@@ -225,8 +225,9 @@ qint64 TableMemoryEstimate(qint64 lines, qint64 contentBytes, qint64 longestLine
     constexpr qint64 kPerPoint = 160;
     // A string's header and the allocator's rounding, for each cell that has text.
     constexpr qint64 kPerCell = 48;
-    // The readers' pieces and their tables of shared texts (two readers, three columns).
-    constexpr qint64 kReader = qint64(128) << 20;
+    // The readers' pieces and their tables of shared texts (two readers, three columns),
+    // with room to spare.
+    constexpr qint64 kReader = qint64(64) << 20;
     const qint64 points = std::min(lines, contentBytes);  // a point needs a line with text
     const qint64 cells = std::min(3 * lines, contentBytes);
     // UTF-16 takes two bytes a character, and a character takes a byte of the file at least.
