@@ -2,47 +2,98 @@
 
 #include <QBrush>
 #include <QFont>
+#include <QTimer>
 
 namespace {
 constexpr int kColumns = 3;
 }
 
-ResultsModel::ResultsModel(QObject* parent) : QAbstractTableModel(parent), rows_(1) {}
+ResultsModel::ResultsModel(QObject* parent)
+    : QAbstractTableModel(parent), rows_(std::make_shared<TableRows>(1)), showTimer_(new QTimer(this))
+{
+    showTimer_->setSingleShot(true);
+    showTimer_->setInterval(kShowEveryMs);
+    connect(showTimer_, &QTimer::timeout, this, [this] {
+        if (!showPending_)
+            return;
+        ShowPendingRows();
+        showTimer_->start();
+    });
+}
+
+TableRows& ResultsModel::Own()
+{
+    // Shares are handed out and let go on this thread only, so the count is exact here.
+    if (rows_.use_count() > 1)
+        rows_ = std::make_shared<TableRows>(*rows_);
+    return *rows_;
+}
 
 void ResultsModel::SetRowCount(int count)
 {
+    ShowPendingRows();
     count = std::max(count, 1);
     const int old = RowCount();
     if (count == old)
         return;
     if (count > old) {
         beginInsertRows({}, old - 1, count - 2);
-        rows_.resize(count);
+        Own().resize(count);
+        shownRows_ = count - 1;
         endInsertRows();
     } else {
         beginRemoveRows({}, count - 1, old - 2);
-        rows_.resize(count);
+        // A shared table is left to its holders whole; the rows kept are copied.
+        if (rows_.use_count() > 1)
+            rows_ = std::make_shared<TableRows>(rows_->begin(), rows_->begin() + count);
+        else
+            rows_->resize(count);
+        shownRows_ = count - 1;
         endRemoveRows();
     }
 }
 
 void ResultsModel::SetCell(int column, int row, const QString& text)
 {
-    rows_[row][column] = text;
+    Own()[row][column] = text;
     if (row == 0)
         Q_EMIT headerDataChanged(Qt::Horizontal, column, column);
-    else
+    else if (row <= shownRows_)
         Q_EMIT dataChanged(index(row - 1, column), index(row - 1, column));
 }
 
 void ResultsModel::SetRows(TableRows rows)
 {
     beginResetModel();
-    rows_ = std::move(rows);
-    if (rows_.empty())
-        rows_.resize(1);
+    if (rows.empty())
+        rows.resize(1);
+    rows_ = std::make_shared<TableRows>(std::move(rows));
+    shownRows_ = RowCount() - 1;
+    showPending_ = false;
     endResetModel();
     Q_EMIT headerDataChanged(Qt::Horizontal, 0, kColumns - 1);
+}
+
+void ResultsModel::ShowPendingRows()
+{
+    showPending_ = false;
+    const int rows = RowCount() - 1;
+    if (rows <= shownRows_)
+        return;
+    // The rows are in the table already; the view hears of them as if they came now.
+    beginInsertRows({}, shownRows_, rows - 1);
+    shownRows_ = rows;
+    endInsertRows();
+}
+
+void ResultsModel::ScheduleShow()
+{
+    if (showTimer_->isActive()) {
+        showPending_ = true;
+        return;
+    }
+    ShowPendingRows();
+    showTimer_->start();
 }
 
 void ResultsModel::PutRows(const TableRows& rows)
@@ -50,20 +101,20 @@ void ResultsModel::PutRows(const TableRows& rows)
     auto it = rows.begin();
     // While cell (1, 1) is empty (the blank row Read leaves) a record overwrites the
     // last row; once it holds a concentration, every record appends a row.
-    while (it != rows.end() && (RowCount() < 2 || rows_[1][1].isEmpty())) {
+    while (it != rows.end() && (RowCount() < 2 || (*rows_)[1][1].isEmpty())) {
         if (RowCount() < 2) {
             SetRowCount(2);
         }
         const int last = RowCount() - 1;
-        rows_[last] = *it++;
-        Q_EMIT dataChanged(index(last - 1, 0), index(last - 1, kColumns - 1));
+        Own()[last] = *it++;
+        if (last <= shownRows_)
+            Q_EMIT dataChanged(index(last - 1, 0), index(last - 1, kColumns - 1));
     }
     if (it == rows.end())
         return;
-    const int first = RowCount();
-    beginInsertRows({}, first - 1, first - 1 + static_cast<int>(rows.end() - it) - 1);
-    rows_.insert(rows_.end(), it, rows.end());
-    endInsertRows();
+    TableRows& own = Own();
+    own.insert(own.end(), it, rows.end());
+    ScheduleShow();
 }
 
 void ResultsModel::SortDataRows(const std::function<void(TableRows::iterator, TableRows::iterator)>& sort)
@@ -71,7 +122,10 @@ void ResultsModel::SortDataRows(const std::function<void(TableRows::iterator, Ta
     if (RowCount() < 3)
         return;
     beginResetModel();
-    sort(rows_.begin() + 1, rows_.end());
+    TableRows& own = Own();
+    sort(own.begin() + 1, own.end());
+    shownRows_ = RowCount() - 1;
+    showPending_ = false;
     endResetModel();
 }
 
@@ -83,7 +137,7 @@ void ResultsModel::SetHighlight(const QString& text, bool matchCase)
         Q_EMIT dataChanged(index(0, 0), index(rowCount() - 1, kColumns - 1), {Qt::FontRole, Qt::ForegroundRole});
 }
 
-int ResultsModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : RowCount() - 1; }
+int ResultsModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : shownRows_; }
 
 int ResultsModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : kColumns; }
 
@@ -92,7 +146,7 @@ QVariant ResultsModel::data(const QModelIndex& index, int role) const
     if (!index.isValid())
         return {};
     const int row = index.row() + 1;
-    const QString& text = rows_[row][index.column()];
+    const QString& text = (*rows_)[row][index.column()];
     switch (role) {
     case Qt::DisplayRole:
     case Qt::ToolTipRole:
@@ -123,7 +177,7 @@ QVariant ResultsModel::data(const QModelIndex& index, int role) const
 QVariant ResultsModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
     if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section < kColumns)
-        return rows_[0][section];
+        return (*rows_)[0][section];
     return QAbstractTableModel::headerData(section, orientation, role);
 }
 

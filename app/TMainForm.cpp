@@ -216,7 +216,11 @@ std::vector<ChartRow> TMainForm::TakeRows()
     return taken;
 }
 
+std::shared_ptr<const TableRows> TMainForm::ShareRows() { return table_->Share(); }
+
 void TMainForm::AddPoints(const std::vector<ChartPoint>& points) { Chart->AddPoints(points); }
+
+void TMainForm::AddPointLists(ChartPointLists& lists) { Chart->AddPoints(lists); }
 
 // ---- Table commands ----
 
@@ -318,7 +322,7 @@ void TMainForm::Excel1Click()
     if (name.isEmpty())
         return;
     QString error;
-    if (!WriteTableFileAs(name, TableFileKind::Xlsx, table_->Rows(), &error))
+    if (!WriteTableFileAs(WorkbookSaveName(name), TableFileKind::Xlsx, table_->Rows(), &error))
         ShowError(error);
 }
 

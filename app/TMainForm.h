@@ -123,7 +123,9 @@ public:
     void StartChart() override;
     // ChartViewer
     std::vector<ChartRow> TakeRows() override;
+    std::shared_ptr<const TableRows> ShareRows() override;
     void AddPoints(const std::vector<ChartPoint>& points) override;
+    void AddPointLists(ChartPointLists& lists) override;
 
 protected:
     // What the commands ask the operator; tests replace these.

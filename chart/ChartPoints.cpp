@@ -1,6 +1,9 @@
 #include "chart/ChartPoints.h"
 
 #include "common/DecimalNumber.h"
+#include "common/LargeMemory.h"
+
+#include <cstdint>
 
 namespace {
 
@@ -17,9 +20,49 @@ QStringView CutMark(QStringView text, QStringView word, QStringView openedWord)
     return at >= 1 ? text.left(at - 1) : QStringView();
 }
 
-}  // namespace
+bool IsAscii(QStringView text)
+{
+    for (const QChar c : text) {
+        if (c.unicode() >= 0x80)
+            return false;
+    }
+    return true;
+}
 
-ChartPointsResult BuildChartPoints(const std::vector<ChartRow>& rows)
+// The concentration as the table writes it, digits with one separator ("123,4"), read
+// without the general reader: with at most 15 digits both the digits as a whole number
+// and the power of ten are exact doubles, so their quotient is the correctly rounded
+// value, the very one the general reader gives. Anything else goes to that reader.
+std::optional<double> ReadConcentration(QStringView text)
+{
+    static constexpr double kPowers[] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8,
+                                         1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    std::int64_t digits = 0;
+    int count = 0;
+    int decimals = -1;
+    for (const QChar ch : text) {
+        const char16_t c = ch.unicode();
+        if (c >= u'0' && c <= u'9') {
+            if (++count > 15)
+                return ReadDecimalNumber(text);
+            digits = digits * 10 + (c - u'0');
+            if (decimals >= 0)
+                ++decimals;
+        } else if ((c == u',' || c == u'.') && decimals < 0 && count > 0) {
+            decimals = 0;
+        } else {
+            return ReadDecimalNumber(text);
+        }
+    }
+    if (count == 0 || decimals == 0)
+        return ReadDecimalNumber(text);
+    return decimals > 0 ? double(digits) / kPowers[decimals] : double(digits);
+}
+
+// Row i (0-based) of the rows given gives X = i + 1; each point goes to add(x, y, i).
+// False when a text that is no number ended the pass.
+template <typename ConcentrationOf, typename Add>
+bool BuildPoints(std::size_t count, ConcentrationOf concentrationOf, Add add)
 {
     static constexpr QStringView kFailure = u"Отказ";
     static constexpr QStringView kThreshold1 = u"Порог 1";
@@ -27,20 +70,50 @@ ChartPointsResult BuildChartPoints(const std::vector<ChartRow>& rows)
     static constexpr QStringView kOpenedThreshold1 = u"(Порог 1";
     static constexpr QStringView kOpenedThreshold2 = u"(Порог 2";
 
+    for (std::size_t i = 0; i < count; ++i) {
+        QStringView c = concentrationOf(i);
+        if (c.isEmpty())
+            continue;
+        // The marks are Cyrillic words: a text of ASCII alone (most of a table) has none.
+        if (!IsAscii(c)) {
+            if (c.contains(kFailure))
+                continue;
+            c = CutMark(c, kThreshold1, kOpenedThreshold1);
+            c = CutMark(c, kThreshold2, kOpenedThreshold2);
+        }
+        const std::optional<double> y = ReadConcentration(c);
+        if (!y)
+            return false;
+        add(double(i + 1), *y, i);
+    }
+    return true;
+}
+
+}  // namespace
+
+ChartPointsResult BuildChartPoints(const std::vector<ChartRow>& rows)
+{
     ChartPointsResult result;
     result.points.reserve(rows.size());
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-        QStringView c = rows[i].concentration;
-        if (c.isEmpty() || c.contains(kFailure))
-            continue;
-        c = CutMark(c, kThreshold1, kOpenedThreshold1);
-        c = CutMark(c, kThreshold2, kOpenedThreshold2);
-        const std::optional<double> y = ReadDecimalNumber(c);
-        if (!y) {
-            result.reachedEnd = false;
-            break;
-        }
-        result.points.push_back({double(i + 1), *y, rows[i].dateTime});
-    }
+    result.reachedEnd = BuildPoints(
+        rows.size(), [&](std::size_t i) { return QStringView(rows[i].concentration); },
+        [&](double x, double y, std::size_t i) { result.points.push_back({x, y, rows[i].dateTime}); });
+    return result;
+}
+
+ChartPointListsResult BuildChartPointLists(const TableRows& table)
+{
+    const std::size_t count = table.empty() ? 0 : table.size() - 1;
+    ChartPointListsResult result;
+    result.lists.xy.reserve(qsizetype(count));
+    result.lists.labels.reserve(qsizetype(count));
+    AdviseHugePagesFor(result.lists.xy);
+    AdviseHugePagesFor(result.lists.labels);
+    result.reachedEnd = BuildPoints(
+        count, [&](std::size_t i) { return QStringView(table[i + 1][1]); },
+        [&](double x, double y, std::size_t i) {
+            result.lists.xy.append(QPointF(x, y));
+            result.lists.labels.append(table[i + 1][0]);
+        });
     return result;
 }

@@ -15,3 +15,10 @@ struct ChartPointsResult {
 // before the number is read, with either decimal separator (ReadDecimalNumber): a
 // table file saved where the separator is the other one charts all the same.
 ChartPointsResult BuildChartPoints(const std::vector<ChartRow>& rows);
+// The same for the data rows of a table (rows 1 on; row 0 is the header row), as the
+// chart keeps its points.
+struct ChartPointListsResult {
+    ChartPointLists lists;
+    bool reachedEnd = true;
+};
+ChartPointListsResult BuildChartPointLists(const TableRows& table);

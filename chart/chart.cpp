@@ -12,26 +12,46 @@ chart::chart(ChartViewer& viewer, std::shared_ptr<SyncChannel> sync, QObject* pa
 
 void chart::run()
 {
+    // The table as it is now: shared where the viewer can, else copied.
+    std::shared_ptr<const TableRows> table;
     std::vector<ChartRow> rows;
-    if (!sync_->Call([&] { rows = viewer_.TakeRows(); }))
+    if (!sync_->Call([&] {
+            table = viewer_.ShareRows();
+            if (!table)
+                rows = viewer_.TakeRows();
+        }))
         return;
-    ChartPointsResult result = BuildChartPoints(rows);
-    rows = {};
 
-    std::vector<ChartPoint>& points = result.points;
-    if (points.size() <= kPointsPerCall) {
-        if (!points.empty() && !sync_->Call([&] { viewer_.AddPoints(points); }))
+    bool reachedEnd = true;
+    if (table) {
+        // Built as the chart keeps them and handed over whole: one call, one paint. The
+        // table is let go on the viewer's thread, the only one that changes it, so that
+        // the viewer knows for sure when nobody holds it any more.
+        ChartPointListsResult result = BuildChartPointLists(*table);
+        reachedEnd = result.reachedEnd;
+        if (!sync_->Call([&] {
+                table.reset();
+                if (!result.lists.xy.isEmpty())
+                    viewer_.AddPointLists(result.lists);
+            }))
             return;
     } else {
+        ChartPointsResult result = BuildChartPoints(rows);
+        rows = {};
+        reachedEnd = result.reachedEnd;
+        std::vector<ChartPoint>& points = result.points;
         for (std::size_t from = 0; from < points.size(); from += kPointsPerCall) {
             const std::size_t to = std::min(points.size(), from + kPointsPerCall);
-            const std::vector<ChartPoint> chunk(std::make_move_iterator(points.begin() + std::ptrdiff_t(from)),
+            const bool whole = from == 0 && to == points.size();
+            const std::vector<ChartPoint> chunk =
+                whole ? std::vector<ChartPoint>()
+                      : std::vector<ChartPoint>(std::make_move_iterator(points.begin() + std::ptrdiff_t(from)),
                                                 std::make_move_iterator(points.begin() + std::ptrdiff_t(to)));
-            if (!sync_->Call([&] { viewer_.AddPoints(chunk); }))
+            if (!sync_->Call([&] { viewer_.AddPoints(whole ? points : chunk); }))
                 return;
         }
     }
     // A row that did not read as a number ends the pass short: the button keeps "Стоп".
-    if (result.reachedEnd)
+    if (reachedEnd)
         sync_->Call([&] { viewer_.ResetReadButton(); });
 }

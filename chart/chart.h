@@ -13,8 +13,10 @@ class chart : public QThread {
 public:
     chart(ChartViewer& viewer, std::shared_ptr<SyncChannel> sync, QObject* parent = nullptr);
 
-    // Points handed over per AddPoints call: few calls for a downloaded table, while a
-    // table of a million rows does not hold the viewer's thread in one long call.
+    // Points handed over per AddPoints call by a viewer that copies its rows: few calls
+    // for a downloaded table, while a table of a million rows does not hold the
+    // viewer's thread in one long call. A viewer that shares its rows takes its points
+    // in one call, as lists it keeps without copying them.
     static constexpr std::size_t kPointsPerCall = 65536;
 
 protected:

@@ -34,13 +34,9 @@ int cli::RunConvert(const QStringList& args)
         return Usage;
     }
 
-    TableRows rows;
+    // Row by row: memory stays that of a few rows however large the file.
     QString error;
-    if (!ReadTableFile(in, rows, &error)) {
-        std::fprintf(stderr, "gasarchive-cli: %s\n", qPrintable(error));
-        return BadFile;
-    }
-    if (!WriteTableFile(out, rows, &error)) {
+    if (!ConvertTableFile(in, out, &error)) {
         std::fprintf(stderr, "gasarchive-cli: %s\n", qPrintable(error));
         return BadFile;
     }

@@ -9,6 +9,9 @@
 
 namespace tablefile {
 
+// Appends one record, CR LF included (the file's mark is the caller's).
+void AppendCsvRecord(QByteArray& out, const TableRow& row);
+
 QByteArray EncodeCsv(const TableRows& rows);
 
 // Reads records of any width into three cells (further fields ignored, missing ones

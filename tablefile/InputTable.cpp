@@ -4,6 +4,7 @@
 #include "common/DecimalNumber.h"
 #include "decode/ArchiveLines.h"
 #include "tablefile/TableFile.h"
+#include "tablefile/TableFileReading.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -37,6 +38,22 @@ bool ReadArchiveInput(const QString& path, InputTable* table, QString* error, bo
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         *error = CannotOpenMessage(path, file.errorString());
+        return false;
+    }
+    // Counted first: each line becomes a string and a row, and a text of many millions
+    // of lines would not fit.
+    tablefile::TableFileSurvey survey;
+    QString reason;
+    if (!tablefile::SurveyTableFile(file, &survey, &reason) || !file.seek(0)) {
+        *error = CannotOpenMessage(path, reason.isEmpty() ? file.errorString() : reason);
+        return false;
+    }
+    // The text itself and a string for each line, besides the table.
+    const qint64 need = survey.memory + info.size() + survey.lines * 64;
+    const qint64 budget = kMemoryLimitBytes - ResidentMemoryBytes();
+    if (need > budget) {
+        survey.memory = need;
+        *error = CannotOpenMessage(path, tablefile::TooLargeReason(survey, budget));
         return false;
     }
     const QByteArray bytes = file.readAll();

@@ -4,6 +4,7 @@
 #include "common/TableRow.h"
 #include <QByteArray>
 #include <QString>
+#include <functional>
 
 enum class TableFileKind { Tx1, Csv, Xlsx };
 
@@ -22,6 +23,13 @@ QByteArray EncodeTableText(const TableRows& rows);
 // (an empty file) gives no rows at all.
 TableRows DecodeTx1(const QByteArray& bytes);
 
+// A table handed over row by row, as many times as a writer asks (the ".tx1" writer
+// takes a second pass when the table turns out to need UTF-8). The visitor returns
+// false to stop; the source returns false when it stopped or could not give every row,
+// and then sets *error to the operator's message when the fault was its own.
+using RowVisitor = std::function<bool(const TableRow&)>;
+using RowSource = std::function<bool(const RowVisitor& visit, QString* error)>;
+
 // Writes rows to path in the format its name asks for, through a temporary file renamed
 // over the target, so a failure leaves no partial file and an old file whole.
 // On failure *error holds the message for the operator.
@@ -33,10 +41,22 @@ TableRows DecodeTx1(const QByteArray& bytes);
 // Export a workbook under names the operator chose freely.
 [[nodiscard]] bool WriteTableFileAs(const QString& path, TableFileKind kind, const TableRows& rows, QString* error);
 [[nodiscard]] bool ReadTableFileAs(const QString& path, TableFileKind kind, TableRows& rows, QString* error);
+// As above, refusing a file whose table would take more than memoryBudget bytes
+// (TableMemoryEstimate); the form above allows what is left of kMemoryLimitBytes.
+[[nodiscard]] bool ReadTableFileAs(const QString& path, TableFileKind kind, TableRows& rows, QString* error,
+                                   qint64 memoryBudget);
+// Writes the rows a source gives, one at a time: memory does not grow with the table.
+[[nodiscard]] bool WriteTableFileFrom(const QString& path, TableFileKind kind, const RowSource& rows, QString* error);
+// Copies a ".tx1" or ".csv" table into another file, each format by its name's ending,
+// row by row: however large the input, memory stays that of a few rows.
+[[nodiscard]] bool ConvertTableFile(const QString& in, const QString& out, QString* error);
 
 // The file Save writes for the name chosen in its dialog: ".tx1" appended unless the
 // name already ends in it (any letter case).
 QString Tx1SaveName(const QString& chosenName);
+// The file Export writes: ".xlsx" appended unless the name already ends in ".xlsx" or
+// ".xls" (any letter case), so that a spreadsheet program knows the file.
+QString WorkbookSaveName(const QString& chosenName);
 
 // The operator's messages: Cannot create file "<path>". <reason>  /  Cannot open file "<path>". <reason>
 QString CannotCreateMessage(const QString& path, const QString& reason);
@@ -50,3 +70,14 @@ QString WorkbookExportFilter();  // Документ Excel (*.xlsx *.xls)
 // The largest file Open reads; a bigger one is refused with a message instead of
 // exhausting memory (a million-row table is about 40 MB).
 inline constexpr qint64 kMaxTableFileBytes = qint64(512) * 1024 * 1024;
+
+// The memory the program keeps within, the window with its table and chart included: a
+// file whose table would not fit in what is left is refused before it is read.
+inline constexpr qint64 kMemoryLimitBytes = qint64(2) * 1024 * 1024 * 1024;
+
+// What reading a file's lines into the table and charting them may take at most: each
+// row, its cells' strings (counted as if no text were shared), the chart pass's copy
+// and the chart's point, the longest line while it is read, and the reader's own needs.
+qint64 TableMemoryEstimate(qint64 lines, qint64 contentBytes, qint64 longestLineBytes);
+// This process's resident memory now, or 0 where the system does not tell.
+qint64 ResidentMemoryBytes();

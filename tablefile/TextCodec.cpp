@@ -51,17 +51,57 @@ inline int Cp1251Byte(char16_t ch)
     return -1;
 }
 
-bool HasNonAscii(QByteArrayView bytes)
+}  // namespace
+
+namespace {
+
+// The length of the UTF-8 sequence a lead byte starts, 0 for a byte no sequence starts with.
+inline int SequenceLength(unsigned char c)
 {
-    return std::any_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+    if ((c & 0xE0) == 0xC0)
+        return 2;
+    if ((c & 0xF0) == 0xE0)
+        return 3;
+    if ((c & 0xF8) == 0xF0)
+        return 4;
+    return 0;
+}
+
+// Whether the complete sequence at p (its length from its lead byte) is a character:
+// overlong forms, surrogates and code points past U+10FFFF are not.
+bool IsCharacter(const unsigned char* p, int length)
+{
+    static constexpr char32_t kMin[5] = {0, 0, 0x80, 0x800, 0x10000};
+    char32_t cp = p[0] & (0x7F >> length);
+    for (int i = 1; i < length; ++i) {
+        if ((p[i] & 0xC0) != 0x80)
+            return false;
+        cp = (cp << 6) | (p[i] & 0x3F);
+    }
+    return cp >= kMin[length] && cp <= 0x10FFFF && !(cp >= 0xD800 && cp <= 0xDFFF);
 }
 
 }  // namespace
 
-bool IsValidUtf8(QByteArrayView bytes)
+void Utf8Validator::Feed(QByteArrayView piece)
 {
-    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
-    const auto* const end = p + bytes.size();
+    const auto* p = reinterpret_cast<const unsigned char*>(piece.data());
+    const auto* const end = p + piece.size();
+    if (bad_)
+        return;
+    // A character begun in the previous piece.
+    if (pendingLength_ > 0) {
+        const int length = SequenceLength(pending_[0]);
+        while (pendingLength_ < length && p < end)
+            pending_[pendingLength_++] = *p++;
+        if (pendingLength_ < length)
+            return;
+        pendingLength_ = 0;
+        if (!IsCharacter(pending_, length)) {
+            bad_ = true;
+            return;
+        }
+    }
     while (p < end) {
         // Most of a table is ASCII: step over it eight bytes at a time.
         while (end - p >= 8) {
@@ -78,44 +118,64 @@ bool IsValidUtf8(QByteArrayView bytes)
             ++p;
             continue;
         }
-        int length;
-        char32_t min;
-        char32_t cp;
-        if ((c & 0xE0) == 0xC0) {
-            length = 2, min = 0x80, cp = c & 0x1F;
-        } else if ((c & 0xF0) == 0xE0) {
-            length = 3, min = 0x800, cp = c & 0x0F;
-        } else if ((c & 0xF8) == 0xF0) {
-            length = 4, min = 0x10000, cp = c & 0x07;
-        } else {
-            return false;
+        nonAscii_ = true;
+        const int length = SequenceLength(c);
+        if (length == 0) {
+            bad_ = true;
+            return;
         }
-        if (end - p < length)
-            return false;
-        for (int i = 1; i < length; ++i) {
-            if ((p[i] & 0xC0) != 0x80)
-                return false;
-            cp = (cp << 6) | (p[i] & 0x3F);
+        if (end - p < length) {
+            // Continued in the next piece; what has come so far must fit a sequence.
+            for (const unsigned char* q = p + 1; q < end; ++q) {
+                if ((*q & 0xC0) != 0x80) {
+                    bad_ = true;
+                    return;
+                }
+            }
+            pendingLength_ = int(end - p);
+            std::memcpy(pending_, p, std::size_t(pendingLength_));
+            return;
         }
-        // Overlong forms, surrogates and code points past U+10FFFF are not UTF-8.
-        if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
-            return false;
+        if (!IsCharacter(p, length)) {
+            bad_ = true;
+            return;
+        }
         p += length;
     }
-    return true;
+}
+
+bool IsValidUtf8(QByteArrayView bytes)
+{
+    Utf8Validator validator;
+    validator.Feed(bytes);
+    return validator.Valid();
+}
+
+void EncodingDetector::Feed(QByteArrayView piece)
+{
+    if (head_.size() < 3)
+        head_.append(piece.first(std::min<qsizetype>(piece.size(), 3 - head_.size())));
+    utf8_.Feed(piece);
+}
+
+DetectedEncoding EncodingDetector::Result() const
+{
+    if (head_.startsWith(QByteArrayView(kUtf8Mark)))
+        return {TextEncoding::Utf8, 3};
+    if (head_.startsWith(QByteArrayView("\xFF\xFE", 2)))
+        return {TextEncoding::Utf16LE, 2};
+    if (head_.startsWith(QByteArrayView("\xFE\xFF", 2)))
+        return {TextEncoding::Utf16BE, 2};
+    if (utf8_.SawNonAscii() && utf8_.Valid())
+        return {TextEncoding::Utf8, 0};
+    return {TextEncoding::Cp1251, 0};
 }
 
 DetectedEncoding DetectEncoding(QByteArrayView bytes)
 {
-    if (bytes.startsWith(QByteArrayView(kUtf8Mark)))
-        return {TextEncoding::Utf8, 3};
-    if (bytes.startsWith(QByteArrayView("\xFF\xFE", 2)))
-        return {TextEncoding::Utf16LE, 2};
-    if (bytes.startsWith(QByteArrayView("\xFE\xFF", 2)))
-        return {TextEncoding::Utf16BE, 2};
-    if (HasNonAscii(bytes) && IsValidUtf8(bytes))
-        return {TextEncoding::Utf8, 0};
-    return {TextEncoding::Cp1251, 0};
+    EncodingDetector detector;
+    detector.Feed(bytes);
+    return detector.Result();
 }
 
 QString DecodeCp1251(QByteArrayView bytes)

@@ -27,6 +27,33 @@ QString DecodeUtf8Field(QByteArrayView raw);
 void ReplaceUnpairedSurrogates(QString& text);
 
 bool IsValidUtf8(QByteArrayView bytes);
+
+// UTF-8 validity of a text that arrives in pieces: a character may be split between
+// two pieces. Once a fault is seen the rest is not looked at.
+class Utf8Validator {
+public:
+    void Feed(QByteArrayView piece);
+    // Whether everything fed so far is UTF-8, with no character left unfinished.
+    bool Valid() const { return !bad_ && pendingLength_ == 0; }
+    bool SawNonAscii() const { return nonAscii_; }
+
+private:
+    bool bad_ = false;
+    bool nonAscii_ = false;
+    unsigned char pending_[4] = {};
+    int pendingLength_ = 0;
+};
+
+// DetectEncoding for a text that arrives in pieces.
+class EncodingDetector {
+public:
+    void Feed(QByteArrayView piece);
+    DetectedEncoding Result() const;
+
+private:
+    QByteArray head_;  // the first bytes, up to a mark's length
+    Utf8Validator utf8_;
+};
 QString DecodeCp1251(QByteArrayView bytes);
 
 // Whether every character of text has a windows-1251 byte.

@@ -1,7 +1,5 @@
 #include "tablefile/Tx1Format.h"
 
-#include "tablefile/TextCodec.h"
-
 #include <algorithm>
 
 namespace tablefile {
@@ -39,11 +37,16 @@ void QuoteLastCell(QByteArray& out, qsizetype start)
     *--to = '"';
 }
 
-bool TableFitsCp1251(const TableRows& rows)
+void AppendUtf8(QByteArray& out, const QString& cell)
 {
-    return std::all_of(rows.begin(), rows.end(), [](const TableRow& row) {
-        return std::all_of(row.begin(), row.end(), [](const QString& cell) { return Cp1251CanEncode(cell); });
-    });
+    // A lone surrogate (only a malformed UTF-16 file gives one) has no UTF-8 form.
+    if (std::none_of(cell.begin(), cell.end(), [](QChar c) { return c.isSurrogate(); })) {
+        out.append(cell.toUtf8());
+        return;
+    }
+    QString text = cell;
+    ReplaceUnpairedSurrogates(text);
+    out.append(text.toUtf8());
 }
 
 qsizetype EstimatedSize(const TableRows& rows)
@@ -54,49 +57,57 @@ qsizetype EstimatedSize(const TableRows& rows)
     return size;
 }
 
-void AppendUtf8(QByteArray& out, const QString& cell)
-{
-    // A lone surrogate (only a malformed UTF-16 file gives one) has no UTF-8 form.
-    QString text = cell;
-    ReplaceUnpairedSurrogates(text);
-    out.append(text.toUtf8());
-}
-
-QByteArray EncodeLines(const TableRows& rows, bool cp1251, bool mark = true)
+QByteArray EncodeLines(const TableRows& rows, bool cp1251, bool mark)
 {
     QByteArray out;
     out.reserve(EstimatedSize(rows) * (cp1251 ? 1 : 2) + 3);
-    if (!cp1251 && mark)
+    if (mark)
         out.append(kUtf8Mark);
-    for (const TableRow& row : rows) {
-        for (std::size_t c = 0; c < row.size(); ++c) {
-            if (c > 0)
-                out.append(',');
-            const qsizetype start = out.size();
-            if (cp1251)
-                AppendCp1251(out, row[c]);
-            else
-                AppendUtf8(out, row[c]);
-            QuoteLastCell(out, start);
-        }
-        out.append("\r\n", 2);
-    }
+    for (const TableRow& row : rows)
+        AppendTx1Line(out, row, cp1251);
     return out;
 }
 
 }  // namespace
 
+bool RowFitsCp1251(const TableRow& row)
+{
+    return std::all_of(row.begin(), row.end(), [](const QString& cell) { return Cp1251CanEncode(cell); });
+}
+
+void AppendTx1Line(QByteArray& out, const TableRow& row, bool cp1251)
+{
+    for (std::size_t c = 0; c < row.size(); ++c) {
+        if (c > 0)
+            out.append(',');
+        const qsizetype start = out.size();
+        if (cp1251)
+            AppendCp1251(out, row[c]);
+        else
+            AppendUtf8(out, row[c]);
+        QuoteLastCell(out, start);
+    }
+    out.append("\r\n", 2);
+}
+
+void Cp1251OutputCheck::Feed(QByteArrayView bytes) { detector_.Feed(bytes); }
+
+bool Cp1251OutputCheck::ReadsBackAsWritten() const
+{
+    const DetectedEncoding detected = detector_.Result();
+    return detected.encoding == TextEncoding::Cp1251 && detected.markLength == 0;
+}
+
 QByteArray EncodeTx1Text(const TableRows& rows)
 {
-    const bool cp1251 = TableFitsCp1251(rows);
-    QByteArray out = EncodeLines(rows, cp1251);
-    // Without a mark the reader takes text that looks like UTF-8, or starts like a mark,
-    // as such; windows-1251 bytes that happen to do so are written as UTF-8 with the mark
-    // instead, so the file always reads back as written.
-    const DetectedEncoding detected = DetectEncoding(out);
-    if (cp1251 && (detected.encoding != TextEncoding::Cp1251 || detected.markLength != 0))
-        out = EncodeLines(rows, false);
-    return out;
+    if (std::all_of(rows.begin(), rows.end(), RowFitsCp1251)) {
+        QByteArray out = EncodeLines(rows, true, false);
+        Cp1251OutputCheck check;
+        check.Feed(out);
+        if (check.ReadsBackAsWritten())
+            return out;
+    }
+    return EncodeLines(rows, false, true);
 }
 
 QByteArray EncodeTx1Utf8Lines(const TableRows& rows)

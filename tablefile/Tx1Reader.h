@@ -1,6 +1,6 @@
 #pragma once
-// Reading the ".tx1" format: lines split at CR LF, lone CR and lone LF; the fields of a
-// line scanned by the format's rules; three cells a row.
+// Reading the ".tx1" format from bytes in memory: lines split at CR LF, lone CR and lone
+// LF; the fields of a line scanned by the format's rules; three cells a row.
 #include "common/TableRow.h"
 
 #include <QByteArrayView>

@@ -1,9 +1,9 @@
 #include "tablefile/WorkbookWriter.h"
 
+#include "common/CellMark.h"
 #include "tablefile/WorkbookCheck.h"
 
 #include <QFile>
-#include <QTemporaryFile>
 #include <algorithm>
 #include <xlsxwriter.h>
 
@@ -40,75 +40,152 @@ QByteArray CellText(const QString& cell)
     return escaped.toUtf8();
 }
 
+// Column widths are in characters of the sheet's standard digit; two more leave the
+// text its margins. A width past this is no help on any screen.
+constexpr double kMaxColumnWidth = 100;
+
 }  // namespace
 
-namespace {
-
-bool WriteWorkbookFile(const QString& localPath, const QString& tempDir, const TableRows& rows, QString* reason)
+WorkbookBuilder::WorkbookBuilder(const QString& tempDir)
+    : tempDir_(tempDir), tempDirName_(QFile::encodeName(tempDir)), file_(tempDir + QStringLiteral("/gasarchive-XXXXXX.xlsx"))
 {
-    if (static_cast<qsizetype>(rows.size()) > kWorkbookMaxRows) {
-        *reason = QStringLiteral("The table has %1 rows; a workbook sheet holds at most %2.")
-                      .arg(rows.size())
-                      .arg(kWorkbookMaxRows);
+}
+
+WorkbookBuilder::~WorkbookBuilder() { Abandon(); }
+
+void WorkbookBuilder::Abandon()
+{
+    if (workbook_)
+        workbook_close(workbook_);
+    workbook_ = nullptr;
+    sheet_ = nullptr;
+}
+
+bool WorkbookBuilder::Start(QString* reason)
+{
+    if (!file_.open()) {
+        *reason = QStringLiteral("No temporary file for the workbook in %1: %2").arg(tempDir_, file_.errorString());
         return false;
     }
-    const QByteArray fileName = QFile::encodeName(localPath);
-    QByteArray tempDirName = QFile::encodeName(tempDir);
+    file_.close();
+    const QByteArray fileName = QFile::encodeName(file_.fileName());
     // Rows go straight to a temporary file as they are written, so a million rows take
     // no more memory than one.
     lxw_workbook_options options{};
     options.constant_memory = LXW_TRUE;
-    options.tmpdir = tempDirName.isEmpty() ? nullptr : tempDirName.data();
+    options.tmpdir = tempDirName_.isEmpty() ? nullptr : tempDirName_.data();
     // A sheet's XML stays far below 4 GB even at the sheet's row limit.
     options.use_zip64 = LXW_FALSE;
-    lxw_workbook* workbook = workbook_new_opt(fileName.constData(), &options);
-    if (!workbook) {
+    workbook_ = workbook_new_opt(fileName.constData(), &options);
+    if (!workbook_) {
         *reason = QStringLiteral("The workbook could not be started (out of memory).");
         return false;
     }
-    lxw_worksheet* sheet = workbook_add_worksheet(workbook, nullptr);
-    if (!sheet) {
-        workbook_close(workbook);
+    sheet_ = workbook_add_worksheet(workbook_, nullptr);
+    if (!sheet_) {
         *reason = QStringLiteral("The workbook's sheet could not be made (out of memory).");
+        Abandon();
         return false;
     }
-    for (std::size_t r = 0; r < rows.size(); ++r) {
-        for (std::size_t c = 0; c < rows[r].size(); ++c) {
-            const QString& cell = rows[r][c];
-            if (cell.isEmpty())
-                continue;
-            // Always a string, never a number: the cells are the table's texts as shown.
-            const QByteArray utf8 = CellText(cell);
-            const lxw_error error = worksheet_write_string(sheet, static_cast<lxw_row_t>(r),
-                                                           static_cast<lxw_col_t>(c), utf8.constData(), nullptr);
-            if (error != LXW_NO_ERROR) {
-                workbook_close(workbook);
-                *reason = QStringLiteral("Row %1, column %2: %3").arg(r + 1).arg(c + 1).arg(LibraryReason(error));
-                return false;
-            }
+    for (const CellMark mark : {CellMark::Threshold1, CellMark::Threshold2, CellMark::Failure}) {
+        lxw_format* format = workbook_add_format(workbook_);
+        if (!format) {
+            *reason = QStringLiteral("The workbook's cell colours could not be made (out of memory).");
+            Abandon();
+            return false;
         }
-    }
-    const lxw_error closed = workbook_close(workbook);
-    if (closed != LXW_NO_ERROR) {
-        *reason = LibraryReason(closed);
-        return false;
+        format_set_pattern(format, LXW_PATTERN_SOLID);
+        format_set_bg_color(format, CellMarkRgb(mark));
+        markFormats_[std::size_t(mark)] = format;
     }
     return true;
 }
 
-}  // namespace
+bool WorkbookBuilder::Add(const TableRow& row, QString* reason)
+{
+    if (!sheet_) {
+        *reason = QStringLiteral("The workbook was not started.");
+        return false;
+    }
+    if (rows_ >= kWorkbookMaxRows) {
+        *reason = QStringLiteral("The table has more than %1 rows; a workbook sheet holds at most %1.").arg(kWorkbookMaxRows);
+        Abandon();
+        return false;
+    }
+    const qsizetype r = rows_++;
+    bool wroteCell = false;
+    for (std::size_t c = 0; c < row.size(); ++c) {
+        const QString& cell = row[c];
+        if (cell.isEmpty())
+            continue;
+        widest_[c] = std::max(widest_[c], cell.size());
+        // The header row never carries a mark's colour, as in the window's grid.
+        lxw_format* format = r > 0 ? markFormats_[std::size_t(CellMarkOf(cell))] : nullptr;
+        // Always a string, never a number: the cells are the table's texts as shown.
+        const QByteArray utf8 = CellText(cell);
+        const lxw_error error = worksheet_write_string(sheet_, static_cast<lxw_row_t>(r), static_cast<lxw_col_t>(c),
+                                                       utf8.constData(), format);
+        if (error != LXW_NO_ERROR) {
+            *reason = QStringLiteral("Row %1, column %2: %3").arg(r + 1).arg(c + 1).arg(LibraryReason(error));
+            Abandon();
+            return false;
+        }
+        ++writtenCells_;
+        wroteCell = true;
+    }
+    writtenRows_ += wroteCell ? 1 : 0;
+    return true;
+}
+
+bool WorkbookBuilder::Finish(QString* reason)
+{
+    if (!sheet_) {
+        *reason = QStringLiteral("The workbook was not started.");
+        return false;
+    }
+    for (std::size_t c = 0; c < widest_.size(); ++c) {
+        if (widest_[c] == 0)
+            continue;
+        const double width = std::min(double(widest_[c]) + 2, kMaxColumnWidth);
+        worksheet_set_column(sheet_, lxw_col_t(c), lxw_col_t(c), std::max(width, LXW_DEF_COL_WIDTH), nullptr);
+    }
+    const lxw_error closed = workbook_close(workbook_);
+    workbook_ = nullptr;
+    sheet_ = nullptr;
+    if (closed != LXW_NO_ERROR) {
+        *reason = LibraryReason(closed);
+        return false;
+    }
+    // Read through a mapping: the workbook is checked without a copy of it in memory.
+    if (!file_.open()) {
+        *reason = file_.errorString();
+        return false;
+    }
+    uchar* const mapped = file_.size() > 0 ? file_.map(0, file_.size()) : nullptr;
+    if (!mapped) {
+        *reason = file_.errorString();
+        file_.close();
+        return false;
+    }
+    const bool ok = CheckWorkbook(QByteArrayView(mapped, file_.size()), writtenRows_, writtenCells_, reason);
+    file_.unmap(mapped);
+    file_.close();
+    return ok;
+}
 
 bool BuildWorkbook(const TableRows& rows, const QString& tempDir, QByteArray* workbook, QString* reason)
 {
-    QTemporaryFile file(tempDir + QStringLiteral("/gasarchive-XXXXXX.xlsx"));
-    if (!file.open()) {
-        *reason = QStringLiteral("No temporary file for the workbook in %1: %2").arg(tempDir, file.errorString());
+    WorkbookBuilder builder(tempDir);
+    if (!builder.Start(reason))
         return false;
+    for (const TableRow& row : rows) {
+        if (!builder.Add(row, reason))
+            return false;
     }
-    file.close();
-    if (!WriteWorkbookFile(file.fileName(), tempDir, rows, reason))
+    if (!builder.Finish(reason))
         return false;
-    if (!file.open()) {
+    QFile file(builder.FileName());
+    if (!file.open(QIODevice::ReadOnly)) {
         *reason = file.errorString();
         return false;
     }
@@ -117,15 +194,7 @@ bool BuildWorkbook(const TableRows& rows, const QString& tempDir, QByteArray* wo
         *reason = file.errorString();
         return false;
     }
-    // Empty cells are not written, and a row without any cell is not written either.
-    qsizetype rowCount = 0;
-    qsizetype cellCount = 0;
-    for (const TableRow& row : rows) {
-        const qsizetype cells = std::count_if(row.begin(), row.end(), [](const QString& c) { return !c.isEmpty(); });
-        cellCount += cells;
-        rowCount += cells > 0 ? 1 : 0;
-    }
-    return CheckWorkbook(*workbook, rowCount, cellCount, reason);
+    return true;
 }
 
 }  // namespace tablefile

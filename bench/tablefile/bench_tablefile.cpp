@@ -126,7 +126,7 @@ double PlainCopySeconds(const QString& from, const QString& to)
 
 void Print(const char* what, double figure, const char* unit, double goal, const QString& more)
 {
-    std::printf("%-38s %8.3f %-2s  goal <= %g %s  ratio %.2f  %s\n", what, figure, unit, goal, unit, figure / goal,
+    std::printf("%-38s %8.3f %-2s  goal <= %.3g %s  ratio %.2f  %s\n", what, figure, unit, goal, unit, figure / goal,
                 qPrintable(more));
 }
 
@@ -157,12 +157,12 @@ int main(int argc, char* argv[])
     if (read.wall < 0)
         return 1;
     const double readCopy = PlainCopySeconds(tx1, dir.filePath(QStringLiteral("copy2")));
-    Print("read 1,000,000-row .tx1", read.wall, "s", 2,
-          QStringLiteral("(processor %1 s; plain copy %2 s; %3 rows)")
+    // Open's goal: within twice the time of a plain copy of the file's bytes.
+    Print("read 1,000,000-row .tx1", read.wall, "s", 2 * readCopy,
+          QStringLiteral("(2 x a plain copy of its bytes; processor %1 s; %2 rows)")
               .arg(read.cpu, 0, 'f', 3)
-              .arg(readCopy, 0, 'f', 3)
               .arg(QString::fromLatin1(read.rows)));
-    Print("read 1,000,000-row .tx1, peak memory", read.peak, "MB", 400, QStringLiteral("(whole reading process)"));
+    Print("read 1,000,000-row .tx1, peak memory", read.peak, "MB", 200, QStringLiteral("(whole reading process)"));
 
     const Figures exported = RunStep("--export", book);
     if (exported.wall < 0)

@@ -4,6 +4,11 @@
 
 namespace chartview {
 
+bool WorthDecimating(qsizetype pointsInView, int columns)
+{
+    return pointsInView > kDrawnWhole && pointsInView > qsizetype(kPointsPerColumn) * std::max(columns, 1);
+}
+
 QList<QPointF> DecimateForDrawing(const QList<QPointF>& points, double xMin, double xMax, int columns)
 {
     const auto byX = [](const QPointF& p, double x) { return p.x() < x; };
@@ -15,11 +20,11 @@ QList<QPointF> DecimateForDrawing(const QList<QPointF>& points, double xMin, dou
     if (last != points.end())
         ++last;
     const qsizetype inView = last - first;
-    if (inView <= kDecimateAbove || columns < 1 || !(xMax > xMin))
+    if (!WorthDecimating(inView, columns) || columns < 1 || !(xMax > xMin))
         return inView == points.size() ? points : QList<QPointF>(first, last);
 
     QList<QPointF> out;
-    out.reserve(qsizetype(columns) * 4 + 2);
+    out.reserve(qsizetype(columns) * kPointsPerColumn + 2);
     const double perColumn = (xMax - xMin) / columns;
     auto it = first;
     while (it != last) {

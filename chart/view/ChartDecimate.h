@@ -13,7 +13,11 @@ namespace chartview {
 // side (the line runs on to the plot's edge). Few enough points come back unchanged.
 QList<QPointF> DecimateForDrawing(const QList<QPointF>& points, double xMin, double xMax, int columns);
 
-// Below this many points in view everything is drawn as it is.
-inline constexpr int kDecimateAbove = 16384;
+// Whether that many points in view are worth reducing: more than the four a pixel
+// column keeps, and more than a small series (drawn as it is, however narrow the plot).
+bool WorthDecimating(qsizetype pointsInView, int columns);
+
+inline constexpr int kPointsPerColumn = 4;
+inline constexpr qsizetype kDrawnWhole = 1024;
 
 }  // namespace chartview

@@ -143,27 +143,69 @@ void ChartView::Clear()
 void ChartView::AddPoints(const std::vector<ChartPoint>& points)
 {
     const qsizetype before = points_.size();
-    points_.reserve(before + qsizetype(points.size()));
-    labels_.reserve(before + qsizetype(points.size()));
+    // Grown by doubling: a pass may hand a large table over in many calls, and
+    // reserving each call's exact size would copy the whole list every time.
+    const qsizetype needed = before + qsizetype(points.size());
+    if (points_.capacity() < needed) {
+        points_.reserve(std::max(needed, 2 * points_.capacity()));
+        labels_.reserve(std::max(needed, 2 * labels_.capacity()));
+    }
     for (const ChartPoint& p : points) {
         if (!std::isfinite(p.x) || !std::isfinite(p.y))
             continue;
-        const QPointF q(p.x, p.y);
-        if (!points_.isEmpty() && q.x() < points_.constLast().x())
-            sortedByX_ = false;
-        points_.append(q);
-        labels_.append(p.label);
-        bounds_.Add(q);
+        Append(QPointF(p.x, p.y), p.label);
     }
+    PointsAdded(before);
+}
+
+void ChartView::AddPoints(ChartPointLists& lists)
+{
+    const qsizetype before = points_.size();
+    const bool finite = std::all_of(lists.xy.cbegin(), lists.xy.cend(),
+                                    [](const QPointF& p) { return std::isfinite(p.x()) && std::isfinite(p.y()); });
+    if (before == 0 && finite && lists.labels.size() == lists.xy.size()) {
+        // The first points: the lists become the chart's own.
+        points_.swap(lists.xy);
+        labels_.swap(lists.labels);
+        for (qsizetype i = 0; i < points_.size(); ++i) {
+            if (i > 0 && points_[i].x() < points_[i - 1].x())
+                sortedByX_ = false;
+            bounds_.Add(points_[i]);
+        }
+    } else {
+        for (qsizetype i = 0; i < lists.xy.size(); ++i) {
+            if (std::isfinite(lists.xy[i].x()) && std::isfinite(lists.xy[i].y()))
+                Append(lists.xy[i], lists.labels.value(i));
+        }
+    }
+    PointsAdded(before);
+}
+
+void ChartView::Append(const QPointF& point, const QString& label)
+{
+    if (!points_.isEmpty() && point.x() < points_.constLast().x())
+        sortedByX_ = false;
+    points_.append(point);
+    labels_.append(label);
+    bounds_.Add(point);
+}
+
+void ChartView::PointsAdded(qsizetype before)
+{
     if (points_.size() == before)
         return;
     // The axes first: every range change re-maps the series' points at once, so
     // doing it before the new points arrive maps them only once. A view the
-    // operator zoomed into stays put while more points arrive.
+    // operator zoomed into stays put while more points arrive. New ranges and labels
+    // change the room the axes take: laid out now, the plot's final width decides
+    // the series' reduction, made once, before the chart paints.
+    holdSeries_ = true;
     if (!zoomed_)
         SetRanges(FullRange(), false);
-    UpdateSeriesData();
     UpdateAxisLabels();
+    chart_->layout()->activate();
+    holdSeries_ = false;
+    UpdateSeriesData();
 }
 
 void ChartView::SetSmoothed(bool on)
@@ -253,10 +295,13 @@ void ChartView::ShowAll()
 
 void ChartView::UpdateSeriesData()
 {
+    if (holdSeries_)
+        return;
     // One replace is one signal and one re-mapping; QXYSeries::append(QList) signals
-    // once per point. Tables far larger than the plot is wide are reduced per pixel
-    // column (sorted X only: a download or a table always gives row order).
-    const bool reduce = sortedByX_ && points_.size() > chartview::kDecimateAbove;
+    // once per point. Tables larger than the plot is wide are reduced per pixel column
+    // (sorted X only: a download or a table always gives row order).
+    const int columns = std::max(1, int(chart_->plotArea().width()));
+    const bool reduce = sortedByX_ && chartview::WorthDecimating(points_.size(), columns);
     if (!reduce) {
         if (decimated_ || series_->count() != points_.size()) {
             series_->replace(points_);
@@ -264,7 +309,6 @@ void ChartView::UpdateSeriesData()
         }
         return;
     }
-    const int columns = std::max(1, int(chart_->plotArea().width()));
     series_->replace(chartview::DecimateForDrawing(points_, axisX_->min(), axisX_->max(), columns));
     decimated_ = true;
 }

@@ -45,6 +45,8 @@ public:
     // Appends the points in the given order in one update of the series and axes.
     // Points with a non-finite X or Y cannot be drawn and are left out.
     void AddPoints(const std::vector<ChartPoint>& points);
+    // The same from lists, taken over (left empty) when the chart has no points yet.
+    void AddPoints(ChartPointLists& lists);
     // Smooth curve through the points when on, straight segments when off.
     void SetSmoothed(bool on);
     bool Smoothed() const { return smoothed_; }
@@ -81,6 +83,9 @@ protected:
 
 private:
     void AttachSeries(QXYSeries* series);
+    void Append(const QPointF& point, const QString& label);
+    // Brings series, axes and labels up to the points added after the first `before`.
+    void PointsAdded(qsizetype before);
     void SetRanges(const QRectF& range, bool relabel = true);
     // Hands the series what it draws: every point, or per pixel column a few of a
     // table far larger than the plot.
@@ -102,6 +107,7 @@ private:
     bool decimated_ = false;  // the series holds a reduction of points_
     bool zoomed_ = false;
     bool settingRanges_ = false;
+    bool holdSeries_ = false;  // points are being added: the series is updated once, after
     int labelBudget_ = 0;
     QStringList shownLabels_;
     QList<double> shownValues_;

@@ -7,8 +7,11 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+
+#include <limits>
 
 TForm1* Form1 = nullptr;
 
@@ -43,6 +46,26 @@ QPushButton* NewButton(const QString& text, QWidget* parent)
 }
 
 }  // namespace
+
+std::optional<int> TForm1::ReadBaudRate(const QString& text)
+{
+    // Decimal digits only: the settings file would also read "0x2580" or "-5", but an
+    // operator who types them has not typed a line speed.
+    const QString digits = text.trimmed();
+    if (digits.isEmpty())
+        return std::nullopt;
+    qint64 value = 0;
+    for (const QChar c : digits) {
+        if (c < u'0' || c > u'9')
+            return std::nullopt;
+        value = value * 10 + (c.unicode() - u'0');
+        if (value > std::numeric_limits<int>::max())
+            return std::nullopt;
+    }
+    if (value <= 0)
+        return std::nullopt;
+    return int(value);
+}
 
 TForm1::TForm1(const QString& settingsPath, LogLine log, QWidget* parent)
     : TForm1(ProbeSystemPorts(settingsPath), settingsPath, std::move(log), parent)
@@ -147,6 +170,19 @@ void TForm1::ShowPortInfo(const QString& portText)
 
 void TForm1::Button1Click()
 {
+    // A baud rate that is no line speed is refused before anything is written: the
+    // download would otherwise quietly run at 9600 while the log names the typed text.
+    const std::optional<int> baud = ReadBaudRate(ComboBox1->currentText());
+    if (!baud) {
+        ShowError(QStringLiteral("Скорость «%1» не подходит: введите целое положительное число, например 9600.")
+                      .arg(ComboBox1->currentText()));
+        ComboBox1->setFocus();
+        if (ComboBox1->lineEdit())
+            ComboBox1->lineEdit()->selectAll();
+        return;
+    }
+    // Saved as the plain number, so the log at the next start shows what the download uses.
+    ComboBox1->setEditText(QString::number(*baud));
     SettingsStore store(settingsPath_);
     QString error;
     // The first refused write ends OK: the dialog stays open, a saved Addr stays saved.

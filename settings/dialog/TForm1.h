@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 class QComboBox;
 class QLabel;
@@ -30,11 +31,16 @@ public:
     const QString& ProbeError() const { return probeError_; }
     const QList<PortDetails>& Ports() const { return ports_; }
 
+    // The line speed in the baud box's text: a positive decimal whole number within int,
+    // blanks around it allowed; nothing for any other text ("abc", "0", "-5", "96 00",
+    // "9600.5", "0x2580", an empty box).
+    static std::optional<int> ReadBaudRate(const QString& text);
+
     QLabel* Label1;          // "Номер порта:"
     QComboBox* ComboBox2;    // the port box: "COM" + n from COM-ports, or any typed name or path
     QLabel* Label2;          // "Скорость:"
     QComboBox* ComboBox1;    // the baud box
-    QPushButton* Button1;    // "OK": saves both texts, logs the port, closes
+    QPushButton* Button1;    // "OK": checks the baud rate, saves both texts, logs the port, closes
     QPushButton* Button2;    // "Отмена": closes, saves nothing
     QLabel* PortInfo;        // device, adapter and USB ids of the port box's text
 

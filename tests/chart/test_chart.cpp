@@ -48,10 +48,27 @@ private:
     }
 };
 
+// A viewer that shares its table instead of copying rows, and takes point lists.
+class SharingChartViewer : public FakeChartViewer {
+public:
+    std::shared_ptr<TableRows> table;
+    int listCalls = 0;
+
+    std::shared_ptr<const TableRows> ShareRows() override { return table; }
+    void AddPointLists(ChartPointLists& lists) override
+    {
+        ++listCalls;
+        for (qsizetype i = 0; i < lists.xy.size(); ++i)
+            points.push_back({lists.xy[i].x(), lists.xy[i].y(), lists.labels[i]});
+        ++addCalls;
+    }
+};
+
+template <typename Viewer = FakeChartViewer>
 struct Pass {
     QObject context;
     std::shared_ptr<SyncChannel> sync = std::make_shared<SyncChannel>(&context);
-    FakeChartViewer viewer;
+    Viewer viewer;
 
     bool Run()
     {
@@ -80,7 +97,7 @@ class TestChart : public QObject {
 private Q_SLOTS:
     void plotsWithGapsAndResets()
     {
-        Pass pass;
+        Pass<> pass;
         pass.viewer.rows = {{"01.01.2015 00:00:00", Number(12.5) + QStringLiteral(" (Порог 1)")},
                             {"01.01.2015 00:00:01", QStringLiteral("Отказ")},
                             {"01.01.2015 00:00:02", Number(6553.5)},
@@ -99,7 +116,7 @@ private Q_SLOTS:
 
     void blankTableResetsOnly()
     {
-        Pass pass;
+        Pass<> pass;
         pass.viewer.rows = {{"", ""}};
         QVERIFY(pass.Run());
         QCOMPARE(pass.viewer.points.size(), std::size_t(0));
@@ -108,7 +125,7 @@ private Q_SLOTS:
 
     void nonNumberEndsWithoutReset()
     {
-        Pass pass;
+        Pass<> pass;
         pass.viewer.rows = {{"a", Number(1)}, {"b", Number(2)}, {"c", QStringLiteral("n/a")}, {"d", Number(4)}};
         QVERIFY(pass.Run());
         QCOMPARE(pass.viewer.points.size(), std::size_t(2));
@@ -118,7 +135,7 @@ private Q_SLOTS:
 
     void manyRowsInOrderAcrossCalls()
     {
-        Pass pass;
+        Pass<> pass;
         const int n = int(chart::kPointsPerCall) * 2 + 10;
         pass.viewer.rows.reserve(n);
         for (int i = 0; i < n; ++i)
@@ -133,6 +150,36 @@ private Q_SLOTS:
         QCOMPARE(pass.viewer.resetCount, 1);
     }
 
+    // A viewer that shares its table: the same points as from copied rows, the header
+    // row left out, all of them in one call however many.
+    void sharedTableGivesTheSamePoints()
+    {
+        Pass<> copied;
+        Pass<SharingChartViewer> shared;
+        shared.viewer.table = std::make_shared<TableRows>();
+        shared.viewer.table->push_back({QStringLiteral("Дата"), QStringLiteral("Концентрация"), QStringLiteral("Компонент")});
+        const int n = int(chart::kPointsPerCall) * 2 + 10;
+        for (int i = 0; i < n; ++i) {
+            const QString c = i % 7 == 3 ? QStringLiteral("Отказ")
+                            : i % 5 == 1 ? Number(i % 1000 + 0.5) + QStringLiteral(" (Порог 2)")
+                                         : Number(i % 1000);
+            copied.viewer.rows.push_back({QString::number(i), c});
+            shared.viewer.table->push_back({QString::number(i), c, QStringLiteral("ацетон")});
+        }
+        QVERIFY(copied.Run());
+        QVERIFY(shared.Run());
+        QCOMPARE(shared.viewer.listCalls, 1);
+        QCOMPARE(shared.viewer.points.size(), copied.viewer.points.size());
+        for (std::size_t i = 0; i < copied.viewer.points.size(); ++i) {
+            const ChartPoint& a = copied.viewer.points[i];
+            const ChartPoint& b = shared.viewer.points[i];
+            if (a.x != b.x || a.y != b.y || a.label != b.label)
+                QFAIL(qPrintable(QStringLiteral("point %1 differs").arg(i)));
+        }
+        QCOMPARE(shared.viewer.resetCount, 1);
+        QVERIFY(!shared.viewer.wrongThread);
+    }
+
     void viewerGoneEndsAtOnce_data()
     {
         QTest::addColumn<bool>("duringTakeRows");
@@ -142,7 +189,7 @@ private Q_SLOTS:
     void viewerGoneEndsAtOnce()
     {
         QFETCH(bool, duringTakeRows);
-        Pass pass;
+        Pass<> pass;
         const int n = int(chart::kPointsPerCall) + 5;
         for (int i = 0; i < n; ++i)
             pass.viewer.rows.push_back({QString::number(i), Number(1)});

@@ -1,7 +1,9 @@
 // The chart pass's rule from table rows to points: gaps, marks, either decimal
 // separator, and the end at a text that does not read as a number.
 #include "chart/ChartPoints.h"
+#include "common/DecimalNumber.h"
 
+#include <QRandomGenerator>
 #include <QTest>
 
 class TestChartPoints : public QObject {
@@ -60,6 +62,58 @@ private Q_SLOTS:
         }
         QCOMPARE(got, expected);
         QCOMPARE(result.reachedEnd, reachedEnd);
+    }
+
+    // Plain numbers are read by a quick path of their own: it must give exactly what
+    // the general reader gives, for every length and both separators.
+    void quickNumbersReadExactly()
+    {
+        QRandomGenerator random(3);
+        std::vector<ChartRow> rows;
+        for (int i = 0; i < 200000; ++i) {
+            const int digits = 1 + random.bounded(18);
+            QString text;
+            for (int d = 0; d < digits; ++d)
+                text += QChar(u'0' + random.bounded(10));
+            if (random.bounded(4) != 0) {
+                const int at = 1 + random.bounded(text.size());
+                text.insert(at, random.bounded(2) ? u',' : u'.');
+            }
+            rows.push_back({QString(), text});
+        }
+        const ChartPointsResult result = BuildChartPoints(rows);
+        QVERIFY(result.reachedEnd);
+        QCOMPARE(result.points.size(), rows.size());
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            const std::optional<double> expected = ReadDecimalNumber(rows[i].concentration);
+            QVERIFY(expected.has_value());
+            if (result.points[i].y != *expected)
+                QFAIL(qPrintable(QStringLiteral("%1 read as %2, not %3")
+                                     .arg(rows[i].concentration)
+                                     .arg(result.points[i].y, 0, 'g', 17)
+                                     .arg(*expected, 0, 'g', 17)));
+        }
+    }
+
+    // The table's own rows give the points the copied rows give, the header row left out.
+    void tableRowsGiveTheSamePoints()
+    {
+        const QStringList concentrations{"1", "Отказ", "2,5 (Порог 1)", "", "6553.5", "abc", "7"};
+        std::vector<ChartRow> rows;
+        TableRows table{{QStringLiteral("Дата"), QStringLiteral("Концентрация"), QStringLiteral("Компонент")}};
+        for (qsizetype i = 0; i < concentrations.size(); ++i) {
+            rows.push_back({QStringLiteral("d%1").arg(i), concentrations[i]});
+            table.push_back({QStringLiteral("d%1").arg(i), concentrations[i], QStringLiteral("x")});
+        }
+        const ChartPointsResult a = BuildChartPoints(rows);
+        const ChartPointListsResult b = BuildChartPointLists(table);
+        QCOMPARE(b.reachedEnd, a.reachedEnd);
+        QCOMPARE(b.lists.xy.size(), qsizetype(a.points.size()));
+        QCOMPARE(b.lists.labels.size(), b.lists.xy.size());
+        for (std::size_t i = 0; i < a.points.size(); ++i) {
+            QCOMPARE(b.lists.xy[qsizetype(i)], QPointF(a.points[i].x, a.points[i].y));
+            QCOMPARE(b.lists.labels[qsizetype(i)], a.points[i].label);
+        }
     }
 };
 

@@ -7,7 +7,8 @@
 #include <algorithm>
 
 using chartview::DecimateForDrawing;
-using chartview::kDecimateAbove;
+using chartview::kDrawnWhole;
+using chartview::kPointsPerColumn;
 
 namespace {
 QList<QPointF> RandomSeries(int count, quint32 seed)
@@ -25,8 +26,12 @@ class TestChartDecimate : public QObject {
 private Q_SLOTS:
     void smallSeriesUnchanged()
     {
-        const QList<QPointF> points = RandomSeries(kDecimateAbove, 1);
-        QCOMPARE(DecimateForDrawing(points, 1, kDecimateAbove, 600), points);
+        // No more than four points a pixel column: nothing to gain.
+        const QList<QPointF> points = RandomSeries(kPointsPerColumn * 600, 1);
+        QCOMPARE(DecimateForDrawing(points, 1, points.size(), 600), points);
+        // A small series is drawn whole however narrow the plot.
+        const QList<QPointF> few = RandomSeries(int(kDrawnWhole), 2);
+        QCOMPARE(DecimateForDrawing(few, 1, few.size(), 1), few);
     }
 
     void reduction_data()
@@ -38,7 +43,8 @@ private Q_SLOTS:
         QTest::newRow("a million, whole view") << 1000000 << 0.5 << 1000000.5 << 665;
         QTest::newRow("a million, one pixel wide") << 1000000 << 0.5 << 1000000.5 << 1;
         QTest::newRow("zoomed into the middle") << 1000000 << 400000.0 << 500000.0 << 1000;
-        QTest::newRow("just above the limit") << kDecimateAbove + 10 << 0.0 << double(kDecimateAbove + 11) << 300;
+        QTest::newRow("a full archive") << 8191 << 0.5 << 8191.5 << 600;
+        QTest::newRow("just above four a column") << kPointsPerColumn * 300 + 10 << 0.0 << double(kPointsPerColumn * 300 + 11) << 300;
     }
     void reduction()
     {

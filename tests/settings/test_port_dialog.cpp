@@ -76,6 +76,10 @@ private Q_SLOTS:
     void initialTexts();
     void okSavesAndLogs_data();
     void okSavesAndLogs();
+    void badBaudRateRefused_data();
+    void badBaudRateRefused();
+    void baudRateSavedAsNumber_data();
+    void baudRateSavedAsNumber();
     void cancelSavesNothing_data();
     void cancelSavesNothing();
     void writeFailureKeepsDialogOpen_data();
@@ -158,7 +162,7 @@ void TestPortDialog::okSavesAndLogs_data()
     QTest::newRow("listed port, listed rate") << "COM33" << "19200";
     QTest::newRow("typed name and rate") << "COM300" << "4800";
     QTest::newRow("typed device path") << "/dev/ttyUSB0" << "115200";
-    QTest::newRow("empty boxes") << "" << "";
+    QTest::newRow("empty port box") << "" << "9600";
 }
 
 void TestPortDialog::okSavesAndLogs()
@@ -181,6 +185,83 @@ void TestPortDialog::okSavesAndLogs()
         QCOMPARE(log_.last(), QStringLiteral("Выбран порт ") + port);
     }
     QCOMPARE(ReadBytes(path_), QStringLiteral("[Port]\r\nAddr=%1\r\nBaudRate=%2\r\n").arg(port, baud).toLatin1());
+}
+
+void TestPortDialog::badBaudRateRefused_data()
+{
+    QTest::addColumn<QString>("baud");
+    QTest::newRow("letters") << "abc";
+    QTest::newRow("zero") << "0";
+    QTest::newRow("negative") << "-5";
+    QTest::newRow("plus sign") << "+9600";
+    QTest::newRow("blank inside") << "96 00";
+    QTest::newRow("fraction") << "9600.5";
+    QTest::newRow("decimal comma") << "9600,5";
+    QTest::newRow("hexadecimal") << "0x2580";
+    QTest::newRow("empty") << "";
+    QTest::newRow("blanks only") << "   ";
+    QTest::newRow("beyond int") << "2147483648";
+    QTest::newRow("digits then letters") << "9600baud";
+}
+
+void TestPortDialog::badBaudRateRefused()
+{
+    QFETCH(QString, baud);
+    const QByteArray saved = "[Port]\r\nAddr=COM3\r\nBaudRate=19200\r\n";
+    {
+        QFile f(path_);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(saved);
+    }
+    Form1UnderTest form(TwoPorts(), path_, &log_);
+    form.show();
+    form.ComboBox2->setEditText(QStringLiteral("COM33"));
+    form.ComboBox1->setEditText(baud);
+    QTest::mouseClick(form.Button1, Qt::LeftButton);
+    // Refused with a message naming the text; the dialog stays, nothing is written or logged.
+    QCOMPARE(form.errors.size(), 1);
+    QVERIFY2(form.errors[0].contains(QStringLiteral("«%1»").arg(baud)), qPrintable(form.errors[0]));
+    QVERIFY(form.errors[0].contains(QStringLiteral("целое положительное число")));
+    QVERIFY(form.isVisible());
+    QCOMPARE(form.ComboBox1->currentText(), baud);
+    QCOMPARE(ReadBytes(path_), saved);
+    QVERIFY(log_.isEmpty());
+
+    // Put right, the same OK saves.
+    form.ComboBox1->setEditText(QStringLiteral("57600"));
+    QTest::mouseClick(form.Button1, Qt::LeftButton);
+    QCOMPARE(form.errors.size(), 1);
+    QVERIFY(!form.isVisible());
+    QCOMPARE(ReadBytes(path_), QByteArray("[Port]\r\nAddr=COM33\r\nBaudRate=57600\r\n"));
+}
+
+void TestPortDialog::baudRateSavedAsNumber_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("saved");
+    QTest::newRow("listed") << "115200" << "115200";
+    QTest::newRow("typed, unlisted") << "4800" << "4800";
+    QTest::newRow("blanks around") << " 19200 " << "19200";
+    QTest::newRow("leading zero") << "09600" << "9600";
+    QTest::newRow("largest int") << "2147483647" << "2147483647";
+    QTest::newRow("one") << "1" << "1";
+}
+
+void TestPortDialog::baudRateSavedAsNumber()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, saved);
+    Form1UnderTest form(TwoPorts(), path_, &log_);
+    form.show();
+    form.ComboBox1->setEditText(typed);
+    QTest::mouseClick(form.Button1, Qt::LeftButton);
+    QVERIFY(form.errors.isEmpty());
+    QVERIFY(!form.isVisible());
+    const SettingsStore store(path_);
+    QCOMPARE(store.ReadString(QStringLiteral("Port"), QStringLiteral("BaudRate"), QString()), saved);
+    // What the download reads is the number typed.
+    QCOMPARE(store.ReadInteger(QStringLiteral("Port"), QStringLiteral("BaudRate"), -1), saved.toInt());
+    QCOMPARE(form.ComboBox1->currentText(), saved);
 }
 
 void TestPortDialog::cancelSavesNothing_data()
