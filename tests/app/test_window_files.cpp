@@ -12,7 +12,7 @@
 
 namespace {
 
-TableRows SampleRows()
+TableRows MarkedRows()
 {
     return {
         {QStringLiteral("Дата"), QStringLiteral("Концентрация"), QStringLiteral("Компонент")},
@@ -44,7 +44,7 @@ private Q_SLOTS:
             QVERIFY(file.write(QByteArray(20'000'000, '\n')) == 20'000'000);
         }
         TestWindow form;
-        form.Table()->SetRows(SampleRows());
+        form.Table()->SetRows(MarkedRows());
         form.StartChart();
         QVERIFY(WaitForWorkers(form));
         QCOMPARE(form.Chart->PointCount(), 2);
@@ -55,7 +55,7 @@ private Q_SLOTS:
         QCOMPARE(form.errors.size(), 1);
         QVERIFY2(form.errors[0].startsWith(QStringLiteral("Cannot open file \"%1\". It has 20000000 lines").arg(path)),
                  qPrintable(form.errors[0]));
-        QCOMPARE(form.Table()->Rows(), SampleRows());
+        QCOMPARE(form.Table()->Rows(), MarkedRows());
         QCOMPARE(ConsoleLines(form), log);
         QVERIFY(!form.WorkersRunning());
         QCOMPARE(form.Chart->PointCount(), 2);
@@ -65,7 +65,7 @@ private Q_SLOTS:
     void exportAddsTheWorkbookExtension()
     {
         TestWindow form;
-        form.Table()->SetRows(SampleRows());
+        form.Table()->SetRows(MarkedRows());
         const QString chosen = dir_.filePath(QStringLiteral("отчёт"));
         form.nextFileName = chosen;
         form.Excel1->trigger();
