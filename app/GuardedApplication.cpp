@@ -24,14 +24,33 @@ QString CurrentExceptionMessage()
     }
 }
 
+namespace {
+void ShowFailure(const QString& message)
+{
+    if (auto* app = dynamic_cast<GuardedApplication*>(QCoreApplication::instance())) {
+        if (app->showFailure)
+            app->showFailure(message);
+    } else {
+        QMessageBox::critical(QApplication::activeWindow(), QApplication::applicationDisplayName(), message);
+    }
+}
+}  // namespace
+
+void RunGuarded(const std::function<void()>& command)
+{
+    try {
+        command();
+    } catch (...) {
+        ShowFailure(CurrentExceptionMessage());
+    }
+}
+
 bool GuardedApplication::notify(QObject* receiver, QEvent* event)
 {
     try {
         return QApplication::notify(receiver, event);
     } catch (...) {
-        const QString message = CurrentExceptionMessage();
-        if (showFailure)
-            showFailure(message);
+        ShowFailure(CurrentExceptionMessage());
         return false;
     }
 }

@@ -3,6 +3,11 @@
 // handler does not end the program: it is shown in the error box and the event loop
 // goes on, with the table, the chart and the log as the command left them (commands
 // build their results aside and put them in place only when complete).
+//
+// Commands are connected through Guarded(), which catches at the command itself: an
+// exception must not unwind through Qt's own frames (Qt is built without cleanups for
+// them, so a guard or a lock on the way would be skipped). notify() is the last net for
+// anything not connected that way.
 #include <QApplication>
 #include <functional>
 
@@ -18,3 +23,13 @@ public:
 
 // The message shown for the exception being handled (call inside a catch block).
 QString CurrentExceptionMessage();
+
+// Runs a command; an exception it throws is shown as a failure and goes no further.
+void RunGuarded(const std::function<void()>& command);
+
+// A slot for connect() that runs object->command() guarded.
+template <class Object>
+auto Guarded(Object* object, void (Object::*command)())
+{
+    return [object, command] { RunGuarded([object, command] { (object->*command)(); }); };
+}

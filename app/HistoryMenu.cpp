@@ -1,5 +1,6 @@
 #include "app/HistoryMenu.h"
 
+#include "app/GuardedApplication.h"
 #include "app/HistoryDialog.h"
 #include "app/HistoryWorker.h"
 #include "app/ResultsModel.h"
@@ -54,8 +55,10 @@ HistoryMenu::HistoryMenu(TMainForm& window)
     runDialog = [](HistoryDialog& dialog) { return dialog.exec() == QDialog::Accepted; };
     Menu = new QMenu(QStringLiteral("История"), window.MainMenu1);
     window.MainMenu1->insertMenu(window.Cghfdrf1->menuAction(), Menu);
-    AddTable = Menu->addAction(QStringLiteral("Добавить таблицу в историю"), this, &HistoryMenu::AddTableClick);
-    OpenHistory = Menu->addAction(QStringLiteral("Открыть историю прибора..."), this, &HistoryMenu::OpenHistoryClick);
+    AddTable = Menu->addAction(QStringLiteral("Добавить таблицу в историю"), this,
+                               Guarded(this, &HistoryMenu::AddTableClick));
+    OpenHistory = Menu->addAction(QStringLiteral("Открыть историю прибора..."), this,
+                                  Guarded(this, &HistoryMenu::OpenHistoryClick));
 }
 
 HistoryMenu::~HistoryMenu()

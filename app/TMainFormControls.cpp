@@ -3,6 +3,7 @@
 #include "app/TMainForm.h"
 
 #include "app/EdgeAnchors.h"
+#include "app/GuardedApplication.h"
 #include "app/ResultsModel.h"
 #include "app/SearchFooter.h"
 #include "chart/view/ChartView.h"
@@ -114,10 +115,10 @@ void TMainForm::BuildCommandRow(QWidget* client)
     Button1 = new QPushButton(QStringLiteral("Чтение"), client);
     anchors_->Place(Button1, {8, 461, 75, 25}, kLeftBottom);
 
-    connect(Button1, &QPushButton::clicked, this, &TMainForm::Button1Click);
-    connect(Button2, &QPushButton::clicked, this, &TMainForm::Button2Click);
-    connect(Button3, &QPushButton::clicked, this, &TMainForm::Button3Click);
-    connect(Check1, &QCheckBox::clicked, this, &TMainForm::Check1Click);
+    connect(Button1, &QPushButton::clicked, this, Guarded(this, &TMainForm::Button1Click));
+    connect(Button2, &QPushButton::clicked, this, Guarded(this, &TMainForm::Button2Click));
+    connect(Button3, &QPushButton::clicked, this, Guarded(this, &TMainForm::Button3Click));
+    connect(Check1, &QCheckBox::clicked, this, Guarded(this, &TMainForm::Check1Click));
 }
 
 void TMainForm::BuildProgressAndLog(QWidget* client)
@@ -159,16 +160,16 @@ void TMainForm::BuildMenus()
 {
     MainMenu1 = menuBar();
     N1 = MainMenu1->addMenu(QStringLiteral("Файл"));
-    N6 = N1->addAction(QStringLiteral("Открыть"), this, &TMainForm::N6Click);
-    N2 = N1->addAction(QStringLiteral("Сохранить"), this, &TMainForm::N2Click);
-    Excel1 = N1->addAction(QStringLiteral("Экспорт в Excel"), this, &TMainForm::Excel1Click);
-    N7 = N1->addAction(QStringLiteral("Печать графика"), this, &TMainForm::N7Click);
-    N3 = N1->addAction(QStringLiteral("Выйти"), this, &TMainForm::N3Click);
+    N6 = N1->addAction(QStringLiteral("Открыть"), this, Guarded(this, &TMainForm::N6Click));
+    N2 = N1->addAction(QStringLiteral("Сохранить"), this, Guarded(this, &TMainForm::N2Click));
+    Excel1 = N1->addAction(QStringLiteral("Экспорт в Excel"), this, Guarded(this, &TMainForm::Excel1Click));
+    N7 = N1->addAction(QStringLiteral("Печать графика"), this, Guarded(this, &TMainForm::N7Click));
+    N3 = N1->addAction(QStringLiteral("Выйти"), this, Guarded(this, &TMainForm::N3Click));
     N4 = MainMenu1->addMenu(QStringLiteral("Параметры"));
-    COM1 = N4->addAction(QStringLiteral("Настройки COM"), this, &TMainForm::COM1Click);
-    Analysis1 = MainMenu1->addAction(QStringLiteral("Анализ"), this, &TMainForm::Analysis1Click);
+    COM1 = N4->addAction(QStringLiteral("Настройки COM"), this, Guarded(this, &TMainForm::COM1Click));
+    Analysis1 = MainMenu1->addAction(QStringLiteral("Анализ"), this, Guarded(this, &TMainForm::Analysis1Click));
     Cghfdrf1 = MainMenu1->addMenu(QStringLiteral("Справка"));
-    N5 = Cghfdrf1->addAction(QStringLiteral("О программе..."), this, &TMainForm::N5Click);
+    N5 = Cghfdrf1->addAction(QStringLiteral("О программе..."), this, Guarded(this, &TMainForm::N5Click));
 }
 
 void TMainForm::BuildShortcuts()
@@ -178,11 +179,11 @@ void TMainForm::BuildShortcuts()
     Excel1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
     N7->setShortcut(QKeySequence::Print);
     auto* find = new QShortcut(QKeySequence::Find, this);
-    connect(find, &QShortcut::activated, this, &TMainForm::Button2Click);
+    connect(find, &QShortcut::activated, this, Guarded(this, &TMainForm::Button2Click));
     auto* next = new QShortcut(QKeySequence::FindNext, this);
-    connect(next, &QShortcut::activated, this, [this] { FindInTable(true); });
+    connect(next, &QShortcut::activated, this, [this] { RunGuarded([this] { FindInTable(true); }); });
     auto* previous = new QShortcut(QKeySequence::FindPrevious, this);
-    connect(previous, &QShortcut::activated, this, [this] { FindInTable(false); });
+    connect(previous, &QShortcut::activated, this, [this] { RunGuarded([this] { FindInTable(false); }); });
     // Escape closes the search footer while the table or the footer has the focus; in
     // the chart it keeps its own meaning (back to the full view).
     auto* close = new QShortcut(QKeySequence(Qt::Key_Escape), Grid2->parentWidget(), nullptr, nullptr,
