@@ -6,6 +6,7 @@
 #include "analysis/Readings.h"
 
 #include <QStringList>
+
 #include <vector>
 
 namespace analysis {

@@ -20,8 +20,9 @@ double NiceValueStep(double span, int parts)
 Seconds NiceTimeStep(Seconds span, int parts)
 {
     static constexpr std::array<Seconds, 18> kSteps = {
-        1, 2, 5, 10, 15, 30, kMinute, 2 * kMinute, 5 * kMinute, 10 * kMinute, 15 * kMinute, 30 * kMinute,
-        kHour, 2 * kHour, 3 * kHour, 6 * kHour, 12 * kHour, kDay};
+        1,       2,           5,           10,           15,           30,
+        kMinute, 2 * kMinute, 5 * kMinute, 10 * kMinute, 15 * kMinute, 30 * kMinute,
+        kHour,   2 * kHour,   3 * kHour,   6 * kHour,    12 * kHour,   kDay};
     if (span <= 0 || parts < 1)
         return kMinute;
     const double raw = double(span) / parts;

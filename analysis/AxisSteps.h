@@ -4,6 +4,7 @@
 #include "analysis/TableTime.h"
 
 #include <QString>
+
 #include <vector>
 
 namespace analysis {

@@ -9,12 +9,12 @@
 namespace analysis {
 
 struct Episode {
-    int substance = 0;            // index into the substances it was found among
+    int substance = 0;              // index into the substances it was found among
     Mark level = Mark::Threshold1;  // the highest mark in the run
-    Seconds start = 0;            // the first marked reading
-    Seconds end = 0;              // the last marked reading
-    double peak = 0;              // the highest value
-    std::vector<int> rows;        // the table rows of the run, in date-time order
+    Seconds start = 0;              // the first marked reading
+    Seconds end = 0;                // the last marked reading
+    double peak = 0;                // the highest value
+    std::vector<int> rows;          // the table rows of the run, in date-time order
 };
 
 // The episodes of one substance's rows in date-time order, tagged with `substance`.

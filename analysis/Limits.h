@@ -5,6 +5,7 @@
 #include "settings/SettingsStore.h"
 
 #include <QString>
+
 #include <map>
 #include <optional>
 

@@ -4,6 +4,7 @@
 #include "common/DecimalNumber.h"
 
 #include <QHash>
+
 #include <algorithm>
 
 namespace analysis {
@@ -14,10 +15,7 @@ const QString kFailure = QStringLiteral("Отказ");
 const QString kThreshold1 = QStringLiteral("(Порог 1)");
 const QString kThreshold2 = QStringLiteral("(Порог 2)");
 
-bool IsBlankRow(const TableRow& row)
-{
-    return row[0].isEmpty() && row[1].isEmpty() && row[2].isEmpty();
-}
+bool IsBlankRow(const TableRow& row) { return row[0].isEmpty() && row[1].isEmpty() && row[2].isEmpty(); }
 
 }  // namespace
 
@@ -122,8 +120,8 @@ CollectedRows CollectRows(const TableRows& rows, std::size_t firstRow, const Row
         const int s = index.Of(row[2]);
         if (s < 0 || (filter.from && *time < *filter.from) || (filter.to && *time > *filter.to))
             continue;
-        found[std::size_t(s)].samples.push_back(
-            {*time, c.kind == Concentration::Reading ? c.value : 0.0, int(r), c.mark, c.kind == Concentration::Failure});
+        found[std::size_t(s)].samples.push_back({*time, c.kind == Concentration::Reading ? c.value : 0.0, int(r),
+                                                 c.mark, c.kind == Concentration::Failure});
     }
 
     // A substance all of whose rows were left out is not in the table's analysis.
@@ -136,7 +134,8 @@ CollectedRows CollectRows(const TableRows& rows, std::size_t firstRow, const Row
         if (!std::is_sorted(s.begin(), s.end(), earlier))
             std::stable_sort(s.begin(), s.end(), earlier);
     }
-    std::sort(found.begin(), found.end(), [](const SubstanceRows& a, const SubstanceRows& b) { return a.name < b.name; });
+    std::sort(found.begin(), found.end(),
+              [](const SubstanceRows& a, const SubstanceRows& b) { return a.name < b.name; });
     result.substances = std::move(found);
     return result;
 }

@@ -10,6 +10,7 @@
 #include "common/TableRow.h"
 
 #include <QString>
+
 #include <cstdint>
 #include <optional>
 #include <vector>

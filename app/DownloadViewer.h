@@ -13,22 +13,65 @@ public:
     // current: whether this download is still the window's latest.
     DownloadViewer(PotokViewer& potokViewer, ObrViewer& obrViewer, std::function<bool()> current)
         : potok_(potokViewer), obr_(obrViewer), current_(std::move(current))
+    {}
+
+    void AddArchiveLines(const QStringList& lines) override
     {
+        if (current_())
+            potok_.AddArchiveLines(lines);
+    }
+    void AddConsoleLine(const QString& text) override
+    {
+        if (current_())
+            potok_.AddConsoleLine(text);
+    }
+    void NotePurgeFailure() override
+    {
+        if (current_())
+            potok_.NotePurgeFailure();
+    }
+    void ShowReceived(const QString& text) override
+    {
+        if (current_())
+            potok_.ShowReceived(text);
+    }
+    void ShowProcessing() override
+    {
+        if (current_())
+            potok_.ShowProcessing();
+    }
+    void ResetReadButton() override
+    {
+        if (current_())
+            potok_.ResetReadButton();
+    }
+    void StartDecoding() override
+    {
+        if (current_())
+            potok_.StartDecoding();
     }
 
-    void AddArchiveLines(const QStringList& lines) override { if (current_()) potok_.AddArchiveLines(lines); }
-    void AddConsoleLine(const QString& text) override { if (current_()) potok_.AddConsoleLine(text); }
-    void NotePurgeFailure() override { if (current_()) potok_.NotePurgeFailure(); }
-    void ShowReceived(const QString& text) override { if (current_()) potok_.ShowReceived(text); }
-    void ShowProcessing() override { if (current_()) potok_.ShowProcessing(); }
-    void ResetReadButton() override { if (current_()) potok_.ResetReadButton(); }
-    void StartDecoding() override { if (current_()) potok_.StartDecoding(); }
-
     QStringList TakeLines() override { return current_() ? obr_.TakeLines() : QStringList(); }
-    void StepProgress(int count) override { if (current_()) obr_.StepProgress(count); }
-    void PutRows(const TableRows& rows) override { if (current_()) obr_.PutRows(rows); }
-    void ShowDone() override { if (current_()) obr_.ShowDone(); }
-    void StartChart() override { if (current_()) obr_.StartChart(); }
+    void StepProgress(int count) override
+    {
+        if (current_())
+            obr_.StepProgress(count);
+    }
+    void PutRows(const TableRows& rows) override
+    {
+        if (current_())
+            obr_.PutRows(rows);
+    }
+    void ShowDone() override
+    {
+        if (current_())
+            obr_.ShowDone();
+    }
+    void StartChart() override
+    {
+        if (current_())
+            obr_.StartChart();
+    }
 
 private:
     PotokViewer& potok_;

@@ -1,6 +1,7 @@
 #include "app/GuardedApplication.h"
 
 #include <QMessageBox>
+
 #include <exception>
 #include <new>
 

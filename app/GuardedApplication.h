@@ -9,6 +9,7 @@
 // them, so a guard or a lock on the way would be skipped). notify() is the last net for
 // anything not connected that way.
 #include <QApplication>
+
 #include <functional>
 
 class GuardedApplication : public QApplication {

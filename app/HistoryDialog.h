@@ -4,6 +4,7 @@
 #include "history/HistoryQuery.h"
 
 #include <QDialog>
+
 #include <vector>
 
 class QComboBox;
@@ -24,7 +25,7 @@ public:
     QComboBox* instrumentBox;  // editable
     QDateTimeEdit* fromEdit;
     QDateTimeEdit* toEdit;
-    QComboBox* substanceBox;   // editable; item 0 is every substance
+    QComboBox* substanceBox;  // editable; item 0 is every substance
 
 private:
     void ShowSpanOf(const QString& instrument);

@@ -55,8 +55,8 @@ HistoryMenu::HistoryMenu(TMainForm& window)
     runDialog = [](HistoryDialog& dialog) { return dialog.exec() == QDialog::Accepted; };
     Menu = new QMenu(QStringLiteral("История"), window.MainMenu1);
     window.MainMenu1->insertMenu(window.Cghfdrf1->menuAction(), Menu);
-    AddTable = Menu->addAction(QStringLiteral("Добавить таблицу в историю"), this,
-                               Guarded(this, &HistoryMenu::AddTableClick));
+    AddTable =
+        Menu->addAction(QStringLiteral("Добавить таблицу в историю"), this, Guarded(this, &HistoryMenu::AddTableClick));
     OpenHistory = Menu->addAction(QStringLiteral("Открыть историю прибора..."), this,
                                   Guarded(this, &HistoryMenu::OpenHistoryClick));
 }
@@ -78,16 +78,19 @@ void HistoryMenu::DownloadComplete(const QStringList& lines)
     if (!choice.enabled)
         return;
     const SettingsStore settings(settingsPath);
-    const QString source = DownloadSource(
-        settings.ReadString(QStringLiteral("Port"), QStringLiteral("Addr"), QStringLiteral("COM1")),
-        settings.ReadInteger(QStringLiteral("Port"), QStringLiteral("BaudRate"), 9600));
+    const QString source =
+        DownloadSource(settings.ReadString(QStringLiteral("Port"), QStringLiteral("Addr"), QStringLiteral("COM1")),
+                       settings.ReadInteger(QStringLiteral("Port"), QStringLiteral("BaudRate"), 9600));
     worker_->Post([this, choice, source, lines, sync = sync_] {
         AdditionCounts counts;
-        const HistoryStatus status = AddBatch(choice, source, [&] {
-            std::vector<QByteArray> raw;
-            const DecodedLines decoded = DecodeLines(lines, true, SystemDecimalPoint(), &raw);
-            return BatchOfTable(decoded.rows, raw);
-        }, &counts);
+        const HistoryStatus status = AddBatch(
+            choice, source,
+            [&] {
+                std::vector<QByteArray> raw;
+                const DecodedLines decoded = DecodeLines(lines, true, SystemDecimalPoint(), &raw);
+                return BatchOfTable(decoded.rows, raw);
+            },
+            &counts);
         const QString line = AdditionLine(status, counts, choice.instrument);
         sync->Call([this, line] { Show(line); });
     });
@@ -99,8 +102,8 @@ void HistoryMenu::AddTableClick()
     const TableRows rows = window_.Table()->Rows();
     worker_->Post([this, choice, rows, sync = sync_] {
         AdditionCounts counts;
-        const HistoryStatus status =
-            AddBatch(choice, QStringLiteral("таблица окна"), [&] { return BatchOfTable(rows); }, &counts);
+        const HistoryStatus status = AddBatch(
+            choice, QStringLiteral("таблица окна"), [&] { return BatchOfTable(rows); }, &counts);
         const QString line = AdditionLine(status, counts, choice.instrument);
         sync->Call([this, line] { Show(line); });
     });
@@ -143,8 +146,8 @@ void HistoryMenu::AskAndOpen(const QString& instrument, const std::vector<Instru
     const RecordFilter filter = dialog.Filter();
     const HistoryChoice choice = ChooseHistory(SettingsFilePath());
     const QString what = QStringLiteral("«%1» с %2 по %3%4")
-                             .arg(filter.instrument.value_or(QString()),
-                                  DateTimeTextOfKey(filter.from.value_or(0)), DateTimeTextOfKey(filter.to.value_or(0)),
+                             .arg(filter.instrument.value_or(QString()), DateTimeTextOfKey(filter.from.value_or(0)),
+                                  DateTimeTextOfKey(filter.to.value_or(0)),
                                   filter.substance ? QStringLiteral(", ") + *filter.substance : QString());
     worker_->Post([this, choice, filter, what, sync = sync_] {
         auto rows = std::make_shared<TableRows>(TableRows{HeaderRow()});

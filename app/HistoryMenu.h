@@ -8,6 +8,7 @@
 
 #include <QObject>
 #include <QStringList>
+
 #include <functional>
 #include <memory>
 
@@ -26,9 +27,9 @@ public:
     // what it would show.
     ~HistoryMenu() override;
 
-    QMenu* Menu;              // "История"
-    QAction* AddTable;        // "Добавить таблицу в историю"
-    QAction* OpenHistory;     // "Открыть историю прибора..."
+    QMenu* Menu;           // "История"
+    QAction* AddTable;     // "Добавить таблицу в историю"
+    QAction* OpenHistory;  // "Открыть историю прибора..."
     // How the dialog is shown: modally by default; tests answer it themselves.
     std::function<bool(HistoryDialog&)> runDialog;
 

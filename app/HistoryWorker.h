@@ -4,6 +4,7 @@
 // lock, a server far away); the window must not. Jobs run one after another in the
 // order they were posted; each hands its outcome to the window through the sync channel.
 #include <QThread>
+
 #include <condition_variable>
 #include <deque>
 #include <functional>

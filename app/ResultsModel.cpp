@@ -149,8 +149,7 @@ QVariant ResultsModel::data(const QModelIndex& index, int role) const
     const QString& text = (*rows_)[row][index.column()];
     switch (role) {
     case Qt::DisplayRole:
-    case Qt::ToolTipRole:
-        return text;
+    case Qt::ToolTipRole: return text;
     case Qt::BackgroundRole: {
         if (!colorRule_)
             return {};
@@ -169,8 +168,7 @@ QVariant ResultsModel::data(const QModelIndex& index, int role) const
         if (!highlight_.isEmpty() && text.contains(highlight_, highlightCase_))
             return QBrush(Qt::blue);
         return {};
-    default:
-        return {};
+    default: return {};
     }
 }
 

@@ -6,6 +6,7 @@
 
 #include <QAbstractTableModel>
 #include <QColor>
+
 #include <functional>
 #include <memory>
 
@@ -55,7 +56,7 @@ private:
     TableRows& Own();
 
     std::shared_ptr<TableRows> rows_;
-    int shownRows_ = 0;          // data rows the view knows of (rowCount())
+    int shownRows_ = 0;  // data rows the view knows of (rowCount())
     QTimer* showTimer_ = nullptr;
     bool showPending_ = false;
     std::function<QColor(int, int)> colorRule_;

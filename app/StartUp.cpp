@@ -10,15 +10,13 @@
 #include <QApplication>
 #include <QIcon>
 #include <QMessageBox>
+
 #include <clocale>
 #include <exception>
 #include <memory>
 
 namespace {
-void ShowStartupError(const QString& message)
-{
-    QMessageBox::critical(nullptr, QStringLiteral("gasarchive"), message);
-}
+void ShowStartupError(const QString& message) { QMessageBox::critical(nullptr, QStringLiteral("gasarchive"), message); }
 }  // namespace
 
 int RunGasArchive(int argc, char* argv[])
@@ -37,8 +35,8 @@ int RunGasArchive(int argc, char* argv[])
         auto mainForm = std::make_unique<TMainForm>();
         MainForm = mainForm.get();
         // The port probe runs here, once, before the main window shows.
-        auto form1 = std::make_unique<TForm1>(SettingsFilePath(), [](const QString& line) { MainForm->Log(line); },
-                                              mainForm.get());
+        auto form1 = std::make_unique<TForm1>(
+            SettingsFilePath(), [](const QString& line) { MainForm->Log(line); }, mainForm.get());
         Form1 = form1.get();
         // A refused write of the port list is no reason to stop: the list found is used.
         if (!form1->ProbeError().isEmpty())

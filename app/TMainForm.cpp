@@ -65,10 +65,12 @@ void TMainForm::ReadStartupSettings()
     SettingsStore settings(SettingsFilePath());
     Chart->Clear();
     Log(QStringLiteral("Программа загружена..."));
-    Log(QStringLiteral("Выбран порт ") + settings.ReadString(QStringLiteral("Port"), QStringLiteral("Addr"), QStringLiteral("COM1")));
-    Log(QStringLiteral("Скорость ") + settings.ReadString(QStringLiteral("Port"), QStringLiteral("BaudRate"), QStringLiteral("9600")));
-    setWindowTitle(QStringLiteral("Сервисное ПО ") +
-                   settings.ReadString(QStringLiteral("type"), QStringLiteral("ulo"), QStringLiteral("Неизвестно")));
+    Log(QStringLiteral("Выбран порт ")
+        + settings.ReadString(QStringLiteral("Port"), QStringLiteral("Addr"), QStringLiteral("COM1")));
+    Log(QStringLiteral("Скорость ")
+        + settings.ReadString(QStringLiteral("Port"), QStringLiteral("BaudRate"), QStringLiteral("9600")));
+    setWindowTitle(QStringLiteral("Сервисное ПО ")
+                   + settings.ReadString(QStringLiteral("type"), QStringLiteral("ulo"), QStringLiteral("Неизвестно")));
 }
 
 void TMainForm::Log(const QString& line) { Console->appendPlainText(line); }
@@ -142,13 +144,12 @@ void TMainForm::Button1Click()
     Running = true;
     // The port, rate and retries saved last, read afresh for every download.
     const DownloadSettings port = ReadDownloadSettings();
-    const bool waits =
-        pipeline_->StartDownload([port](PotokViewer& viewer, std::shared_ptr<SyncChannel> sync, RunGate gate) {
-            return new potok(viewer, std::move(sync), std::move(gate),
-                             std::make_shared<QtPortOpener>(port.portName, DevicePathForPortName(port.portName),
-                                                            port.baud),
-                             port.retries);
-        });
+    const bool waits = pipeline_->StartDownload([port](PotokViewer& viewer, std::shared_ptr<SyncChannel> sync,
+                                                       RunGate gate) {
+        return new potok(viewer, std::move(sync), std::move(gate),
+                         std::make_shared<QtPortOpener>(port.portName, DevicePathForPortName(port.portName), port.baud),
+                         port.retries);
+    });
     if (waits)
         Log(QStringLiteral("Порт ещё занят остановленным считыванием: оно ждёт ответа прибора (не дольше 27 с), "
                            "новое начнётся сразу после него."));
@@ -270,7 +271,8 @@ void TMainForm::CopySelection()
 
 void TMainForm::Button3Click()
 {
-    table_->SortDataRows([](TableRows::iterator first, TableRows::iterator last) { SortTableRows(std::span<TableRow>(first, last)); });
+    table_->SortDataRows(
+        [](TableRows::iterator first, TableRows::iterator last) { SortTableRows(std::span<TableRow>(first, last)); });
     pipeline_->TableReplaced();
     StartChartPass(false);
 }

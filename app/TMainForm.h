@@ -10,6 +10,7 @@
 #include <QMainWindow>
 #include <QPointer>
 #include <QStringList>
+
 #include <atomic>
 #include <memory>
 #include <vector>
@@ -43,18 +44,18 @@ public:
     ~TMainForm() override;
 
     // Controls, under their design names.
-    QPushButton* Button1;     // the Read/Stop command; its caption is the idle/busy state
-    QStringList Memo1;        // hidden raw archive-line buffer, one archive line a line
-    QStringList Memo2;        // hidden notes of failed port purges; never shown
+    QPushButton* Button1;  // the Read/Stop command; its caption is the idle/busy state
+    QStringList Memo1;     // hidden raw archive-line buffer, one archive line a line
+    QStringList Memo2;     // hidden notes of failed port purges; never shown
     QMenuBar* MainMenu1;
-    QMenu* N1;                // "Файл"
-    QAction* N2;              // "Сохранить"
-    QAction* N3;              // "Выйти"
-    QMenu* N4;                // "Параметры"
-    QAction* COM1;            // "Настройки COM"
-    QMenu* Cghfdrf1;          // "Справка"
-    QAction* N5;              // "О программе..."
-    ChartView* Chart;         // the chart; its line series is Series1
+    QMenu* N1;         // "Файл"
+    QAction* N2;       // "Сохранить"
+    QAction* N3;       // "Выйти"
+    QMenu* N4;         // "Параметры"
+    QAction* COM1;     // "Настройки COM"
+    QMenu* Cghfdrf1;   // "Справка"
+    QAction* N5;       // "О программе..."
+    ChartView* Chart;  // the chart; its line series is Series1
     QProgressBar* ProgressBar1;
     QLabel* Label1;           // status text beside the progress bar
     QPlainTextEdit* Console;  // the message log: lines are only ever appended
@@ -161,7 +162,7 @@ private:
     std::unique_ptr<WorkerPipeline> pipeline_;
     bool shownOnce_ = false;
     QPointer<analysis::AnalysisWindow> analysis_;  // made on first use, kept for the window's life
-    std::unique_ptr<HistoryMenu> history_;  // goes before the controls its work reports to
+    std::unique_ptr<HistoryMenu> history_;         // goes before the controls its work reports to
 };
 
 extern TMainForm* MainForm;

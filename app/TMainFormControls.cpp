@@ -1,11 +1,10 @@
 // The main window's controls as designed (positions on a 1199 x 589 client area at 96
 // dpi, fonts, edge anchoring), its menus and its keyboard shortcuts.
-#include "app/TMainForm.h"
-
 #include "app/EdgeAnchors.h"
 #include "app/GuardedApplication.h"
 #include "app/ResultsModel.h"
 #include "app/SearchFooter.h"
+#include "app/TMainForm.h"
 #include "chart/view/ChartView.h"
 #include "common/ArchiveFacts.h"
 #include "tablefile/TableFile.h"

@@ -8,7 +8,8 @@ CellPos FindCell(const TableRows& rows, CellPos from, const QString& text, bool 
     const int columns = 3;
     const long long cells = static_cast<long long>(dataRows) * columns;
     // Linear cell number of the start: before the first cell when there is none.
-    long long at = from.IsValid() ? static_cast<long long>(from.row - 1) * columns + from.column : (forward ? -1 : cells);
+    long long at =
+        from.IsValid() ? static_cast<long long>(from.row - 1) * columns + from.column : (forward ? -1 : cells);
     const Qt::CaseSensitivity cs = matchCase ? Qt::CaseSensitive : Qt::CaseInsensitive;
     for (long long step = 0; step < cells; ++step) {
         at = forward ? at + 1 : at - 1;

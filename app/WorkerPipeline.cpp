@@ -17,8 +17,7 @@ class ChartPassViewer : public ChartViewer {
 public:
     ChartPassViewer(ChartViewer& window, std::function<bool()> current, std::function<bool()> mayResetButton)
         : window_(window), current_(std::move(current)), mayResetButton_(std::move(mayResetButton))
-    {
-    }
+    {}
     std::vector<ChartRow> TakeRows() override { return current_() ? window_.TakeRows() : std::vector<ChartRow>(); }
     void AddPoints(const std::vector<ChartPoint>& points) override
     {
@@ -37,22 +36,18 @@ private:
     std::function<bool()> mayResetButton_;
 };
 
-bool IsRunningOrQueued(const QPointer<QThread>& thread)
-{
-    return thread && !thread->isFinished();
-}
+bool IsRunningOrQueued(const QPointer<QThread>& thread) { return thread && !thread->isFinished(); }
 
 }  // namespace
 
-WorkerPipeline::WorkerPipeline(QObject* context, std::shared_ptr<std::atomic<bool>> running,
-                               PotokViewer& potokViewer, ObrViewer& obrViewer, ChartViewer& chartViewer)
+WorkerPipeline::WorkerPipeline(QObject* context, std::shared_ptr<std::atomic<bool>> running, PotokViewer& potokViewer,
+                               ObrViewer& obrViewer, ChartViewer& chartViewer)
     : running_(std::move(running)),
       sync_(std::make_shared<SyncChannel>(context)),
       potokViewer_(potokViewer),
       obrViewer_(obrViewer),
       chartViewer_(chartViewer)
-{
-}
+{}
 
 WorkerPipeline::~WorkerPipeline() { Shutdown(); }
 

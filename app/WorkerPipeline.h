@@ -15,6 +15,7 @@
 
 #include <QList>
 #include <QPointer>
+
 #include <atomic>
 #include <functional>
 #include <memory>
@@ -32,8 +33,7 @@ class WorkerPipeline {
 public:
     // Makes a download thread (not started) for a viewer, a channel and a gate: the
     // window decides which port it opens and how.
-    using DownloadMaker =
-        std::function<QThread*(PotokViewer& viewer, std::shared_ptr<SyncChannel> sync, RunGate gate)>;
+    using DownloadMaker = std::function<QThread*(PotokViewer& viewer, std::shared_ptr<SyncChannel> sync, RunGate gate)>;
 
     // context: an object on the window's thread (the channel's calls run in its loop).
     // running: the window's Running flag, shared with the workers. The viewers are the
@@ -75,11 +75,11 @@ private:
     ObrViewer& obrViewer_;
     ChartViewer& chartViewer_;
 
-    StopToken downloadStop_;       // the stop token of the latest download
-    QPointer<QThread> download_;   // the latest download thread, until it is deleted
-    QPointer<QThread> decoding_;   // the latest download's decoding pass
-    int downloadGeneration_ = 0;   // counts Read commands
-    int chartGeneration_ = 0;      // counts chart passes and table replacements
+    StopToken downloadStop_;      // the stop token of the latest download
+    QPointer<QThread> download_;  // the latest download thread, until it is deleted
+    QPointer<QThread> decoding_;  // the latest download's decoding pass
+    int downloadGeneration_ = 0;  // counts Read commands
+    int chartGeneration_ = 0;     // counts chart passes and table replacements
     // One per download and chart pass; kept for the window's life (a few bytes each)
     // since nothing tells when a worker's last call has gone.
     std::vector<std::unique_ptr<DownloadViewer>> downloadViewers_;

@@ -5,12 +5,11 @@
 #include <cstring>
 
 namespace {
-const char kUsage[] =
-    "Usage: gasarchive [--version] [--help] [Qt options such as -platform NAME]\n"
-    "The window program of GasArchive: downloads the gas analyser's archive over a serial port,\n"
-    "shows it as a table and a chart, saves, opens and exports tables.\n"
-    "Settings: settings.ini beside the program, or ~/.config/GasArchive/settings.ini for an\n"
-    "installed one; GASARCHIVE_SETTINGS names another file.\n";
+const char kUsage[] = "Usage: gasarchive [--version] [--help] [Qt options such as -platform NAME]\n"
+                      "The window program of GasArchive: downloads the gas analyser's archive over a serial port,\n"
+                      "shows it as a table and a chart, saves, opens and exports tables.\n"
+                      "Settings: settings.ini beside the program, or ~/.config/GasArchive/settings.ini for an\n"
+                      "installed one; GASARCHIVE_SETTINGS names another file.\n";
 }  // namespace
 
 int main(int argc, char* argv[])

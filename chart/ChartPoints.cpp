@@ -35,8 +35,8 @@ bool IsAscii(QStringView text)
 // value, the very one the general reader gives. Anything else goes to that reader.
 std::optional<double> ReadConcentration(QStringView text)
 {
-    static constexpr double kPowers[] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8,
-                                         1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    static constexpr double kPowers[] = {1,   1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                         1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
     std::int64_t digits = 0;
     int count = 0;
     int decimals = -1;
@@ -97,7 +97,9 @@ ChartPointsResult BuildChartPoints(const std::vector<ChartRow>& rows)
     result.points.reserve(rows.size());
     result.reachedEnd = BuildPoints(
         rows.size(), [&](std::size_t i) { return QStringView(rows[i].concentration); },
-        [&](double x, double y, std::size_t i) { result.points.push_back({x, y, rows[i].dateTime}); });
+        [&](double x, double y, std::size_t i) {
+            result.points.push_back({x, y, rows[i].dateTime});
+        });
     return result;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The chart pass's rule turning table rows into points of Series1. Pure, any thread.
 #include "chart/ChartViewer.h"
+
 #include <vector>
 
 struct ChartPointsResult {

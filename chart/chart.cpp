@@ -7,8 +7,7 @@
 
 chart::chart(ChartViewer& viewer, std::shared_ptr<SyncChannel> sync, QObject* parent)
     : QThread(parent), viewer_(viewer), sync_(std::move(sync))
-{
-}
+{}
 
 void chart::run()
 {
@@ -43,10 +42,10 @@ void chart::run()
         for (std::size_t from = 0; from < points.size(); from += kPointsPerCall) {
             const std::size_t to = std::min(points.size(), from + kPointsPerCall);
             const bool whole = from == 0 && to == points.size();
-            const std::vector<ChartPoint> chunk =
-                whole ? std::vector<ChartPoint>()
-                      : std::vector<ChartPoint>(std::make_move_iterator(points.begin() + std::ptrdiff_t(from)),
-                                                std::make_move_iterator(points.begin() + std::ptrdiff_t(to)));
+            const std::vector<ChartPoint> chunk = whole
+                ? std::vector<ChartPoint>()
+                : std::vector<ChartPoint>(std::make_move_iterator(points.begin() + std::ptrdiff_t(from)),
+                                          std::make_move_iterator(points.begin() + std::ptrdiff_t(to)));
             if (!sync_->Call([&] { viewer_.AddPoints(whole ? points : chunk); }))
                 return;
         }

@@ -6,6 +6,7 @@
 #include "common/SyncChannel.h"
 
 #include <QThread>
+
 #include <memory>
 
 class chart : public QThread {

@@ -13,17 +13,18 @@
 
 #include <QString>
 #include <QStringList>
+
 #include <functional>
 
 namespace cli {
 
 struct AnalysisArgs {
-    QString input;                // the table file or archive
+    QString input;  // the table file or archive
     analysis::RowFilter filter;
-    bool json = false;            // --json (stats, episodes)
-    QString out;                  // --out (report)
+    bool json = false;  // --json (stats, episodes)
+    QString out;        // --out (report)
     bool help = false;
-    bool history = false;         // --history: the archive history in place of IN
+    bool history = false;             // --history: the archive history in place of IN
     HistoryOverrides historyOptions;  // with --history: --instrument, --db
 };
 

@@ -28,8 +28,9 @@ int cli::RunConvert(const QStringList& args)
     const QString& out = args[1];
     if (TableFileKindOf(in) == TableFileKind::Xlsx) {
         // Decided from the arguments alone, before any file is touched.
-        std::fprintf(stderr, "gasarchive-cli: cannot read \"%s\": workbooks are written, not read; "
-                             "convert from a .tx1 or .csv file.\n",
+        std::fprintf(stderr,
+                     "gasarchive-cli: cannot read \"%s\": workbooks are written, not read; "
+                     "convert from a .tx1 or .csv file.\n",
                      qPrintable(in));
         return Usage;
     }

@@ -2,21 +2,20 @@
 // download writes) to the results table, decoded line by line exactly as the window's
 // decoding pass does.
 #include "cli/Commands.h"
-
 #include "cli/TableOutput.h"
 #include "tablefile/InputTable.h"
 
 #include <QString>
+
 #include <cstdio>
 
 namespace {
 
-const char* const kDecodeUsage =
-    "Usage: gasarchive-cli decode ARCHIVE [--out FILE]\n"
-    "  ARCHIVE   a 65,536-byte archive image, or a text file of archive lines\n"
-    "            (16 hexadecimal digits a line; a last line \"System info\" closes it)\n"
-    "  --out     write the table to FILE (.tx1, .csv or .xlsx by its ending)\n"
-    "            instead of standard output\n";
+const char* const kDecodeUsage = "Usage: gasarchive-cli decode ARCHIVE [--out FILE]\n"
+                                 "  ARCHIVE   a 65,536-byte archive image, or a text file of archive lines\n"
+                                 "            (16 hexadecimal digits a line; a last line \"System info\" closes it)\n"
+                                 "  --out     write the table to FILE (.tx1, .csv or .xlsx by its ending)\n"
+                                 "            instead of standard output\n";
 
 void DecodeError(const QString& message) { cli::PrintError(QStringLiteral("decode"), message); }
 

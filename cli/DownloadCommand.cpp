@@ -2,7 +2,6 @@
 // with a console for a viewer: messages and progress on standard error, the table to
 // --out (or standard output), the archive image as received to --raw.
 #include "cli/Commands.h"
-
 #include "cli/DownloadHistory.h"
 #include "cli/HistoryOptions.h"
 #include "cli/TableOutput.h"
@@ -21,6 +20,7 @@
 #include <QEventLoop>
 #include <QSaveFile>
 #include <QSocketNotifier>
+
 #include <atomic>
 #include <csignal>
 #include <cstdio>
@@ -76,10 +76,7 @@ void OnInterrupt(int)
     [[maybe_unused]] const ssize_t n = ::write(g_interruptPipe, &byte, 1);
 }
 
-void PrintLine(const QString& text)
-{
-    std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
-}
+void PrintLine(const QString& text) { std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData()); }
 
 // The command line's face for the download thread.
 class ConsoleViewer : public PotokViewer {
@@ -211,7 +208,8 @@ bool WriteRaw(const QString& path, const QByteArray& image)
 {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(image) != image.size() || !file.commit()) {
-        cli::PrintError(QStringLiteral("download"), QStringLiteral("cannot write %1: %2").arg(path, file.errorString()));
+        cli::PrintError(QStringLiteral("download"),
+                        QStringLiteral("cannot write %1: %2").arg(path, file.errorString()));
         return false;
     }
     return true;
@@ -314,7 +312,7 @@ int cli::RunDownload(const QStringList& args)
     if (complete || !viewer.Lines().isEmpty())
         written = WriteTableOutput(QStringLiteral("download"), options.out,
                                    DecodeLines(viewer.Lines(), complete, SystemDecimalPoint()).rows)
-                  && written;
+            && written;
     if (complete)
         AddDownloadToHistory(options.history, viewer.Lines(), options.port, options.baud);
 
@@ -324,14 +322,11 @@ int cli::RunDownload(const QStringList& args)
             return BadFile;
         PrintLine(QStringLiteral("Выполнено!"));
         return Done;
-    case DownloadResult::SetUpFailure:
-        return SetupFailure;
-    case DownloadResult::WrongLength:
-        return WrongLength;
+    case DownloadResult::SetUpFailure: return SetupFailure;
+    case DownloadResult::WrongLength: return WrongLength;
     case DownloadResult::Stopped:
     case DownloadResult::ViewerGone:
-    case DownloadResult::Unfinished:
-        break;
+    case DownloadResult::Unfinished: break;
     }
     PrintLine(QStringLiteral("Считывание остановлено пользователем"));
     return Interrupted;

@@ -20,8 +20,8 @@ void cli::AddDownloadToHistory(const HistoryOverrides& overrides, const QStringL
         return;
     }
     const SettingsStore settings(settingsPath);
-    const QString portName = port.value_or(
-        settings.ReadString(QStringLiteral("Port"), QStringLiteral("Addr"), QStringLiteral("COM1")));
+    const QString portName =
+        port.value_or(settings.ReadString(QStringLiteral("Port"), QStringLiteral("Addr"), QStringLiteral("COM1")));
     const int lineSpeed = baud.value_or(settings.ReadInteger(QStringLiteral("Port"), QStringLiteral("BaudRate"), 9600));
 
     std::vector<QByteArray> raw;
@@ -36,7 +36,8 @@ void cli::AddDownloadToHistory(const HistoryOverrides& overrides, const QStringL
         PrintError(command, QStringLiteral("история не записана: ") + status.message);
         return;
     }
-    PrintError(command, QStringLiteral("история %1, прибор «%2»: новых записей %3, уже известных %4")
-                            .arg(choice.location->Display(), choice.instrument, QString::number(counts.fresh),
-                                 QString::number(counts.known)));
+    PrintError(command,
+               QStringLiteral("история %1, прибор «%2»: новых записей %3, уже известных %4")
+                   .arg(choice.location->Display(), choice.instrument, QString::number(counts.fresh),
+                        QString::number(counts.known)));
 }

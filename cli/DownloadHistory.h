@@ -3,6 +3,7 @@
 #include "history/HistorySettings.h"
 
 #include <QStringList>
+
 #include <optional>
 
 namespace cli {

@@ -1,11 +1,10 @@
 // gasarchive-cli episodes: the threshold episodes of a table, as a table or as JSON.
+#include "analysis/AnalysisJson.h"
+#include "analysis/FigureText.h"
 #include "cli/AnalysisInput.h"
 #include "cli/Commands.h"
 #include "cli/TableOutput.h"
 #include "cli/TextTable.h"
-
-#include "analysis/AnalysisJson.h"
-#include "analysis/FigureText.h"
 #include "common/DecimalNumber.h"
 
 #include <cstdio>

@@ -2,7 +2,6 @@
 // (each one addition, records already known left out), list shows the instruments and
 // the additions, export writes records in date-time order as a table.
 #include "cli/Commands.h"
-
 #include "cli/HistoryOptions.h"
 #include "cli/TableOutput.h"
 #include "common/ArchiveFacts.h"
@@ -15,6 +14,7 @@
 #include "tablefile/InputTable.h"
 
 #include <QDateTime>
+
 #include <cstdio>
 
 namespace {
@@ -77,9 +77,9 @@ bool ParseArguments(const QStringList& args, const QStringList& allowed, bool ta
         cli::OptionTaken taken = cli::TakeHistoryOption(args, &i, &a->history, false);
         QString value;
         if (taken == cli::OptionTaken::No) {
-            for (const auto& [option, target] : {std::pair{QStringLiteral("--from"), &a->from},
-                                                 std::pair{QStringLiteral("--to"), &a->to},
-                                                 std::pair{QStringLiteral("--out"), &a->out}}) {
+            for (const auto& [option, target] :
+                 {std::pair{QStringLiteral("--from"), &a->from}, std::pair{QStringLiteral("--to"), &a->to},
+                  std::pair{QStringLiteral("--out"), &a->out}}) {
                 taken = cli::TakeValueOption(args, &i, option, target);
                 if (taken != cli::OptionTaken::No) {
                     if (option == QLatin1String("--out"))
@@ -159,8 +159,8 @@ int RunImport(const Arguments& a)
         total.fresh += counts.fresh;
         total.known += counts.known;
         const QString left = counts.notRecords == 0
-                                 ? QString()
-                                 : QStringLiteral(", %1 rows left out (no date-time, so no record)").arg(counts.notRecords);
+            ? QString()
+            : QStringLiteral(", %1 rows left out (no date-time, so no record)").arg(counts.notRecords);
         std::printf("%s: %lld new, %lld already known%s (instrument %s)\n", file.toLocal8Bit().constData(),
                     static_cast<long long>(counts.fresh), static_cast<long long>(counts.known),
                     left.toLocal8Bit().constData(), choice.instrument.toLocal8Bit().constData());
@@ -257,7 +257,8 @@ int RunExport(const Arguments& a)
         if (ListInstruments(*history, &instruments).Ok()
             && std::none_of(instruments.begin(), instruments.end(),
                             [&](const InstrumentSummary& i) { return i.name == *filter.instrument; }))
-            cli::PrintError(kCommand, QStringLiteral("the history holds no instrument named \"%1\"").arg(*filter.instrument));
+            cli::PrintError(kCommand,
+                            QStringLiteral("the history holds no instrument named \"%1\"").arg(*filter.instrument));
     }
     return cli::WriteTableOutput(kCommand, a.out, rows) ? cli::Done : cli::BadFile;
 }
@@ -290,8 +291,8 @@ int cli::RunHistory(const QStringList& args)
     }
     if (sub == QLatin1String("export")) {
         if (!ParseArguments(rest,
-                            {db, QStringLiteral("--instrument"), QStringLiteral("--substance"), QStringLiteral("--from"),
-                             QStringLiteral("--to"), QStringLiteral("--out")},
+                            {db, QStringLiteral("--instrument"), QStringLiteral("--substance"),
+                             QStringLiteral("--from"), QStringLiteral("--to"), QStringLiteral("--out")},
                             false, &a, &why))
             return UsageError(why);
         if (a.hasOut && a.out.isEmpty())

@@ -2,7 +2,6 @@
 // the window's start-up it leaves settings.ini's COM-ports section alone, so looking
 // at the ports from a terminal never changes what the window will offer.
 #include "cli/Commands.h"
-
 #include "settings/PortProbe.h"
 
 #include <cstdio>
@@ -15,10 +14,7 @@ const char* const kPortsUsage =
     "Lists the serial ports a COM name reaches, their adapters and whether they open now.\n"
     "  --all   also list device nodes that are no serial port (the kernel's spare ttyS ports)\n";
 
-QString Cell(const QString& text)
-{
-    return text.isEmpty() ? QStringLiteral("-") : text;
-}
+QString Cell(const QString& text) { return text.isEmpty() ? QStringLiteral("-") : text; }
 
 QString OpensText(const PortDetails& port)
 {
@@ -50,7 +46,8 @@ int cli::RunPorts(const QStringList& args)
     for (const PortDetails& port : ports) {
         if (!all && !port.isSerialPort)
             continue;
-        rows.append({Cell(port.name), Cell(port.device), Cell(port.description), Cell(UsbIdsText(port)), OpensText(port)});
+        rows.append(
+            {Cell(port.name), Cell(port.device), Cell(port.description), Cell(UsbIdsText(port)), OpensText(port)});
     }
 
     QList<qsizetype> widths(rows.first().size(), 0);

@@ -2,16 +2,16 @@
 // Russian), the same document the analysis window's "Отчёт…" writes. Limits come from
 // settings.ini's [Limits] and the instrument label from [type] ulo, as in the window.
 // Painting needs Qt GUI: main() gives this command a QGuiApplication.
+#include "analysis/Limits.h"
+#include "analysis/report/AnalysisReport.h"
 #include "cli/AnalysisInput.h"
 #include "cli/Commands.h"
 #include "cli/TableOutput.h"
-
-#include "analysis/Limits.h"
-#include "analysis/report/AnalysisReport.h"
 #include "settings/SettingsStore.h"
 
 #include <QDateTime>
 #include <QFileInfo>
+
 #include <cstdio>
 
 namespace {
@@ -41,8 +41,8 @@ int cli::RunReport(const QStringList& args)
                                   for (const analysis::SubstanceAnalysis& s : result.substances)
                                       names.append(s.rows.name);
                                   analysis::ReportRequest request;
-                                  request.instrument = settings.ReadString(QStringLiteral("type"), QStringLiteral("ulo"),
-                                                                           QStringLiteral("Неизвестно"));
+                                  request.instrument = settings.ReadString(
+                                      QStringLiteral("type"), QStringLiteral("ulo"), QStringLiteral("Неизвестно"));
                                   request.source = QFileInfo(parsed.input).fileName();
                                   request.made = QDateTime::currentDateTime();
                                   request.filter = parsed.filter;

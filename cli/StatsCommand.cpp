@@ -1,13 +1,12 @@
 // gasarchive-cli stats: each substance's figures (readings, failures, extremes, the
 // mean, threshold readings, episodes, first and last reading, the highest 15-minute
 // and 8-hour averages, hours with data), as a table or as JSON.
+#include "analysis/AnalysisJson.h"
+#include "analysis/FigureText.h"
 #include "cli/AnalysisInput.h"
 #include "cli/Commands.h"
 #include "cli/TableOutput.h"
 #include "cli/TextTable.h"
-
-#include "analysis/AnalysisJson.h"
-#include "analysis/FigureText.h"
 #include "common/DecimalNumber.h"
 
 #include <cstdio>

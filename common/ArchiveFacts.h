@@ -5,8 +5,8 @@
 #include "common/TableRow.h"
 
 namespace archive {
-inline constexpr int kSize = 65536;                   // bytes of archive memory
-inline constexpr int kRecordSize = 8;                 // bytes a record (one archive line)
+inline constexpr int kSize = 65536;                       // bytes of archive memory
+inline constexpr int kRecordSize = 8;                     // bytes a record (one archive line)
 inline constexpr int kRecordSlots = kSize / kRecordSize;  // 8,192; the last slot's place goes to "System info"
 }  // namespace archive
 

@@ -14,14 +14,10 @@ CellMark CellMarkOf(QStringView text)
 std::uint32_t CellMarkRgb(CellMark mark)
 {
     switch (mark) {
-    case CellMark::Threshold1:
-        return 0xFFFF00;
-    case CellMark::Threshold2:
-        return 0xFF0000;
-    case CellMark::Failure:
-        return 0xFF8000;
-    case CellMark::None:
-        break;
+    case CellMark::Threshold1: return 0xFFFF00;
+    case CellMark::Threshold2: return 0xFF0000;
+    case CellMark::Failure: return 0xFF8000;
+    case CellMark::None: break;
     }
     return 0;
 }

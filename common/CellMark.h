@@ -2,6 +2,7 @@
 // The marks a concentration text carries, and the colour the table gives each: the
 // window's grid and the exported workbook colour the same cells alike.
 #include <QStringView>
+
 #include <cstdint>
 
 enum class CellMark { None, Threshold1, Threshold2, Failure };

@@ -1,6 +1,7 @@
 #include "common/DecimalNumber.h"
 
 #include <QLocale>
+
 #include <charconv>
 #include <cmath>
 

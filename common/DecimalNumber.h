@@ -4,6 +4,7 @@
 // other one, so reading takes either.
 #include <QChar>
 #include <QStringView>
+
 #include <optional>
 
 // The system's decimal separator as one character (Qt gives it as a string).

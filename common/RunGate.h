@@ -21,8 +21,7 @@ public:
     // Shares the flag, so a worker that outlives its window never reads freed memory.
     RunGate(std::shared_ptr<const std::atomic<bool>> running, StopToken stop)
         : owner_(std::move(running)), running_(owner_.get()), stop_(std::move(stop))
-    {
-    }
+    {}
     // True while the work may go on.
     bool Running() const { return running_->load() && !stop_.StopRequested(); }
     const StopToken& Stop() const { return stop_; }

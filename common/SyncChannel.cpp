@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QThread>
+
 #include <condition_variable>
 #include <mutex>
 

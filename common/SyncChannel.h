@@ -7,6 +7,7 @@
 // closes the channel before it goes away, which releases every waiting worker and
 // turns later calls into no-ops that return false.
 #include <QObject>
+
 #include <functional>
 #include <memory>
 

@@ -1,6 +1,7 @@
 #pragma once
 // One row of the results table: date-time, concentration with its mark, substance.
 #include <QString>
+
 #include <array>
 #include <vector>
 

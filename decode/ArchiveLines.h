@@ -7,6 +7,7 @@
 #include <QByteArrayView>
 #include <QChar>
 #include <QStringList>
+
 #include <vector>
 
 // The archive lines of one block's 128 data bytes, appended to lines in address order:
@@ -23,7 +24,7 @@ QStringList LinesOfImage(QByteArrayView image);
 QStringList LinesOfText(QByteArrayView text);
 
 struct DecodedLines {
-    TableRows rows;          // the header row, then one row per record
+    TableRows rows;            // the header row, then one row per record
     qsizetype notRecord = -1;  // index of the line that is not a record (decoding stopped there), or -1
 };
 

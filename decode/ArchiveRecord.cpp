@@ -1,6 +1,7 @@
 #include "decode/ArchiveRecord.h"
 
 #include <QLocale>
+
 #include <array>
 
 namespace {
@@ -32,10 +33,7 @@ constexpr std::u16string_view kThreshold2 = u" (Порог 2)";
 
 }  // namespace
 
-bool IsEmptyRecordLine(QStringView line)
-{
-    return line == QStringView(kEmptyRecordLine);
-}
+bool IsEmptyRecordLine(QStringView line) { return line == QStringView(kEmptyRecordLine); }
 
 std::optional<TArchiveRecord> ParseArchiveLine(QStringView line)
 {
@@ -86,16 +84,15 @@ QString FormatConcentration(const TArchiveRecord& record, QChar decimalPoint)
         *out++ = decimalPoint.unicode();
         *out++ = char16_t(u'0' + tenth);
     }
-    const std::u16string_view mark = (record.Flags & 0x02) ? kThreshold2 : (record.Flags & 0x01) ? kThreshold1 : std::u16string_view();
+    const std::u16string_view mark = (record.Flags & 0x02) ? kThreshold2
+        : (record.Flags & 0x01)                            ? kThreshold1
+                                                           : std::u16string_view();
     for (char16_t c : mark)
         *out++ = c;
     return QString(reinterpret_cast<const QChar*>(buf.data()), qsizetype(out - buf.data()));
 }
 
-QString FormatConcentration(const TArchiveRecord& record)
-{
-    return FormatConcentration(record, SystemDecimalPoint());
-}
+QString FormatConcentration(const TArchiveRecord& record) { return FormatConcentration(record, SystemDecimalPoint()); }
 
 QString FormatRecordDateTime(const TArchiveRecord& record)
 {

@@ -8,6 +8,7 @@
 #include <QChar>
 #include <QString>
 #include <QStringView>
+
 #include <cstdint>
 #include <optional>
 

@@ -2,6 +2,7 @@
 // One archive line to one row of the results table. The decoding thread and the
 // command line both go through here, so their tables cannot differ.
 #include "common/TableRow.h"
+
 #include <QChar>
 #include <QStringView>
 

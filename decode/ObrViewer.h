@@ -3,6 +3,7 @@
 // command line's console). Every call runs on the viewer's thread, through the pass's
 // SyncChannel, while the pass waits.
 #include "common/TableRow.h"
+
 #include <QStringList>
 
 class ObrViewer {

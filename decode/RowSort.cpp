@@ -4,6 +4,7 @@
 
 #include <QHash>
 #include <QStringView>
+
 #include <algorithm>
 #include <bit>
 #include <charconv>
@@ -72,8 +73,8 @@ bool ReadDateTime(QStringView text, std::uint64_t& key)
             || pos != text.size())
             return false;
     }
-    key = std::uint64_t(year) << 50 | std::uint64_t(month) << 40 | std::uint64_t(day) << 30
-        | std::uint64_t(hour) << 20 | std::uint64_t(minute) << 10 | std::uint64_t(second);
+    key = std::uint64_t(year) << 50 | std::uint64_t(month) << 40 | std::uint64_t(day) << 30 | std::uint64_t(hour) << 20
+        | std::uint64_t(minute) << 10 | std::uint64_t(second);
     return true;
 }
 
@@ -257,7 +258,4 @@ void SortTableRows(std::span<TableRow> rows, QChar decimalPoint)
     }
 }
 
-void SortTableRows(std::span<TableRow> rows)
-{
-    SortTableRows(rows, SystemDecimalPoint());
-}
+void SortTableRows(std::span<TableRow> rows) { SortTableRows(rows, SystemDecimalPoint()); }

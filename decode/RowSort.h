@@ -12,7 +12,9 @@
 // Within a column date-times come first, then numbers, then other texts, then empty
 // cells. Rows equal in all three columns keep their order (the sort is stable).
 #include "common/TableRow.h"
+
 #include <QChar>
+
 #include <span>
 
 void SortTableRows(std::span<TableRow> rows, QChar decimalPoint);

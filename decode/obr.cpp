@@ -5,8 +5,7 @@
 
 obr::obr(ObrViewer& viewer, std::shared_ptr<SyncChannel> sync, RunGate gate, QObject* parent)
     : QThread(parent), viewer_(viewer), sync_(std::move(sync)), gate_(std::move(gate))
-{
-}
+{}
 
 void obr::run()
 {

@@ -7,6 +7,7 @@
 #include "decode/ObrViewer.h"
 
 #include <QThread>
+
 #include <memory>
 
 class obr : public QThread {

@@ -1,10 +1,10 @@
 #include "FuzzCheck.h"
 #include "FuzzTargets.h"
-
 #include "decode/ArchiveRecord.h"
 #include "decode/LineDecoder.h"
 
 #include <QString>
+
 #include <array>
 #include <cstring>
 #include <optional>
@@ -35,10 +35,7 @@ std::optional<std::array<int, 8>> ReadLineBytes(const QString& line)
     return bytes;
 }
 
-QString TwoDigits(int v)
-{
-    return v < 10 ? QStringLiteral("0%1").arg(v) : QString::number(v);
-}
+QString TwoDigits(int v) { return v < 10 ? QStringLiteral("0%1").arg(v) : QString::number(v); }
 
 QString ExpectedDateTime(const std::array<int, 8>& b)
 {
@@ -62,10 +59,7 @@ QString ExpectedConcentration(const std::array<int, 8>& b, QChar point)
     return text;
 }
 
-int ExpectedCode(const std::array<int, 8>& b)
-{
-    return (b[4] >> 6) * 16 + (b[3] >> 6) * 4 + (b[2] >> 6);
-}
+int ExpectedCode(const std::array<int, 8>& b) { return (b[4] >> 6) * 16 + (b[3] >> 6) * 4 + (b[2] >> 6); }
 
 void CheckLine(const QString& line)
 {

@@ -6,7 +6,6 @@
 // port is closed once.
 #include "FuzzCheck.h"
 #include "FuzzTargets.h"
-
 #include "common/RunGate.h"
 #include "common/SyncChannel.h"
 #include "link/PotokViewer.h"
@@ -41,19 +40,19 @@ struct Script {
 
 // One reply as the port handed it to the download.
 struct Read {
-    int block = -1;        // the block asked for
-    QByteArray bytes;      // what the read returned
-    bool clean = false;    // 133 bytes, nothing behind them, framed or not as `framed` says
-    bool framed = false;   // carries its checksum
+    int block = -1;       // the block asked for
+    QByteArray bytes;     // what the read returned
+    bool clean = false;   // 133 bytes, nothing behind them, framed or not as `framed` says
+    bool framed = false;  // carries its checksum
 };
 
 // What the instrument sent, as the port handed it to the download.
 struct WireLog {
-    std::vector<Read> reads;         // in order
-    std::vector<int> asked;          // blocks asked for, in order
-    int livePorts = 0;               // port objects not yet destroyed
-    int openPorts = 0;               // ports opened and not closed
-    bool badRequest = false;         // a request that is no read request
+    std::vector<Read> reads;  // in order
+    std::vector<int> asked;   // blocks asked for, in order
+    int livePorts = 0;        // port objects not yet destroyed
+    int openPorts = 0;        // ports opened and not closed
+    bool badRequest = false;  // a request that is no read request
 };
 
 class ScriptedPort : public SerialPort {
@@ -76,8 +75,8 @@ public:
     void Write(const QByteArray& bytes, const CancelCheck&) override
     {
         int page = -1, half = -1;
-        const bool valid = bytes.size() == wire::kRequestSize &&
-                           ParseReadRequest(reinterpret_cast<const uint8_t*>(bytes.constData()), &page, &half);
+        const bool valid = bytes.size() == wire::kRequestSize
+            && ParseReadRequest(reinterpret_cast<const uint8_t*>(bytes.constData()), &page, &half);
         log_.badRequest |= !valid;
         log_.asked.push_back(valid ? BlockIndex(page, half) : -1);
     }
@@ -148,8 +147,7 @@ class ScriptedOpener : public PortOpener {
 public:
     ScriptedOpener(Script& script, WireLog& log, std::atomic<bool>& running, int stopAt, uint8_t flags)
         : script_(script), log_(log), running_(running), stopAt_(stopAt), flags_(flags)
-    {
-    }
+    {}
     OpenResult Open() override
     {
         OpenResult result;
@@ -204,10 +202,7 @@ public:
     using potok::run;
 };
 
-QString Hex(const QByteArray& bytes)
-{
-    return QString::fromLatin1(bytes.toHex().toUpper());
-}
+QString Hex(const QByteArray& bytes) { return QString::fromLatin1(bytes.toHex().toUpper()); }
 
 }  // namespace
 
@@ -255,7 +250,8 @@ int DownloadOneInput(const uint8_t* data, size_t size)
         FUZZ_CHECK(result == DownloadResult::SetUpFailure, "set-up failure result");
         FUZZ_CHECK(viewer.console.size() == 2 && viewer.console.first() == kSetUpFailure,
                    "the set-up failure line, then its cause");
-        FUZZ_CHECK(viewer.console[1].startsWith(QStringLiteral("Порт /dev/fuzz, 19200 бод: ")), "the cause names the port");
+        FUZZ_CHECK(viewer.console[1].startsWith(QStringLiteral("Порт /dev/fuzz, 19200 бод: ")),
+                   "the cause names the port");
         FUZZ_CHECK(log.asked.empty() && viewer.lines.isEmpty() && viewer.resets == 0 && viewer.decodings == 0,
                    "nothing read after a set-up failure");
         FUZZ_CHECK(viewer.purgeNotes == 0, "no purge before set-up succeeded");
@@ -312,8 +308,8 @@ int DownloadOneInput(const uint8_t* data, size_t size)
         int same = 0;
         for (const Read& a : log.reads)
             for (const Read& b : log.reads)
-                same += &a != &b && a.block == 0 && b.block == 0 && a.clean && b.clean && !a.framed &&
-                        ReplyData(a.bytes) == ReplyData(b.bytes);
+                same += &a != &b && a.block == 0 && b.block == 0 && a.clean && b.clean && !a.framed
+                    && ReplyData(a.bytes) == ReplyData(b.bytes);
         FUZZ_CHECK(same >= 2, "no checksum only after the same reply twice");
     }
     for (int i = 0; i < viewer.received.size(); ++i)
@@ -337,12 +333,12 @@ int DownloadOneInput(const uint8_t* data, size_t size)
         break;
     case DownloadResult::WrongLength: {
         FUZZ_CHECK(running && !closed, "a damaged reply ends a download nobody stopped");
-        FUZZ_CHECK(viewer.console.size() >= 3 && viewer.console.mid(viewer.console.size() - 3, 2) ==
-                                                     (QStringList{kWrongLength, kCheckPort}),
+        FUZZ_CHECK(viewer.console.size() >= 3
+                       && viewer.console.mid(viewer.console.size() - 3, 2) == (QStringList{kWrongLength, kCheckPort}),
                    "the two wrong-length lines, then the cause");
-        FUZZ_CHECK(viewer.console.last().startsWith(
-                       QStringLiteral("Порт /dev/fuzz, 19200 бод, блок %1 ").arg(fullBlocks)),
-                   "the cause names the port and the block");
+        FUZZ_CHECK(
+            viewer.console.last().startsWith(QStringLiteral("Порт /dev/fuzz, 19200 бод, блок %1 ").arg(fullBlocks)),
+            "the cause names the port and the block");
         FUZZ_CHECK(viewer.resets == 1 && viewer.decodings == 0 && viewer.processing == 0, "the Read button comes back");
         FUZZ_CHECK(!log.reads.empty() && log.reads.back().block == fullBlocks, "the damaged block is the next one");
         const Read& last = log.reads.back();
@@ -350,8 +346,7 @@ int DownloadOneInput(const uint8_t* data, size_t size)
         break;
     }
     case DownloadResult::SetUpFailure:
-    case DownloadResult::Unfinished:
-        FUZZ_CHECK(false, "an ending the input cannot cause");
+    case DownloadResult::Unfinished: FUZZ_CHECK(false, "an ending the input cannot cause");
     }
     return 0;
 }

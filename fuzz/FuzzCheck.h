@@ -13,8 +13,8 @@ namespace fuzz {
 }
 }  // namespace fuzz
 
-#define FUZZ_CHECK(condition, what)                                   \
-    do {                                                              \
-        if (!(condition))                                             \
-            ::fuzz::Fail(__FILE__, __LINE__, #condition, (what));     \
+#define FUZZ_CHECK(condition, what)                                                                                    \
+    do {                                                                                                               \
+        if (!(condition))                                                                                              \
+            ::fuzz::Fail(__FILE__, __LINE__, #condition, (what));                                                      \
     } while (0)

@@ -1,6 +1,5 @@
 #include "FuzzCheck.h"
 #include "FuzzTargets.h"
-
 #include "settings/SettingsStore.h"
 
 #include <QDir>
@@ -16,7 +15,10 @@ namespace {
 
 // The sections and keys the program itself reads and writes.
 const std::pair<const char*, const char*> kSlots[] = {
-    {"Port", "Addr"}, {"Port", "BaudRate"}, {"type", "type"}, {"COM-ports", "COM3"},
+    {"Port", "Addr"},
+    {"Port", "BaudRate"},
+    {"type", "type"},
+    {"COM-ports", "COM3"},
 };
 const char* const kSections[] = {"Port", "type", "COM-ports"};
 
@@ -51,9 +53,9 @@ QString FilePath()
 {
     // A memory file system when there is one: every input is one write and one rename,
     // and on a disk that is the whole cost. Removed at exit.
-    static QTemporaryDir dir((QFileInfo(QStringLiteral("/dev/shm")).isWritable() ? QStringLiteral("/dev/shm")
-                                                                                  : QDir::tempPath())
-                             + QStringLiteral("/ga-fuzz-XXXXXX"));
+    static QTemporaryDir dir(
+        (QFileInfo(QStringLiteral("/dev/shm")).isWritable() ? QStringLiteral("/dev/shm") : QDir::tempPath())
+        + QStringLiteral("/ga-fuzz-XXXXXX"));
     return dir.filePath(QStringLiteral("settings.ini"));
 }
 
@@ -67,7 +69,8 @@ int SettingsOneInput(const uint8_t* data, size_t size)
     const uint8_t selector = data[0];
     const size_t valueLength = std::min<size_t>(data[1], size - 2);
     const QString value = QString::fromUtf8(reinterpret_cast<const char*>(data + 2), qsizetype(valueLength));
-    const QByteArray fileBytes(reinterpret_cast<const char*>(data + 2 + valueLength), qsizetype(size - 2 - valueLength));
+    const QByteArray fileBytes(reinterpret_cast<const char*>(data + 2 + valueLength),
+                               qsizetype(size - 2 - valueLength));
 
     const QString path = FilePath();
     {

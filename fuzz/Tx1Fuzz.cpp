@@ -1,6 +1,5 @@
 #include "FuzzCheck.h"
 #include "FuzzTargets.h"
-
 #include "tablefile/TableFile.h"
 
 #include <QByteArray>

@@ -16,7 +16,10 @@ namespace {
 // server) vanish, few enough for any database's limit on bound values (6 a record).
 // Qt's SQLite binding looks each value's parameter up by name, a cost that grows with
 // the statement's parameter count: there a smaller statement is faster.
-int RowsPerStatement(HistoryDatabase::Dialect dialect) { return dialect == HistoryDatabase::Dialect::Sqlite ? 32 : 256; }
+int RowsPerStatement(HistoryDatabase::Dialect dialect)
+{
+    return dialect == HistoryDatabase::Dialect::Sqlite ? 32 : 256;
+}
 
 bool BlankRow(const TableRow& row) { return row[0].isEmpty() && row[1].isEmpty() && row[2].isEmpty(); }
 
@@ -42,7 +45,8 @@ QString InsertRecordsSql(int count, qint64 instrumentId, qint64 additionId)
 bool InstrumentId(HistoryDatabase& history, const QString& name, qint64* id, HistoryStatus* status)
 {
     QSqlQuery add(history.Db());
-    if (!history.Prepare(add, QStringLiteral("INSERT INTO instruments (name) VALUES (?) ON CONFLICT DO NOTHING"), status))
+    if (!history.Prepare(add, QStringLiteral("INSERT INTO instruments (name) VALUES (?) ON CONFLICT DO NOTHING"),
+                         status))
         return false;
     add.addBindValue(name);
     if (!history.Exec(add, status))
@@ -51,8 +55,9 @@ bool InstrumentId(HistoryDatabase& history, const QString& name, qint64* id, His
     if (!FindInstrument(history, name, &found, status))
         return false;
     if (!found) {
-        *status = HistoryStatus::Fail(HistoryFault::Failed,
-                                      QStringLiteral("история %1: прибор «%2» не добавлен").arg(history.Location().Display(), name));
+        *status = HistoryStatus::Fail(
+            HistoryFault::Failed,
+            QStringLiteral("история %1: прибор «%2» не добавлен").arg(history.Location().Display(), name));
         return false;
     }
     *id = *found;
@@ -64,8 +69,9 @@ bool StartAddition(HistoryDatabase& history, qint64 instrumentId, const QString&
 {
     QSqlQuery add(history.Db());
     add.setForwardOnly(true);
-    if (!history.Prepare(add, QStringLiteral("INSERT INTO additions (added_at, source, instrument_id, new_count, "
-                                             "known_count) VALUES (?, ?, ?, 0, 0) RETURNING id"),
+    if (!history.Prepare(add,
+                         QStringLiteral("INSERT INTO additions (added_at, source, instrument_id, new_count, "
+                                        "known_count) VALUES (?, ?, ?, 0, 0) RETURNING id"),
                          status))
         return false;
     add.addBindValue(QDateTime::currentDateTimeUtc().toString(Qt::ISODate));
@@ -212,6 +218,9 @@ HistoryStatus AddToHistory(HistoryDatabase& history, const QString& instrument, 
     return status;
 }
 
-QString DownloadSource(const QString& port, int baud) { return QStringLiteral("порт %1, %2 бод").arg(port, QString::number(baud)); }
+QString DownloadSource(const QString& port, int baud)
+{
+    return QStringLiteral("порт %1, %2 бод").arg(port, QString::number(baud));
+}
 
 QString FileSource(const QString& path) { return QStringLiteral("файл ") + QFileInfo(path).absoluteFilePath(); }

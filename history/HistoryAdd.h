@@ -8,6 +8,7 @@
 
 #include <QByteArray>
 #include <QString>
+
 #include <vector>
 
 class HistoryDatabase;
@@ -29,8 +30,8 @@ struct HistoryBatch {
 HistoryBatch BatchOfTable(const TableRows& table, const std::vector<QByteArray>& raw = {});
 
 struct AdditionCounts {
-    qint64 fresh = 0;  // records the history did not hold
-    qint64 known = 0;  // records it held already (or that came twice in this batch)
+    qint64 fresh = 0;       // records the history did not hold
+    qint64 known = 0;       // records it held already (or that came twice in this batch)
     qint64 notRecords = 0;  // the batch's rows that were no records
 };
 

@@ -55,8 +55,7 @@ bool LooksDisconnected(const QSqlError& error)
 
 HistoryDatabase::HistoryDatabase(const HistoryLocation& location, Dialect dialect, QString connectionName)
     : location_(location), dialect_(dialect), connectionName_(std::move(connectionName))
-{
-}
+{}
 
 HistoryDatabase::~HistoryDatabase()
 {
@@ -129,13 +128,16 @@ bool HistoryDatabase::Connect(Access access, HistoryStatus* status)
         *status = HistoryStatus::Fail(
             HistoryFault::CannotOpen,
             QStringLiteral("история %1 не открывается: нет драйвера Qt SQL %2 (пакет %3)")
-                .arg(location_.Display(), dialect_ == Dialect::Sqlite ? QStringLiteral("QSQLITE") : QStringLiteral("QPSQL"),
-                     dialect_ == Dialect::Sqlite ? QStringLiteral("libqt6sql6-sqlite") : QStringLiteral("libqt6sql6-psql")));
+                .arg(location_.Display(),
+                     dialect_ == Dialect::Sqlite ? QStringLiteral("QSQLITE") : QStringLiteral("QPSQL"),
+                     dialect_ == Dialect::Sqlite ? QStringLiteral("libqt6sql6-sqlite")
+                                                 : QStringLiteral("libqt6sql6-psql")));
         return false;
     }
     if (!db_.open()) {
-        *status = HistoryStatus::Fail(HistoryFault::CannotOpen, QStringLiteral("история %1 не открывается: %2")
-                                                                    .arg(location_.Display(), ReasonOf(db_.lastError())));
+        *status = HistoryStatus::Fail(
+            HistoryFault::CannotOpen,
+            QStringLiteral("история %1 не открывается: %2").arg(location_.Display(), ReasonOf(db_.lastError())));
         return false;
     }
     // With a write-ahead log, NORMAL syncs at checkpoints, not at every commit: a commit
@@ -178,9 +180,9 @@ bool HistoryDatabase::ReadSchema(Access access, HistoryStatus* status)
     if (access == Access::ReadOnly) {
         if (state.version == 0)
             return true;  // nothing added yet: an empty history
-        *status = HistoryStatus::Fail(
-            HistoryFault::NotAHistory,
-            QStringLiteral("история %1 старой схемы %2: её обновит первое добавление").arg(location_.Display(), QString::number(state.version)));
+        *status = HistoryStatus::Fail(HistoryFault::NotAHistory,
+                                      QStringLiteral("история %1 старой схемы %2: её обновит первое добавление")
+                                          .arg(location_.Display(), QString::number(state.version)));
         return false;
     }
     if (!MigrateSchema(*this, status))
@@ -242,12 +244,14 @@ HistoryStatus HistoryDatabase::Fault(const QSqlError& error, const QString& doin
     if (dialect_ == Dialect::Sqlite) {
         switch (SqliteCodeOf(error)) {
         case kNotADb:
-            return HistoryStatus::Fail(HistoryFault::NotADatabase,
-                                       QStringLiteral("файл истории %1 не является базой данных SQLite (%2); он не изменён")
-                                           .arg(where, reason));
+            return HistoryStatus::Fail(
+                HistoryFault::NotADatabase,
+                QStringLiteral("файл истории %1 не является базой данных SQLite (%2); он не изменён")
+                    .arg(where, reason));
         case kCorrupt:
-            return HistoryStatus::Fail(HistoryFault::Damaged,
-                                       QStringLiteral("файл истории %1 повреждён (%2); он не изменён").arg(where, reason));
+            return HistoryStatus::Fail(
+                HistoryFault::Damaged,
+                QStringLiteral("файл истории %1 повреждён (%2); он не изменён").arg(where, reason));
         case kBusy:
         case kLocked:
             return HistoryStatus::Fail(
@@ -259,14 +263,13 @@ HistoryStatus HistoryDatabase::Fault(const QSqlError& error, const QString& doin
         case kCantOpen:
             return HistoryStatus::Fail(HistoryFault::CannotOpen,
                                        QStringLiteral("история %1 недоступна для записи: %2").arg(where, reason));
-        default:
-            break;
+        default: break;
         }
     } else {
         if (LooksDisconnected(error))
-            return HistoryStatus::Fail(HistoryFault::ConnectionLost,
-                                       QStringLiteral("связь с сервером истории %1 потеряна: %2; ничего не добавлено")
-                                           .arg(where, reason));
+            return HistoryStatus::Fail(
+                HistoryFault::ConnectionLost,
+                QStringLiteral("связь с сервером истории %1 потеряна: %2; ничего не добавлено").arg(where, reason));
         const QString state = error.nativeErrorCode();
         if (state == QLatin1String("55P03") || state == QLatin1String("40P01") || state == QLatin1String("40001"))
             return HistoryStatus::Fail(

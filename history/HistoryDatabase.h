@@ -7,6 +7,7 @@
 
 #include <QSqlDatabase>
 #include <QSqlError>
+
 #include <memory>
 
 class QSqlQuery;
@@ -21,8 +22,7 @@ public:
 
     // Null with *status on failure. A SQLite history that does not exist yet opens for
     // reading as an empty one (nothing is created).
-    static std::unique_ptr<HistoryDatabase> Open(const HistoryLocation& location, Access access,
-                                                 HistoryStatus* status);
+    static std::unique_ptr<HistoryDatabase> Open(const HistoryLocation& location, Access access, HistoryStatus* status);
     ~HistoryDatabase();
     HistoryDatabase(const HistoryDatabase&) = delete;
     HistoryDatabase& operator=(const HistoryDatabase&) = delete;

@@ -5,6 +5,7 @@
 #include <QChar>
 #include <QString>
 #include <QStringView>
+
 #include <optional>
 
 struct DateTimeKey {

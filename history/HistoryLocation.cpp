@@ -70,7 +70,8 @@ std::optional<HistoryLocation> ParsePostgres(const QString& address, QString* er
         } else if (key == QLatin1String("sslmode") && PlainOptionValue(value)) {
             location.sslMode = value;
         } else {
-            return fail(QStringLiteral("параметр «%1» не поддерживается (можно host=/папка/сокета и sslmode=…)").arg(key));
+            return fail(
+                QStringLiteral("параметр «%1» не поддерживается (можно host=/папка/сокета и sslmode=…)").arg(key));
         }
     }
     return location;
@@ -96,6 +97,7 @@ std::optional<HistoryLocation> ParseHistoryLocation(const QString& address, QStr
         path = QDir::homePath() + path.mid(1);
     HistoryLocation location;
     location.kind = HistoryLocation::Kind::Sqlite;
-    location.path = QDir::cleanPath(QDir(baseFolder.isEmpty() ? QDir::currentPath() : baseFolder).absoluteFilePath(path));
+    location.path =
+        QDir::cleanPath(QDir(baseFolder.isEmpty() ? QDir::currentPath() : baseFolder).absoluteFilePath(path));
     return location;
 }

@@ -3,18 +3,19 @@
 // database that a team shares. Written as "sqlite:PATH" (or a bare path) or
 // "postgresql://USER[:PASSWORD]@HOST[:PORT]/DBNAME".
 #include <QString>
+
 #include <optional>
 
 struct HistoryLocation {
     enum class Kind { Sqlite, Postgres };
     Kind kind = Kind::Sqlite;
-    QString path;      // SQLite: the file
-    QString host;      // PostgreSQL: a host name, an address or a socket folder; empty for libpq's default
+    QString path;  // SQLite: the file
+    QString host;  // PostgreSQL: a host name, an address or a socket folder; empty for libpq's default
     int port = 5432;
     QString user;
     QString password;  // never shown: see Display()
     QString database;
-    QString sslMode;   // libpq's sslmode, when the address asks for one
+    QString sslMode;  // libpq's sslmode, when the address asks for one
 
     // The address as messages show it: a password is replaced by "***".
     QString Display() const;
@@ -28,4 +29,4 @@ QString DefaultHistoryPath();
 // when empty); "~/" stands for the home folder. Empty, with *error, for an address that
 // cannot be used.
 std::optional<HistoryLocation> ParseHistoryLocation(const QString& address, QString* error,
-                                                     const QString& baseFolder = QString());
+                                                    const QString& baseFolder = QString());

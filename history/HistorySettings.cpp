@@ -9,8 +9,8 @@ HistoryChoice ChooseHistory(const QString& settingsPath, const HistoryOverrides&
     const SettingsStore settings(settingsPath);
     const QString section = QStringLiteral("History");
     HistoryChoice choice;
-    choice.enabled = !overrides.off
-                     && (overrides.database || settings.ReadInteger(section, QStringLiteral("Enabled"), 1) != 0);
+    choice.enabled =
+        !overrides.off && (overrides.database || settings.ReadInteger(section, QStringLiteral("Enabled"), 1) != 0);
 
     QString address = overrides.database.value_or(QString()).trimmed();
     QString base;  // the command line's paths are the current folder's

@@ -5,6 +5,7 @@
 #include "history/HistoryLocation.h"
 
 #include <QString>
+
 #include <optional>
 
 struct HistoryOverrides {

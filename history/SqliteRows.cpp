@@ -3,6 +3,7 @@
 #include "history/HistoryKeys.h"
 
 #include <QSqlDriver>
+
 #include <sqlite3.h>
 
 namespace {
@@ -60,13 +61,14 @@ bool AppendSqliteRows(const QSqlDatabase& db, const QString& sql, const QVariant
             break;
         TableRow& row = rows->emplace_back();
         row[0] = Text(statement, 0);
-        for (auto [column, last, lastBytes] : {std::tuple{1, &concentration, &concentrationBytes},
-                                               std::tuple{2, &substance, &substanceBytes}}) {
+        for (auto [column, last, lastBytes] :
+             {std::tuple{1, &concentration, &concentrationBytes}, std::tuple{2, &substance, &substanceBytes}}) {
             const auto* bytes = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
             const QByteArrayView view(bytes, sqlite3_column_bytes(statement, column));
             if (view != QByteArrayView(*lastBytes) || last->isNull()) {
                 *lastBytes = view.toByteArray();
-                *last = column == 1 ? ShownConcentration(QString::fromUtf8(view), decimalPoint) : QString::fromUtf8(view);
+                *last =
+                    column == 1 ? ShownConcentration(QString::fromUtf8(view), decimalPoint) : QString::fromUtf8(view);
             }
             row[size_t(column)] = *last;
         }

@@ -12,16 +12,12 @@ constexpr int kReadTotalMs = wire::kReadPerByteMs * wire::kReplySize + wire::kRe
 
 // How long to watch for a byte behind a reply's last: three byte times (10 bits a
 // byte), and never under 2 ms, as adapters hand bytes on in bursts.
-int SurplusGraceMs(int baud)
-{
-    return std::max(2, 3 * 10000 / std::max(1, baud) + 1);
-}
+int SurplusGraceMs(int baud) { return std::max(2, 3 * 10000 / std::max(1, baud) + 1); }
 }  // namespace
 
 BlockExchange::BlockExchange(SerialPort& port, int baud, int retries, Hooks hooks)
     : port_(port), retries_(std::max(0, retries)), surplusGraceMs_(SurplusGraceMs(baud)), hooks_(std::move(hooks))
-{
-}
+{}
 
 void BlockExchange::Ask(int block)
 {
@@ -30,10 +26,7 @@ void BlockExchange::Ask(int block)
     asked_ = block;
 }
 
-int BlockExchange::Settle()
-{
-    return port_.Drain(wire::kReadIntervalMs, kReadTotalMs, hooks_.viewerGone);
-}
+int BlockExchange::Settle() { return port_.Drain(wire::kReadIntervalMs, kReadTotalMs, hooks_.viewerGone); }
 
 BlockExchange::Assessment BlockExchange::Assess(int block, const ReadResult& reply)
 {
@@ -54,17 +47,10 @@ BlockExchange::Assessment BlockExchange::Assess(int block, const ReadResult& rep
         return a;
     }
     switch (framing_.Judge(reply.bytes)) {
-    case FramingJudge::Verdict::Accept:
-        break;
-    case FramingJudge::Verdict::AskAgain:
-        a.askAgain = true;
-        break;
-    case FramingJudge::Verdict::BadChecksum:
-        a.fault = ReplyFault::Checksum;
-        break;
-    case FramingJudge::Verdict::Disagree:
-        a.fault = ReplyFault::Disagree;
-        break;
+    case FramingJudge::Verdict::Accept: break;
+    case FramingJudge::Verdict::AskAgain: a.askAgain = true; break;
+    case FramingJudge::Verdict::BadChecksum: a.fault = ReplyFault::Checksum; break;
+    case FramingJudge::Verdict::Disagree: a.fault = ReplyFault::Disagree; break;
     }
     return a;
 }

@@ -13,6 +13,7 @@
 
 #include <QByteArray>
 #include <QString>
+
 #include <functional>
 
 // What can be wrong with the reply read for a block.
@@ -39,9 +40,9 @@ struct BlockResult {
 class BlockExchange {
 public:
     struct Hooks {
-        std::function<bool()> running;             // false once the operator has stopped the download
-        std::function<bool()> viewerGone;          // true once nobody is listening: end at once
-        std::function<bool(const QString&)> log;   // a line for the log; false when the viewer has gone
+        std::function<bool()> running;            // false once the operator has stopped the download
+        std::function<bool()> viewerGone;         // true once nobody is listening: end at once
+        std::function<bool(const QString&)> log;  // a line for the log; false when the viewer has gone
     };
 
     // retries: how often a damaged block is asked again (0: once only).

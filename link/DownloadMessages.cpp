@@ -26,12 +26,8 @@ QString SetUpFailureDetail(const OpenResult& opened, bool configureRefused)
             cause = opened.name.isEmpty() ? QStringLiteral("имя порта не задано")
                                           : QStringLiteral("этому имени не соответствует ни одно устройство");
             break;
-        case OpenFailure::Missing:
-            cause = QStringLiteral("устройство не найдено (адаптер отключён?)");
-            break;
-        case OpenFailure::Busy:
-            cause = QStringLiteral("порт занят другой программой");
-            break;
+        case OpenFailure::Missing: cause = QStringLiteral("устройство не найдено (адаптер отключён?)"); break;
+        case OpenFailure::Busy: cause = QStringLiteral("порт занят другой программой"); break;
         case OpenFailure::NoPermission:
             cause = QStringLiteral("нет доступа: пользователю нужен доступ к последовательным портам "
                                    "(в Debian — группа dialout)");
@@ -43,30 +39,30 @@ QString SetUpFailureDetail(const OpenResult& opened, bool configureRefused)
             break;
         }
     }
-    return QStringLiteral("Порт %1, %2 бод: %3.").arg(PortLabel(opened.name, opened.device)).arg(opened.baud).arg(cause);
+    return QStringLiteral("Порт %1, %2 бод: %3.")
+        .arg(PortLabel(opened.name, opened.device))
+        .arg(opened.baud)
+        .arg(cause);
 }
 
 QString FaultText(ReplyFault fault, int received)
 {
     switch (fault) {
-    case ReplyFault::Silent:
-        return QStringLiteral("прибор не ответил за 27 с");
+    case ReplyFault::Silent: return QStringLiteral("прибор не ответил за 27 с");
     case ReplyFault::Short:
         return QStringLiteral("ответ короче %1 байт (пришло %2)").arg(wire::kReplySize).arg(received);
     case ReplyFault::Pause:
         return QStringLiteral("пауза дольше 200 мс внутри ответа (до неё пришло %1 байт)").arg(received);
     case ReplyFault::Long:
         return QStringLiteral("ответ длиннее %1 байт (пришло %2)").arg(wire::kReplySize).arg(received);
-    case ReplyFault::Checksum:
-        return QStringLiteral("ответ повреждён: неверная контрольная сумма");
+    case ReplyFault::Checksum: return QStringLiteral("ответ повреждён: неверная контрольная сумма");
     case ReplyFault::Disagree:
         return QStringLiteral("ответы на один и тот же запрос различаются, а контрольной суммы в них нет");
     case ReplyFault::LineLost:
         if (received == 0)
             return QStringLiteral("связь с портом потеряна (устройство отключено?)");
         return QStringLiteral("связь с портом потеряна после %1 байт ответа (устройство отключено?)").arg(received);
-    case ReplyFault::None:
-        break;
+    case ReplyFault::None: break;
     }
     return QStringLiteral("ответ в порядке");
 }

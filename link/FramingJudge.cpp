@@ -7,12 +7,9 @@
 FramingJudge::Verdict FramingJudge::Judge(const QByteArray& reply)
 {
     switch (state_) {
-    case State::Framed:
-        return IsFramedReply(reply) ? Verdict::Accept : Verdict::BadChecksum;
-    case State::Unframed:
-        return Verdict::Accept;
-    case State::Unknown:
-        break;
+    case State::Framed: return IsFramedReply(reply) ? Verdict::Accept : Verdict::BadChecksum;
+    case State::Unframed: return Verdict::Accept;
+    case State::Unknown: break;
     }
     if (IsFramedReply(reply)) {
         // Noise passing a 16-bit check and a 2-byte header by chance is one in 2^32.

@@ -7,6 +7,7 @@
 // then on a reply that fails that check is damaged. An instrument whose replies do not
 // carry it keeps the length-only rule. Pure: no port, no clock.
 #include <QByteArray>
+
 #include <vector>
 
 class FramingJudge {

@@ -25,5 +25,10 @@ public:
     virtual void StartDecoding() = 0;
     // Each block's 128 data bytes as received (page 0-255, half 0-1); the command line
     // keeps them for --raw. Default: not kept.
-    virtual void BlockReceived(int page, int half, const QByteArray& data) { (void)page; (void)half; (void)data; }
+    virtual void BlockReceived(int page, int half, const QByteArray& data)
+    {
+        (void)page;
+        (void)half;
+        (void)data;
+    }
 };

@@ -22,10 +22,7 @@ std::array<uint8_t, 8> MakeReadRequest(int page, int half)
     return request;
 }
 
-QByteArray ReplyData(const QByteArray& reply)
-{
-    return reply.mid(wire::kReplyDataOffset, wire::kBlockSize);
-}
+QByteArray ReplyData(const QByteArray& reply) { return reply.mid(wire::kReplyDataOffset, wire::kBlockSize); }
 
 bool ParseReadRequest(const uint8_t* r, int* page, int* half)
 {

@@ -5,14 +5,15 @@
 #include "common/ArchiveFacts.h"
 
 #include <QByteArray>
+
 #include <array>
 #include <cstdint>
 
 namespace wire {
-constexpr int kPages = 256;           // archive pages of 256 bytes
-constexpr int kHalves = 2;            // each page read as two blocks
-constexpr int kBlockSize = 128;       // data bytes a reply carries
-constexpr int kReplySize = 133;       // 3 leading bytes, the block, 2 CRC bytes
+constexpr int kPages = 256;      // archive pages of 256 bytes
+constexpr int kHalves = 2;       // each page read as two blocks
+constexpr int kBlockSize = 128;  // data bytes a reply carries
+constexpr int kReplySize = 133;  // 3 leading bytes, the block, 2 CRC bytes
 constexpr int kReplyDataOffset = 3;
 constexpr int kRequestSize = 8;
 constexpr uint8_t kInstrumentAddress = 0x01;

@@ -3,6 +3,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QSerialPort>
+
 #include <algorithm>
 #include <cerrno>
 #ifdef Q_OS_UNIX
@@ -30,14 +31,11 @@ bool LacksAccess(const QString& device)
 OpenFailure FailureOf(const QString& device, const QSerialPort& port)
 {
     switch (port.error()) {
-    case QSerialPort::DeviceNotFoundError:
-        return OpenFailure::Missing;
-    case QSerialPort::PermissionError:
-        return LacksAccess(device) ? OpenFailure::NoPermission : OpenFailure::Busy;
+    case QSerialPort::DeviceNotFoundError: return OpenFailure::Missing;
+    case QSerialPort::PermissionError: return LacksAccess(device) ? OpenFailure::NoPermission : OpenFailure::Busy;
     case QSerialPort::OpenError:  // already open in this process
         return OpenFailure::Busy;
-    default:
-        return QFile::exists(device) ? OpenFailure::Other : OpenFailure::Missing;
+    default: return QFile::exists(device) ? OpenFailure::Other : OpenFailure::Missing;
     }
 }
 }  // namespace
@@ -72,8 +70,8 @@ bool QtSerialPort::Configure(int baud)
     if (!port_ || !port_->isOpen())
         return false;
     const bool lineOk = port_->setBaudRate(baud) && port_->setDataBits(QSerialPort::Data8)
-                        && port_->setParity(QSerialPort::NoParity) && port_->setStopBits(QSerialPort::OneStop)
-                        && port_->setFlowControl(QSerialPort::NoFlowControl);
+        && port_->setParity(QSerialPort::NoParity) && port_->setStopBits(QSerialPort::OneStop)
+        && port_->setFlowControl(QSerialPort::NoFlowControl);
     if (!lineOk)
         return false;
     // A pseudo-terminal or a three-wire adapter has no modem lines; the instrument
@@ -189,12 +187,8 @@ void QtSerialPort::Close()
 
 QtPortOpener::QtPortOpener(QString name, QString device, int baud)
     : name_(std::move(name)), device_(std::move(device)), baud_(baud)
-{
-}
+{}
 
 QtPortOpener::QtPortOpener(QString device, int baud) : QtPortOpener(device, device, baud) {}
 
-OpenResult QtPortOpener::Open()
-{
-    return QtSerialPort::OpenDevice(device_, baud_, name_);
-}
+OpenResult QtPortOpener::Open() { return QtSerialPort::OpenDevice(device_, baud_, name_); }

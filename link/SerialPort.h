@@ -4,6 +4,7 @@
 // A port object is created, used and destroyed on the download thread only.
 #include <QByteArray>
 #include <QString>
+
 #include <functional>
 #include <memory>
 
@@ -63,7 +64,7 @@ struct OpenResult {
     QString name;                      // the port as the operator named it ("COM3", a path)
     QString device;                    // the device path tried
     OpenFailure failure = OpenFailure::None;
-    QString detail;                    // the driver's words, for OpenFailure::Other
+    QString detail;  // the driver's words, for OpenFailure::Other
 };
 
 // Opens the download's port. Called on the download thread, once per download.

@@ -7,8 +7,8 @@
 
 #include <QStringList>
 
-potok::potok(PotokViewer& viewer, std::shared_ptr<SyncChannel> sync, RunGate gate,
-             std::shared_ptr<PortOpener> opener, int retries, QObject* parent)
+potok::potok(PotokViewer& viewer, std::shared_ptr<SyncChannel> sync, RunGate gate, std::shared_ptr<PortOpener> opener,
+             int retries, QObject* parent)
     : QThread(parent),
       viewer_(viewer),
       sync_(std::move(sync)),
@@ -36,20 +36,11 @@ QString potok::ReceivedText(int32_t bytes)
     return QStringLiteral("Получено: %1 KБ").arg(bytes / 1024);
 }
 
-bool potok::Running() const
-{
-    return gate_.Running();
-}
+bool potok::Running() const { return gate_.Running(); }
 
-bool potok::ViewerGone() const
-{
-    return sync_->IsClosed();
-}
+bool potok::ViewerGone() const { return sync_->IsClosed(); }
 
-bool potok::Sync(const std::function<void()>& fn)
-{
-    return sync_->Call(fn);
-}
+bool potok::Sync(const std::function<void()>& fn) { return sync_->Call(fn); }
 
 bool potok::AddArchiveLines(const QStringList& lines, int page, int half, const QByteArray& data)
 {
@@ -170,14 +161,10 @@ DownloadResult potok::ReadArchive()
             const int block = BlockIndex(p, h);
             const BlockResult got = exchange_->Fetch(block);
             switch (got.kind) {
-            case BlockResult::Kind::Damaged:
-                return ReportDamage(got, block);
-            case BlockResult::Kind::Stopped:
-                return DownloadResult::Stopped;
-            case BlockResult::Kind::ViewerGone:
-                return DownloadResult::ViewerGone;
-            case BlockResult::Kind::Data:
-                break;
+            case BlockResult::Kind::Damaged: return ReportDamage(got, block);
+            case BlockResult::Kind::Stopped: return DownloadResult::Stopped;
+            case BlockResult::Kind::ViewerGone: return DownloadResult::ViewerGone;
+            case BlockResult::Kind::Data: break;
             }
             // A stop that came while the reply was read takes effect before its first
             // data byte: a block reaches the viewer whole or not at all.

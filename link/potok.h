@@ -9,6 +9,7 @@
 #include "link/SerialPort.h"
 
 #include <QThread>
+
 #include <atomic>
 #include <cstdint>
 #include <functional>
@@ -78,10 +79,10 @@ private:
 
     std::unique_ptr<SerialPort> PortHandle;  // the open port, from OpenPort to ClosePort
     std::unique_ptr<BlockExchange> exchange_;
-    QString portLabel_;                      // the port as messages name it
+    QString portLabel_;  // the port as messages name it
     int baud_ = 0;
-    QString ConsoleText;                     // the message AddConsoleLine appends
-    int32_t ReceivedBytes = 0;               // bytes received in complete pages
+    QString ConsoleText;        // the message AddConsoleLine appends
+    int32_t ReceivedBytes = 0;  // bytes received in complete pages
 
     std::atomic<DownloadResult> result_{DownloadResult::Unfinished};
     std::mutex endMutex_;  // taken last by run(), and after wait() by the destructor

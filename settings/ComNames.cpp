@@ -1,9 +1,6 @@
 #include "settings/ComNames.h"
 
-QString PortNameForNumber(int n)
-{
-    return QStringLiteral("COM") + QString::number(n);
-}
+QString PortNameForNumber(int n) { return QStringLiteral("COM") + QString::number(n); }
 
 int PortNumberFromName(const QString& name)
 {

@@ -4,10 +4,7 @@
 
 #include <algorithm>
 
-DownloadSettings ReadDownloadSettings()
-{
-    return ReadDownloadSettings(SettingsFilePath());
-}
+DownloadSettings ReadDownloadSettings() { return ReadDownloadSettings(SettingsFilePath()); }
 
 DownloadSettings ReadDownloadSettings(const QString& settingsPath)
 {

@@ -15,10 +15,7 @@ std::optional<QString> HeadingName(const QString& line)
     return name.trimmed();
 }
 
-bool SameName(const QString& a, const QString& b)
-{
-    return a.compare(b, Qt::CaseInsensitive) == 0;
-}
+bool SameName(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
 
 struct KeyLine {
     QString name;

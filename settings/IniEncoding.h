@@ -13,4 +13,4 @@
 namespace ini {
 QString DecodeFileBytes(const QByteArray& bytes);
 QByteArray EncodeFileText(const QString& text);
-}
+}  // namespace ini

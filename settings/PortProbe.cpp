@@ -18,10 +18,7 @@ QString DeviceKey(const QString& device)
     return canonical.isEmpty() ? device : canonical;
 }
 
-QString Hex4(quint16 id)
-{
-    return QStringLiteral("%1").arg(id, 4, 16, QLatin1Char('0'));
-}
+QString Hex4(quint16 id) { return QStringLiteral("%1").arg(id, 4, 16, QLatin1Char('0')); }
 
 void CopyFacts(const SerialPortFacts& facts, PortDetails& row)
 {
@@ -39,7 +36,7 @@ QString UsbIdsText(const PortDetails& port)
     if (!port.vendorId && !port.productId)
         return {};
     return (port.vendorId ? Hex4(*port.vendorId) : QStringLiteral("????")) + QLatin1Char(':')
-           + (port.productId ? Hex4(*port.productId) : QStringLiteral("????"));
+        + (port.productId ? Hex4(*port.productId) : QStringLiteral("????"));
 }
 
 QString PortSummary(const PortDetails& port)

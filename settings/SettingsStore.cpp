@@ -26,10 +26,7 @@ std::optional<QStringList> ReadExistingLines(const QString& path)
 }
 
 // For readers a file that cannot be read is a missing one: every read gives its default.
-QStringList ReadLines(const QString& path)
-{
-    return ReadExistingLines(path).value_or(QStringList());
-}
+QStringList ReadLines(const QString& path) { return ReadExistingLines(path).value_or(QStringList()); }
 
 QString WriteError(const QString& path)
 {

@@ -12,7 +12,7 @@ std::vector<uint8_t> MakeDemoArchive(uint32_t seed = 20240311);
 struct DemoRecord {
     uint16_t tenths = 0;  // concentration in tenths
     int year = 2013, month = 1, day = 1, hour = 0, minute = 0, second = 0;
-    int substance = 0;    // 0-63
-    uint8_t flags = 0;    // bit 0 threshold 1, bit 1 threshold 2, bit 2 failure
+    int substance = 0;  // 0-63
+    uint8_t flags = 0;  // bit 0 threshold 1, bit 1 threshold 2, bit 2 failure
 };
 void EncodeRecord(const DemoRecord& record, uint8_t* out8);

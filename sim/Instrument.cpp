@@ -40,10 +40,7 @@ bool ParseDelay(const std::string& text, Behaviour* behaviour)
     return true;
 }
 
-void RequestScanner::Feed(const uint8_t* data, size_t count)
-{
-    buffer_.insert(buffer_.end(), data, data + count);
-}
+void RequestScanner::Feed(const uint8_t* data, size_t count) { buffer_.insert(buffer_.end(), data, data + count); }
 
 bool RequestScanner::Next(int* page, int* half)
 {
@@ -78,24 +75,15 @@ ReplyPlan PlanReply(const std::vector<uint8_t>& archive, int page, int half, lon
     if (!strikes)
         return plan;
     switch (fault.kind) {
-    case FaultKind::Short:
-        plan.bytes.pop_back();
-        break;
-    case FaultKind::Long:
-        plan.bytes.push_back(0x00);
-        break;
-    case FaultKind::Pause:
-        plan.pauseAfter = 60;
-        break;
+    case FaultKind::Short: plan.bytes.pop_back(); break;
+    case FaultKind::Long: plan.bytes.push_back(0x00); break;
+    case FaultKind::Pause: plan.pauseAfter = 60; break;
     case FaultKind::Garbage:
         for (auto& b : plan.bytes)
             b = uint8_t(rng());
         break;
-    case FaultKind::Hangup:
-        plan.hangupAfter = 60;
-        break;
-    default:
-        break;
+    case FaultKind::Hangup: plan.hangupAfter = 60; break;
+    default: break;
     }
     return plan;
 }

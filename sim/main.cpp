@@ -8,11 +8,11 @@
 // hangup fault it opens a fresh terminal, points --link at it and prints the new path
 // as a further line, so a program that opens the port by the link can open it again.
 // Ends cleanly on SIGINT, SIGTERM or SIGHUP (removing the link).
+#include "common/ArchiveFacts.h"
+#include "link/Protocol.h"
 #include "sim/DemoArchive.h"
 #include "sim/Instrument.h"
 #include "sim/Pty.h"
-#include "common/ArchiveFacts.h"
-#include "link/Protocol.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -40,12 +40,11 @@ struct Options {
     Behaviour behaviour;
 };
 
-const char kUsage[] =
-    "usage: gasarchive-sim [--archive FILE | --demo] [--link PATH] [--baud N] [--fault KIND@N]\n"
-    "                      [--delay-at N:MS]... [--no-crc]\n"
-    "  --fault KIND@N   KIND: silent, short, long, pause, garbage, hangup; N counts requests from 0\n"
-    "  --delay-at N:MS  the reply to request N comes MS milliseconds late (may be repeated)\n"
-    "  --no-crc         an instrument whose replies end with 00 00 instead of a checksum\n";
+const char kUsage[] = "usage: gasarchive-sim [--archive FILE | --demo] [--link PATH] [--baud N] [--fault KIND@N]\n"
+                      "                      [--delay-at N:MS]... [--no-crc]\n"
+                      "  --fault KIND@N   KIND: silent, short, long, pause, garbage, hangup; N counts requests from 0\n"
+                      "  --delay-at N:MS  the reply to request N comes MS milliseconds late (may be repeated)\n"
+                      "  --no-crc         an instrument whose replies end with 00 00 instead of a checksum\n";
 
 bool ParseOptions(int argc, char** argv, Options* o)
 {

@@ -49,9 +49,6 @@ QByteArray EncodeCsv(const TableRows& rows)
     return out;
 }
 
-TableRows DecodeCsv(QByteArrayView bytes)
-{
-    return ReadTableText(TextLayout::Csv, bytes);
-}
+TableRows DecodeCsv(QByteArrayView bytes) { return ReadTableText(TextLayout::Csv, bytes); }
 
 }  // namespace tablefile

@@ -35,8 +35,7 @@ public:
             Slot& slot = slots_[at];
             if (slot.length == 0)
                 break;
-            if (slot.hash == hash && slot.length == raw.size()
-                && std::equal(raw.begin(), raw.end(), slot.key)) {
+            if (slot.hash == hash && slot.length == raw.size() && std::equal(raw.begin(), raw.end(), slot.key)) {
                 return slot.text;
             }
         }

@@ -26,13 +26,14 @@ bool ReadArchiveInput(const QString& path, InputTable* table, QString* error, bo
     table->raw.clear();
     const QFileInfo info(path);
     if (info.exists() && !info.isFile()) {
-        *error = CannotOpenMessage(path, info.isDir() ? QStringLiteral("It is a folder.")
-                                                      : QStringLiteral("It is not a regular file."));
+        *error = CannotOpenMessage(
+            path, info.isDir() ? QStringLiteral("It is a folder.") : QStringLiteral("It is not a regular file."));
         return false;
     }
     if (info.size() > kMaxTableFileBytes) {
-        *error = CannotOpenMessage(path, QStringLiteral("The file is larger than %1 MB, more than an archive can be.")
-                                             .arg(kMaxTableFileBytes / (1024 * 1024)));
+        *error = CannotOpenMessage(path,
+                                   QStringLiteral("The file is larger than %1 MB, more than an archive can be.")
+                                       .arg(kMaxTableFileBytes / (1024 * 1024)));
         return false;
     }
     QFile file(path);

@@ -7,6 +7,7 @@
 
 #include <QByteArray>
 #include <QString>
+
 #include <vector>
 
 enum class InputKind { Tx1, Csv, ArchiveImage, ArchiveLines };
@@ -23,10 +24,11 @@ InputKind InputKindOf(const QString& path, qint64 size);
 
 // Reads an archive: a 65,536-byte image, or else a text of archive lines. A text may
 // close with "System info" or not: its last line is a record unless it is the closing
-// line, and blank lines at its end are passed over. Decoding stops at a line that is not a record: the rows before it are kept and
-// *error names the line (the result is still true; *stoppedEarly tells). A file that
-// cannot be read gives false with *error.
-[[nodiscard]] bool ReadArchiveInput(const QString& path, InputTable* table, QString* error, bool* stoppedEarly = nullptr);
+// line, and blank lines at its end are passed over. Decoding stops at a line that is not a record: the rows before it
+// are kept and *error names the line (the result is still true; *stoppedEarly tells). A file that cannot be read gives
+// false with *error.
+[[nodiscard]] bool ReadArchiveInput(const QString& path, InputTable* table, QString* error,
+                                    bool* stoppedEarly = nullptr);
 
 // Reads path as InputKindOf says: a table file as ReadTableFile does, an archive as above.
 [[nodiscard]] bool ReadInputTable(const QString& path, InputTable* table, QString* error, bool* stoppedEarly = nullptr);

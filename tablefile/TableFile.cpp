@@ -19,20 +19,11 @@ TableFileKind TableFileKindOf(const QString& path)
     return TableFileKind::Tx1;
 }
 
-QByteArray EncodeTx1(const TableRows& rows)
-{
-    return tablefile::EncodeTx1Text(rows);
-}
+QByteArray EncodeTx1(const TableRows& rows) { return tablefile::EncodeTx1Text(rows); }
 
-QByteArray EncodeTableText(const TableRows& rows)
-{
-    return tablefile::EncodeTx1Utf8Lines(rows);
-}
+QByteArray EncodeTableText(const TableRows& rows) { return tablefile::EncodeTx1Utf8Lines(rows); }
 
-TableRows DecodeTx1(const QByteArray& bytes)
-{
-    return tablefile::ReadTx1Rows(bytes);
-}
+TableRows DecodeTx1(const QByteArray& bytes) { return tablefile::ReadTx1Rows(bytes); }
 
 QString Tx1SaveName(const QString& chosenName)
 {
@@ -59,20 +50,11 @@ QString CannotOpenMessage(const QString& path, const QString& reason)
     return QStringLiteral("Cannot open file \"%1\". %2").arg(path, reason);
 }
 
-QString Tx1SaveFilter()
-{
-    return QStringLiteral("*.tx1 (*.tx1)");
-}
+QString Tx1SaveFilter() { return QStringLiteral("*.tx1 (*.tx1)"); }
 
-QString Tx1OpenFilter()
-{
-    return QStringLiteral(".tx1 (*.tx1)");
-}
+QString Tx1OpenFilter() { return QStringLiteral(".tx1 (*.tx1)"); }
 
-QString WorkbookExportFilter()
-{
-    return QStringLiteral("Документ Excel (*.xlsx *.xls)");
-}
+QString WorkbookExportFilter() { return QStringLiteral("Документ Excel (*.xlsx *.xls)"); }
 
 bool WriteTableFile(const QString& path, const TableRows& rows, QString* error)
 {

@@ -2,8 +2,10 @@
 // Reading and writing the results table as a file: the program's own ".tx1" format,
 // CSV and an OOXML workbook. Shared by the window and the command line.
 #include "common/TableRow.h"
+
 #include <QByteArray>
 #include <QString>
+
 #include <functional>
 
 enum class TableFileKind { Tx1, Csv, Xlsx };

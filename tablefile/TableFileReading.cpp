@@ -1,15 +1,16 @@
 // Reading ".tx1" and CSV files: in pieces, twice. The first pass learns the encoding and
 // counts the lines, so that a file whose table would not fit in memory is refused before
 // any row is made; the second makes the rows. Neither holds the file whole.
-#include "tablefile/TableFile.h"
 #include "tablefile/TableFileReading.h"
 
 #include "common/LargeMemory.h"
+#include "tablefile/TableFile.h"
 #include "tablefile/TableTextReader.h"
 #include "tablefile/TableTextSurvey.h"
 
 #include <QFile>
 #include <QFileInfo>
+
 #include <thread>
 #include <unistd.h>
 
@@ -36,10 +37,7 @@ bool ForEachPiece(QFile& file, QString* reason, Take take)
     }
 }
 
-QString Megabytes(qint64 bytes)
-{
-    return QString::number((bytes + (qint64(1) << 20) - 1) >> 20);
-}
+QString Megabytes(qint64 bytes) { return QString::number((bytes + (qint64(1) << 20) - 1) >> 20); }
 
 }  // namespace
 
@@ -202,8 +200,8 @@ bool ReadInHalves(const QString& path, const TableFileSurvey& survey, TableRows&
     bool secondOk = false;
     // The second half without the file's mark: it starts mid-text.
     std::thread second([&] {
-        secondOk = ReadRange(path, survey.middle, QFileInfo(path).size(), {survey.encoding.encoding, 0}, rows, middleRow,
-                             rows.size(), &secondReason);
+        secondOk = ReadRange(path, survey.middle, QFileInfo(path).size(), {survey.encoding.encoding, 0}, rows,
+                             middleRow, rows.size(), &secondReason);
     });
     const bool firstOk = ReadRange(path, 0, survey.middle, survey.encoding, rows, 0, middleRow, reason);
     second.join();
@@ -231,8 +229,7 @@ qint64 TableMemoryEstimate(qint64 lines, qint64 contentBytes, qint64 longestLine
     const qint64 points = std::min(lines, contentBytes);  // a point needs a line with text
     const qint64 cells = std::min(3 * lines, contentBytes);
     // UTF-16 takes two bytes a character, and a character takes a byte of the file at least.
-    return lines * kPerLine + points * kPerPoint + cells * kPerCell + 2 * contentBytes + 3 * longestLineBytes
-        + kReader;
+    return lines * kPerLine + points * kPerPoint + cells * kPerCell + 2 * contentBytes + 3 * longestLineBytes + kReader;
 }
 
 qint64 ResidentMemoryBytes()
@@ -270,10 +267,13 @@ bool ReadTableFileAs(const QString& path, TableFileKind kind, TableRows& rows, Q
     } else {
         read.reserve(std::size_t(survey.lines));
         AdviseHugePagesFor(read);
-        if (!ReadSurveyedRows(file, kind, survey, [&read](TableRow& row) {
-                read.push_back(std::move(row));
-                return true;
-            }, &reason))
+        if (!ReadSurveyedRows(
+                file, kind, survey,
+                [&read](TableRow& row) {
+                    read.push_back(std::move(row));
+                    return true;
+                },
+                &reason))
             return fail(reason);
     }
     rows = std::move(read);

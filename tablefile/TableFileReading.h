@@ -10,7 +10,7 @@ namespace tablefile {
 
 struct TableFileSurvey {
     DetectedEncoding encoding{TextEncoding::Cp1251, 0};
-    qint64 lines = 0;   // at least the rows the file gives
+    qint64 lines = 0;        // at least the rows the file gives
     qint64 longestLine = 0;  // bytes
     qint64 memory = 0;       // TableMemoryEstimate of the file
     // Where a second reader may start: just after the first LF byte from the middle of
@@ -25,8 +25,8 @@ struct TableFileSurvey {
 [[nodiscard]] bool SurveyTableFile(QFile& file, TableFileSurvey* survey, QString* reason);
 // The second pass: each row to sink, in file order. A file that now gives more rows
 // than the survey counted has changed in between, and is refused.
-[[nodiscard]] bool ReadSurveyedRows(QFile& file, TableFileKind kind, const TableFileSurvey& survey,
-                                    const RowSink& sink, QString* reason,
+[[nodiscard]] bool ReadSurveyedRows(QFile& file, TableFileKind kind, const TableFileSurvey& survey, const RowSink& sink,
+                                    QString* reason,
                                     TableTextReader::Sharing sharing = TableTextReader::Sharing::Shared);
 // The rows of a surveyed ".tx1" file read by two threads, each from its half.
 [[nodiscard]] bool ReadInHalves(const QString& path, const TableFileSurvey& survey, TableRows& rows, QString* reason);

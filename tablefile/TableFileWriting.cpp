@@ -1,9 +1,8 @@
 // Writing table files row by row through a temporary file renamed over the target: a
 // failure leaves no partial file and an old file whole, and memory holds one piece of
 // output at a time however large the table.
-#include "tablefile/TableFile.h"
-
 #include "tablefile/CsvFormat.h"
+#include "tablefile/TableFile.h"
 #include "tablefile/TableFileReading.h"
 #include "tablefile/Tx1Format.h"
 #include "tablefile/WorkbookWriter.h"
@@ -11,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QSaveFile>
+
 #include <optional>
 
 using namespace tablefile;
@@ -204,15 +204,9 @@ bool WriteTableFileFrom(const QString& path, TableFileKind kind, const RowSource
 {
     Outcome outcome;
     switch (kind) {
-    case TableFileKind::Tx1:
-        outcome = WriteTx1(path, rows);
-        break;
-    case TableFileKind::Csv:
-        outcome = WriteCsv(path, rows);
-        break;
-    case TableFileKind::Xlsx:
-        outcome = WriteWorkbook(path, rows);
-        break;
+    case TableFileKind::Tx1: outcome = WriteTx1(path, rows); break;
+    case TableFileKind::Csv: outcome = WriteCsv(path, rows); break;
+    case TableFileKind::Xlsx: outcome = WriteWorkbook(path, rows); break;
     }
     if (!outcome.ok && error)
         *error = outcome.message;
@@ -224,9 +218,10 @@ bool WriteTableFileAs(const QString& path, TableFileKind kind, const TableRows& 
     // Known before anything is written: a sheet cannot hold the table.
     if (kind == TableFileKind::Xlsx && qsizetype(rows.size()) > kWorkbookMaxRows) {
         if (error)
-            *error = CannotCreateMessage(path, QStringLiteral("The table has %1 rows; a workbook sheet holds at most %2.")
-                                                   .arg(rows.size())
-                                                   .arg(kWorkbookMaxRows));
+            *error = CannotCreateMessage(path,
+                                         QStringLiteral("The table has %1 rows; a workbook sheet holds at most %2.")
+                                             .arg(rows.size())
+                                             .arg(kWorkbookMaxRows));
         return false;
     }
     return WriteTableFileFrom(
@@ -269,10 +264,13 @@ bool ConvertTableFile(const QString& in, const QString& out, QString* error)
     const RowSource source = [&](const RowVisitor& visit, QString* sourceError) {
         QString readReason;
         bool stopped = false;
-        const bool read = ReadSurveyedRows(file, inKind, survey, [&](TableRow& row) {
-            stopped = !visit(row);
-            return !stopped;
-        }, &readReason, TableTextReader::Sharing::None);
+        const bool read = ReadSurveyedRows(
+            file, inKind, survey,
+            [&](TableRow& row) {
+                stopped = !visit(row);
+                return !stopped;
+            },
+            &readReason, TableTextReader::Sharing::None);
         if (!read)
             *sourceError = CannotOpenMessage(in, readReason);
         return read && !stopped;

@@ -5,11 +5,12 @@
 
 #include <QString>
 #include <QStringDecoder>
+
+#include <algorithm>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <type_traits>
-#include <algorithm>
-#include <cstdint>
 #include <utility>
 
 namespace tablefile {
@@ -38,10 +39,10 @@ template <typename Unit, typename Decode>
 class UnitReader {
 public:
     UnitReader(TextLayout layout, Decode decode, bool share)
-        : layout_(layout), caches_{FieldCache<Unit, Decode>(decode, share), FieldCache<Unit, Decode>(decode, share),
-                                   FieldCache<Unit, Decode>(decode, share)}
-    {
-    }
+        : layout_(layout),
+          caches_{FieldCache<Unit, Decode>(decode, share), FieldCache<Unit, Decode>(decode, share),
+                  FieldCache<Unit, Decode>(decode, share)}
+    {}
 
     bool Feed(const Unit* p, const Unit* end, const RowSink& sink)
     {
@@ -114,7 +115,10 @@ private:
     void ScanLine(const Unit* p, const Unit* const end, TableRow& row)
     {
         std::size_t count = 0;
-        auto add = [&](std::basic_string_view<Unit> raw) { row[count] = caches_[count].Get(raw); ++count; };
+        auto add = [&](std::basic_string_view<Unit> raw) {
+            row[count] = caches_[count].Get(raw);
+            ++count;
+        };
         auto skipBlanks = [&] {
             while (p < end && IsBlank(*p))
                 ++p;
@@ -306,8 +310,7 @@ public:
     ByteImpl(TextLayout layout, DetectedEncoding encoding, bool share)
         : marks_(encoding.markLength),
           units_(layout, encoding.encoding == TextEncoding::Utf8 ? &DecodeUtf8Units : &DecodeCp1251Units, share)
-    {
-    }
+    {}
     bool Feed(QByteArrayView piece, const RowSink& sink) override
     {
         piece = marks_.Skip(piece);
@@ -328,8 +331,7 @@ public:
           decoder_(encoding.encoding == TextEncoding::Utf16LE ? QStringDecoder::Utf16LE : QStringDecoder::Utf16BE,
                    QStringDecoder::Flag::ConvertInitialBom),
           units_(layout, &DecodeUtf16Units, share)
-    {
-    }
+    {}
     bool Feed(QByteArrayView piece, const RowSink& sink) override
     {
         piece = marks_.Skip(piece);

@@ -7,6 +7,7 @@
 #include "tablefile/TextCodec.h"
 
 #include <QByteArrayView>
+
 #include <functional>
 #include <memory>
 

@@ -89,7 +89,8 @@ void TableTextSurvey::Feed16Or8(QByteArrayView piece)
         }
         oddByte_ = false;
         const auto next = static_cast<unsigned char>(b);
-        units.push_back(units_ == Units::Utf16LE ? char16_t(pendingByte_ | next << 8) : char16_t(pendingByte_ << 8 | next));
+        units.push_back(units_ == Units::Utf16LE ? char16_t(pendingByte_ | next << 8)
+                                                 : char16_t(pendingByte_ << 8 | next));
     }
     Count(units.data(), units.data() + units.size(), 2);
 }

@@ -30,15 +30,15 @@ private:
 
     EncodingDetector detector_;
     Units units_ = Units::Unknown;
-    QByteArray head_;              // the first bytes, until they tell the mark and units
-    bool oddByte_ = false;         // UTF-16: half a unit carried to the next piece
+    QByteArray head_;       // the first bytes, until they tell the mark and units
+    bool oddByte_ = false;  // UTF-16: half a unit carried to the next piece
     unsigned char pendingByte_ = 0;
     qint64 bytes_ = 0;
     qint64 lines_ = 0;
     qint64 notContentBytes_ = 0;
     qint64 longest_ = 0;
-    qint64 current_ = 0;      // bytes of the line not yet ended
-    bool afterCr_ = false;    // the last unit seen was a CR (an LF right after belongs to it)
+    qint64 current_ = 0;    // bytes of the line not yet ended
+    bool afterCr_ = false;  // the last unit seen was a CR (an LF right after belongs to it)
 };
 
 }  // namespace tablefile

@@ -1,6 +1,7 @@
 #include "tablefile/TextCodec.h"
 
 #include <QStringDecoder>
+
 #include <algorithm>
 #include <array>
 #include <cstring>
@@ -12,14 +13,11 @@ namespace {
 // no character in the code page: it is taken as U+0098, as browsers do, so that every
 // byte reads back to the same byte and no file is refused.
 constexpr std::array<char16_t, 64> kCp1251High = {
-    0x0402, 0x0403, 0x201A, 0x0453, 0x201E, 0x2026, 0x2020, 0x2021,
-    0x20AC, 0x2030, 0x0409, 0x2039, 0x040A, 0x040C, 0x040B, 0x040F,
-    0x0452, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-    0x0098, 0x2122, 0x0459, 0x203A, 0x045A, 0x045C, 0x045B, 0x045F,
-    0x00A0, 0x040E, 0x045E, 0x0408, 0x00A4, 0x0490, 0x00A6, 0x00A7,
-    0x0401, 0x00A9, 0x0404, 0x00AB, 0x00AC, 0x00AD, 0x00AE, 0x0407,
-    0x00B0, 0x00B1, 0x0406, 0x0456, 0x0491, 0x00B5, 0x00B6, 0x00B7,
-    0x0451, 0x2116, 0x0454, 0x00BB, 0x0458, 0x0405, 0x0455, 0x0457,
+    0x0402, 0x0403, 0x201A, 0x0453, 0x201E, 0x2026, 0x2020, 0x2021, 0x20AC, 0x2030, 0x0409, 0x2039, 0x040A,
+    0x040C, 0x040B, 0x040F, 0x0452, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014, 0x0098, 0x2122,
+    0x0459, 0x203A, 0x045A, 0x045C, 0x045B, 0x045F, 0x00A0, 0x040E, 0x045E, 0x0408, 0x00A4, 0x0490, 0x00A6,
+    0x00A7, 0x0401, 0x00A9, 0x0404, 0x00AB, 0x00AC, 0x00AD, 0x00AE, 0x0407, 0x00B0, 0x00B1, 0x0406, 0x0456,
+    0x0491, 0x00B5, 0x00B6, 0x00B7, 0x0451, 0x2116, 0x0454, 0x00BB, 0x0458, 0x0405, 0x0455, 0x0457,
 };
 
 struct ReverseEntry {
@@ -220,14 +218,13 @@ QString DecodeText(QByteArrayView bytes)
     const DetectedEncoding detected = DetectEncoding(bytes);
     const QByteArrayView body = bytes.sliced(detected.markLength);
     switch (detected.encoding) {
-    case TextEncoding::Cp1251:
-        return DecodeCp1251(body);
-    case TextEncoding::Utf8:
-        return DecodeUtf8Field(body);
+    case TextEncoding::Cp1251: return DecodeCp1251(body);
+    case TextEncoding::Utf8: return DecodeUtf8Field(body);
     case TextEncoding::Utf16LE:
     case TextEncoding::Utf16BE: {
         // The file's mark is already skipped: a second one is text and stays.
-        QStringDecoder decoder(detected.encoding == TextEncoding::Utf16LE ? QStringDecoder::Utf16LE : QStringDecoder::Utf16BE,
+        QStringDecoder decoder(detected.encoding == TextEncoding::Utf16LE ? QStringDecoder::Utf16LE
+                                                                          : QStringDecoder::Utf16BE,
                                QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
         QString text = decoder.decode(body);
         // A malformed file's lone surrogate has no form in any file we write.

@@ -7,10 +7,7 @@ namespace {
 
 inline bool IsBlankByte(char c) { return c >= 0x01 && c <= 0x20; }
 
-inline bool NeedsQuotes(char c)
-{
-    return c == '"' || c == ',' || IsBlankByte(c);
-}
+inline bool NeedsQuotes(char c) { return c == '"' || c == ',' || IsBlankByte(c); }
 
 // Encloses the cell that ends the buffer, from byte `start` on, when it holds a quote,
 // a comma or a blank, doubling its quotes in place. Deciding on the encoded bytes is the
@@ -110,9 +107,6 @@ QByteArray EncodeTx1Text(const TableRows& rows)
     return EncodeLines(rows, false, true);
 }
 
-QByteArray EncodeTx1Utf8Lines(const TableRows& rows)
-{
-    return EncodeLines(rows, false, false);
-}
+QByteArray EncodeTx1Utf8Lines(const TableRows& rows) { return EncodeLines(rows, false, false); }
 
 }  // namespace tablefile

@@ -4,9 +4,6 @@
 
 namespace tablefile {
 
-TableRows ReadTx1Rows(QByteArrayView bytes)
-{
-    return ReadTableText(TextLayout::Tx1, bytes);
-}
+TableRows ReadTx1Rows(QByteArrayView bytes) { return ReadTableText(TextLayout::Tx1, bytes); }
 
 }  // namespace tablefile

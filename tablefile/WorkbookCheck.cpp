@@ -1,6 +1,7 @@
 #include "tablefile/WorkbookCheck.h"
 
 #include <QXmlStreamReader>
+
 #include <zlib.h>
 
 namespace tablefile {
@@ -14,15 +15,9 @@ constexpr qsizetype kDirectoryEntrySize = 46;
 constexpr qsizetype kLocalHeaderSize = 30;
 const QByteArrayView kSheetPart("xl/worksheets/sheet1.xml");
 
-quint32 Le16(const char* p)
-{
-    return quint32(quint8(p[0])) | quint32(quint8(p[1])) << 8;
-}
+quint32 Le16(const char* p) { return quint32(quint8(p[0])) | quint32(quint8(p[1])) << 8; }
 
-quint32 Le32(const char* p)
-{
-    return Le16(p) | Le16(p + 2) << 16;
-}
+quint32 Le32(const char* p) { return Le16(p) | Le16(p + 2) << 16; }
 
 // Reads one small XML part as it is inflated and tells whether it is complete.
 class XmlPartReader {
@@ -83,8 +78,7 @@ public:
     }
     bool Finish() const
     {
-        return tail_.endsWith("</worksheet>")
-            && (rows_ == 0 || tail_.contains("</row></sheetData>"));
+        return tail_.endsWith("</worksheet>") && (rows_ == 0 || tail_.contains("</row></sheetData>"));
     }
     qsizetype Rows() const { return rows_; }
     qsizetype Cells() const { return cells_; }
@@ -148,7 +142,8 @@ bool CheckWorkbook(QByteArrayView zip, qsizetype expectedRows, qsizetype expecte
     };
     // The end-of-directory record sits at the end, before a comment of up to 64 KiB.
     qsizetype end = -1;
-    for (qsizetype at = zip.size() - kEndOfDirectorySize; at >= 0 && at >= zip.size() - kEndOfDirectorySize - 65535; --at) {
+    for (qsizetype at = zip.size() - kEndOfDirectorySize; at >= 0 && at >= zip.size() - kEndOfDirectorySize - 65535;
+         --at) {
         if (Le32(zip.data() + at) == kEndOfDirectory) {
             end = at;
             break;
@@ -173,7 +168,8 @@ bool CheckWorkbook(QByteArrayView zip, qsizetype expectedRows, qsizetype expecte
         at += kDirectoryEntrySize + nameLength + Le16(entry + 30) + Le16(entry + 32);
         if (at > end || local + kLocalHeaderSize > zip.size() || Le32(zip.data() + local) != kLocalHeader)
             return fail(QStringLiteral("zip entry cut short"));
-        const qsizetype dataStart = local + kLocalHeaderSize + Le16(zip.data() + local + 26) + Le16(zip.data() + local + 28);
+        const qsizetype dataStart =
+            local + kLocalHeaderSize + Le16(zip.data() + local + 26) + Le16(zip.data() + local + 28);
         if (dataStart + qsizetype(packed) > zip.size())
             return fail(QStringLiteral("zip entry cut short"));
 

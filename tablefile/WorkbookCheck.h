@@ -10,7 +10,6 @@ namespace tablefile {
 // Every part of the zip package inflates to its recorded size and checksum, every XML
 // part is well-formed, and the first sheet holds the expected numbers of row and cell
 // elements. On a fault *reason says what, in a sentence.
-[[nodiscard]] bool CheckWorkbook(QByteArrayView zip, qsizetype expectedRows, qsizetype expectedCells,
-                                 QString* reason);
+[[nodiscard]] bool CheckWorkbook(QByteArrayView zip, qsizetype expectedRows, qsizetype expectedCells, QString* reason);
 
 }  // namespace tablefile

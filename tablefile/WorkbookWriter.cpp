@@ -4,21 +4,16 @@
 #include "tablefile/WorkbookCheck.h"
 
 #include <QFile>
+
 #include <algorithm>
 #include <xlsxwriter.h>
 
 namespace tablefile {
 namespace {
 
-QString LibraryReason(lxw_error error)
-{
-    return QString::fromUtf8(lxw_strerror(error));
-}
+QString LibraryReason(lxw_error error) { return QString::fromUtf8(lxw_strerror(error)); }
 
-bool IsHex(QChar c)
-{
-    return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F');
-}
+bool IsHex(QChar c) { return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F'); }
 
 // Spreadsheet programs read "_xHHHH_" in a cell's text as the character U+HHHH (that is
 // how libxlsxwriter writes control characters); a cell that holds such a text literally
@@ -47,9 +42,10 @@ constexpr double kMaxColumnWidth = 100;
 }  // namespace
 
 WorkbookBuilder::WorkbookBuilder(const QString& tempDir)
-    : tempDir_(tempDir), tempDirName_(QFile::encodeName(tempDir)), file_(tempDir + QStringLiteral("/gasarchive-XXXXXX.xlsx"))
-{
-}
+    : tempDir_(tempDir),
+      tempDirName_(QFile::encodeName(tempDir)),
+      file_(tempDir + QStringLiteral("/gasarchive-XXXXXX.xlsx"))
+{}
 
 WorkbookBuilder::~WorkbookBuilder() { Abandon(); }
 
@@ -108,7 +104,8 @@ bool WorkbookBuilder::Add(const TableRow& row, QString* reason)
         return false;
     }
     if (rows_ >= kWorkbookMaxRows) {
-        *reason = QStringLiteral("The table has more than %1 rows; a workbook sheet holds at most %1.").arg(kWorkbookMaxRows);
+        *reason =
+            QStringLiteral("The table has more than %1 rows; a workbook sheet holds at most %1.").arg(kWorkbookMaxRows);
         Abandon();
         return false;
     }

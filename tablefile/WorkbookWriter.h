@@ -8,6 +8,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QTemporaryFile>
+
 #include <array>
 #include <memory>
 
@@ -46,14 +47,13 @@ private:
     lxw_workbook* workbook_ = nullptr;
     lxw_worksheet* sheet_ = nullptr;
     std::array<lxw_format*, 4> markFormats_{};  // by CellMark; None has none
-    qsizetype rows_ = 0;          // rows added
-    qsizetype writtenRows_ = 0;   // rows with a cell written (a row of empty cells is not)
+    qsizetype rows_ = 0;                        // rows added
+    qsizetype writtenRows_ = 0;                 // rows with a cell written (a row of empty cells is not)
     qsizetype writtenCells_ = 0;
     std::array<qsizetype, 3> widest_{};  // longest text of each column, in characters
 };
 
 // The bytes of the workbook file of rows, built in tempDir.
-[[nodiscard]] bool BuildWorkbook(const TableRows& rows, const QString& tempDir, QByteArray* workbook,
-                                 QString* reason);
+[[nodiscard]] bool BuildWorkbook(const TableRows& rows, const QString& tempDir, QByteArray* workbook, QString* reason);
 
 }  // namespace tablefile

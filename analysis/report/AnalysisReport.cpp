@@ -220,14 +220,10 @@ void EpisodeTable(ReportPages& pages, const TableAnalysis& analysis)
     }
     const Qt::Alignment right = Qt::AlignRight;
     ReportTableSpec table;
-    table.columns = {{QStringLiteral("№"), 10, right},
-                     {QStringLiteral("Вещество"), 28},
-                     {QStringLiteral("Порог"), 15},
-                     {QStringLiteral("Начало"), 31},
-                     {QStringLiteral("Конец"), 31},
-                     {QStringLiteral("Длительность"), 24},
-                     {QStringLiteral("Пик"), 24, right},
-                     {QStringLiteral("Показаний"), 17, right}};
+    table.columns = {{QStringLiteral("№"), 10, right},   {QStringLiteral("Вещество"), 28},
+                     {QStringLiteral("Порог"), 15},      {QStringLiteral("Начало"), 31},
+                     {QStringLiteral("Конец"), 31},      {QStringLiteral("Длительность"), 24},
+                     {QStringLiteral("Пик"), 24, right}, {QStringLiteral("Показаний"), 17, right}};
     const QChar point = SystemDecimalPoint();
     int number = 0;
     for (const Episode& e : analysis.episodes) {
@@ -273,8 +269,8 @@ bool WriteAnalysisReport(const TableAnalysis& analysis, const ReportRequest& req
 {
     const auto fail = [&](const QString& reason) {
         if (error)
-            *error = QStringLiteral("Не удалось записать отчёт \"%1\". %2")
-                         .arg(QFileInfo(path).absoluteFilePath(), reason);
+            *error =
+                QStringLiteral("Не удалось записать отчёт \"%1\". %2").arg(QFileInfo(path).absoluteFilePath(), reason);
         return false;
     };
     if (QFileInfo(path).isDir())

@@ -24,8 +24,8 @@ struct ReportRequest {
 
 // Writes the report through a temporary file renamed over `path`, so a failed write
 // leaves no half a file. On failure *error gets a message for the operator.
-[[nodiscard]] bool WriteAnalysisReport(const TableAnalysis& analysis, const ReportRequest& request,
-                                       const QString& path, QString* error);
+[[nodiscard]] bool WriteAnalysisReport(const TableAnalysis& analysis, const ReportRequest& request, const QString& path,
+                                       QString* error);
 
 // The period the charts share: from the earliest row to the end of the latest
 // reading's hold; a single moment is widened to ten minutes.

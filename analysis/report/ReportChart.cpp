@@ -7,6 +7,7 @@
 
 #include <QFontMetricsF>
 #include <QPainter>
+
 #include <algorithm>
 #include <cmath>
 
@@ -48,8 +49,8 @@ void PaintReportChart(QPainter& painter, const QRectF& rect, const ReportChartSp
     double labelWidth = 0;
     for (double v = frame.low; v <= frame.high + step / 2; v += step)
         labelWidth = std::max(labelWidth, metrics.horizontalAdvance(FigureText(v, point, 6)));
-    frame.area = QRectF(rect.left() + labelWidth + 2 * mm, rect.top() + 1 * mm,
-                        rect.width() - labelWidth - 4 * mm, rect.height() - 2 * metrics.height() - 3 * mm);
+    frame.area = QRectF(rect.left() + labelWidth + 2 * mm, rect.top() + 1 * mm, rect.width() - labelWidth - 4 * mm,
+                        rect.height() - 2 * metrics.height() - 3 * mm);
 
     // Grid and value labels.
     QPen grid(QColor(215, 215, 215));

@@ -6,6 +6,7 @@
 #include "analysis/report/TracePainter.h"
 
 #include <QRectF>
+
 #include <optional>
 
 class QPainter;

@@ -10,8 +10,8 @@ ReportPages::ReportPages(QPdfWriter& writer, QPainter& painter)
 {
     // The writer's page margins are zero: the painter's origin is the paper's corner.
     const QSizeF paper = writer.pageLayout().fullRectPoints().size() / 72.0 * 25.4;
-    column_ = QRectF(Mm(kMarginMm), Mm(kMarginMm), Mm(paper.width() - 2 * kMarginMm),
-                     Mm(paper.height() - 2 * kMarginMm - 5));
+    column_ =
+        QRectF(Mm(kMarginMm), Mm(kMarginMm), Mm(paper.width() - 2 * kMarginMm), Mm(paper.height() - 2 * kMarginMm - 5));
     y_ = column_.top();
 }
 

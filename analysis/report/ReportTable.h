@@ -5,6 +5,7 @@
 
 #include <QColor>
 #include <QString>
+
 #include <vector>
 
 namespace analysis {
@@ -19,8 +20,7 @@ struct ReportCell {
 struct ReportColumn {
     ReportColumn(QString caption, double widthMm, Qt::Alignment align = Qt::AlignLeft)
         : caption(std::move(caption)), widthMm(widthMm), align(align)
-    {
-    }
+    {}
     QString caption;
     double widthMm = 20;
     Qt::Alignment align = Qt::AlignLeft;

@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPolygonF>
+
 #include <algorithm>
 #include <cmath>
 #include <unordered_set>
@@ -112,10 +113,9 @@ void PaintTrace(QPainter& painter, const PlotFrame& frame, const std::vector<Sam
     const auto earlier = [](const Sample& s, double t) { return double(s.time) < t; };
     const std::size_t begin = std::size_t(
         std::lower_bound(samples.begin(), samples.end(), double(frame.from - kMaxHold), earlier) - samples.begin());
-    const std::size_t end = std::size_t(
-        std::upper_bound(samples.begin(), samples.end(), double(frame.to),
-                         [](double t, const Sample& s) { return t < double(s.time); })
-        - samples.begin());
+    const std::size_t end = std::size_t(std::upper_bound(samples.begin(), samples.end(), double(frame.to),
+                                                         [](double t, const Sample& s) { return t < double(s.time); })
+                                        - samples.begin());
 
     painter.save();
     QPen pen(style.color);
@@ -132,8 +132,8 @@ void PaintTrace(QPainter& painter, const PlotFrame& frame, const std::vector<Sam
         if (!markable.contains(centre))
             return;
         const double cell = std::max(style.markerSize / 2, 1e-9);
-        const qint64 key = (qint64(std::floor(centre.x() / cell)) * 65536 + qint64(std::floor(centre.y() / cell))) * 4
-                           + qint64(kind);
+        const qint64 key =
+            (qint64(std::floor(centre.x() / cell)) * 65536 + qint64(std::floor(centre.y() / cell))) * 4 + qint64(kind);
         if (markerCells.insert(key).second)
             markers.push_back({centre, kind});
     };

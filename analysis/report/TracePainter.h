@@ -10,6 +10,7 @@
 
 #include <QColor>
 #include <QRectF>
+
 #include <vector>
 
 class QPainter;

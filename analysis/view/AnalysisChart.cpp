@@ -47,10 +47,7 @@ QString TimeFormat(Seconds step)
     return step < kMinute ? QStringLiteral("HH:mm:ss<br>dd.MM.yyyy") : QStringLiteral("HH:mm<br>dd.MM.yyyy");
 }
 
-int Decimals(double step)
-{
-    return std::clamp(int(-std::floor(std::log10(step) + 1e-9)), 0, 6);
-}
+int Decimals(double step) { return std::clamp(int(-std::floor(std::log10(step) + 1e-9)), 0, 6); }
 
 Seconds FloorTo(Seconds t, Seconds step)
 {
@@ -130,7 +127,8 @@ void AnalysisChart::SetAnalysis(const TableAnalysis* analysis, const Limits* lim
             series->setPen(pen);
             series_.push_back(series);
             for (QLegendMarker* marker : chart_->legend()->markers(series))
-                connect(marker, &QLegendMarker::clicked, this, [this, i] { SetSubstanceShown(int(i), !SubstanceShown(int(i))); });
+                connect(marker, &QLegendMarker::clicked, this,
+                        [this, i] { SetSubstanceShown(int(i), !SubstanceShown(int(i))); });
         }
     }
     Apply(FullRange());
@@ -309,8 +307,8 @@ QString AnalysisChart::ReadoutAt(const QPointF& viewportPos) const
         return {};
     const QChar point = SystemDecimalPoint();
     const double t = frame.TimeAt(p.x());
-    QString text = QStringLiteral("%1   %2").arg(FormatTableTime(Seconds(std::floor(t))),
-                                               FigureText(frame.ValueAt(p.y()), point));
+    QString text =
+        QStringLiteral("%1   %2").arg(FormatTableTime(Seconds(std::floor(t))), FigureText(frame.ValueAt(p.y()), point));
     if (analysis_) {
         QStringList held;
         for (std::size_t i = 0; i < analysis_->substances.size(); ++i) {

@@ -12,6 +12,7 @@
 #include "analysis/report/TracePainter.h"
 
 #include <QChartView>
+
 #include <vector>
 
 class QDateTimeAxis;

@@ -91,7 +91,8 @@ AnalysisWindow::AnalysisWindow(QWidget* parent) : QWidget(parent, Qt::Window)
     layout->addWidget(splitter);
 
     connect(chart_, &AnalysisChart::ReadoutChanged, readout_, &QLabel::setText);
-    connect(episodes_, &QTableView::doubleClicked, this, [this](const QModelIndex& index) { ShowEpisode(index.row()); });
+    connect(episodes_, &QTableView::doubleClicked, this,
+            [this](const QModelIndex& index) { ShowEpisode(index.row()); });
     connect(figures_, &FiguresTable::LimitEdited, this, [this](int substance, const QString& text) {
         if (!EnterLimit(substance, text))
             figures_->ShowLimits(limits_);
@@ -123,7 +124,8 @@ void AnalysisWindow::SetRows(const TableRows& rows, const QString& source)
     figures_->Show(analysis_, limits_);
     episodesModel_->Show(&analysis_);
     episodes_->resizeColumnsToContents();
-    QString status = QStringLiteral("Веществ: %1, эпизодов: %2").arg(analysis_.substances.size()).arg(analysis_.episodes.size());
+    QString status =
+        QStringLiteral("Веществ: %1, эпизодов: %2").arg(analysis_.substances.size()).arg(analysis_.episodes.size());
     if (analysis_.skippedRows > 0)
         status += QStringLiteral("; строк без даты или значения: %1").arg(analysis_.skippedRows);
     status_->setText(status);
@@ -188,8 +190,7 @@ bool AnalysisWindow::WriteReport(const QString& path, QString* error) const
     for (int i = 0; i < chart_->SubstanceCount(); ++i)
         if (chart_->SubstanceShown(i))
             shown.append(analysis_.substances[std::size_t(i)].rows.name);
-    const TableAnalysis selected =
-        KeepSubstances(filter.from ? AnalyseRows(rows_, 1, filter) : analysis_, shown);
+    const TableAnalysis selected = KeepSubstances(filter.from ? AnalyseRows(rows_, 1, filter) : analysis_, shown);
 
     ReportRequest request;
     request.instrument = SettingsStore(SettingsFilePath())

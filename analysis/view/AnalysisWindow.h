@@ -12,6 +12,7 @@
 
 #include <QList>
 #include <QWidget>
+
 #include <functional>
 
 class QLabel;

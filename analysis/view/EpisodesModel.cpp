@@ -49,8 +49,8 @@ QVariant EpisodesModel::headerData(int section, Qt::Orientation orientation, int
 {
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
         return QAbstractTableModel::headerData(section, orientation, role);
-    static const char16_t* const kCaptions[] = {u"Вещество", u"Порог", u"Начало", u"Конец",
-                                               u"Длительность", u"Пик", u"Показаний"};
+    static const char16_t* const kCaptions[] = {u"Вещество",     u"Порог", u"Начало",   u"Конец",
+                                                u"Длительность", u"Пик",   u"Показаний"};
     return section >= 0 && section < ColumnCount ? QString::fromUtf16(kCaptions[section]) : QVariant();
 }
 

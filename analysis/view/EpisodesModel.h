@@ -10,7 +10,16 @@ namespace analysis {
 class EpisodesModel : public QAbstractTableModel {
     Q_OBJECT
 public:
-    enum Column { SubstanceColumn, LevelColumn, StartColumn, EndColumn, DurationColumn, PeakColumn, ReadingsColumn, ColumnCount };
+    enum Column {
+        SubstanceColumn,
+        LevelColumn,
+        StartColumn,
+        EndColumn,
+        DurationColumn,
+        PeakColumn,
+        ReadingsColumn,
+        ColumnCount
+    };
 
     explicit EpisodesModel(QObject* parent = nullptr);
     void Show(const TableAnalysis* analysis);

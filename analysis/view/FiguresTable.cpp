@@ -5,9 +5,10 @@
 #include "common/DecimalNumber.h"
 
 #include <QHeaderView>
-#include <QScrollBar>
-#include <algorithm>
 #include <QPixmap>
+#include <QScrollBar>
+
+#include <algorithm>
 
 namespace analysis {
 
@@ -39,13 +40,15 @@ FiguresTable::FiguresTable(QWidget* parent) : QTableWidget(parent)
                                QStringLiteral("Макс. 15 мин"), QStringLiteral("Макс. 8 ч"), QStringLiteral("Порог 1"),
                                QStringLiteral("Порог 2"), QStringLiteral("Эпизодов"), QStringLiteral("Первое"),
                                QStringLiteral("Последнее"), QStringLiteral("Часов"), QStringLiteral("Предел")});
-    horizontalHeaderItem(Stel15Column)->setToolTip(
-        QStringLiteral("Наибольшее среднее за 15 минут от момента показания; время без данных считается нулём"));
-    horizontalHeaderItem(Twa8Column)->setToolTip(
-        QStringLiteral("Наибольшее среднее за 8 часов от момента показания; время без данных считается нулём"));
+    horizontalHeaderItem(Stel15Column)
+        ->setToolTip(
+            QStringLiteral("Наибольшее среднее за 15 минут от момента показания; время без данных считается нулём"));
+    horizontalHeaderItem(Twa8Column)
+        ->setToolTip(
+            QStringLiteral("Наибольшее среднее за 8 часов от момента показания; время без данных считается нулём"));
     horizontalHeaderItem(HoursColumn)->setToolTip(QStringLiteral("Время, покрытое показаниями"));
-    horizontalHeaderItem(LimitColumn)->setToolTip(
-        QStringLiteral("Предел вещества: значения выше него выделяются красным. Пусто — без предела"));
+    horizontalHeaderItem(LimitColumn)
+        ->setToolTip(QStringLiteral("Предел вещества: значения выше него выделяются красным. Пусто — без предела"));
     verticalHeader()->hide();
     verticalHeader()->setDefaultSectionSize(20);
     setSelectionBehavior(QAbstractItemView::SelectRows);

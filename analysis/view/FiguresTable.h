@@ -13,8 +13,21 @@ class FiguresTable : public QTableWidget {
     Q_OBJECT
 public:
     enum Column {
-        NameColumn, ReadingsColumn, FailuresColumn, MinColumn, MaxColumn, MeanColumn, Stel15Column, Twa8Column,
-        Threshold1Column, Threshold2Column, EpisodesColumn, FirstColumn, LastColumn, HoursColumn, LimitColumn,
+        NameColumn,
+        ReadingsColumn,
+        FailuresColumn,
+        MinColumn,
+        MaxColumn,
+        MeanColumn,
+        Stel15Column,
+        Twa8Column,
+        Threshold1Column,
+        Threshold2Column,
+        EpisodesColumn,
+        FirstColumn,
+        LastColumn,
+        HoursColumn,
+        LimitColumn,
         ColumnCount
     };
 

@@ -2,6 +2,7 @@
 
 #include <QItemSelection>
 #include <QTableView>
+
 #include <algorithm>
 
 namespace analysis {
@@ -12,7 +13,8 @@ bool SelectTableRows(QTableView* view, const TableRows& now, const TableRows& an
     if (!model || rows.isEmpty())
         return false;
     for (const int r : rows) {
-        if (r < 1 || std::size_t(r) >= now.size() || std::size_t(r) >= analysed.size() || now[std::size_t(r)] != analysed[std::size_t(r)])
+        if (r < 1 || std::size_t(r) >= now.size() || std::size_t(r) >= analysed.size()
+            || now[std::size_t(r)] != analysed[std::size_t(r)])
             return false;
     }
     std::sort(rows.begin(), rows.end());

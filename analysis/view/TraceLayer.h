@@ -8,6 +8,7 @@
 #include "analysis/report/TracePainter.h"
 
 #include <QGraphicsObject>
+
 #include <functional>
 
 class QChart;

@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QProcess>
+
 #include <algorithm>
 #include <ctime>
 #include <vector>
@@ -40,8 +41,9 @@ struct Timed {
 inline double CliMedianMs(const QStringList& args, int runs)
 {
     Timed cli;
-    const QString program = qEnvironmentVariable("GA_BIN_DIR", QCoreApplication::applicationDirPath() + QStringLiteral("/../bin"))
-                            + QStringLiteral("/gasarchive-cli");
+    const QString program =
+        qEnvironmentVariable("GA_BIN_DIR", QCoreApplication::applicationDirPath() + QStringLiteral("/../bin"))
+        + QStringLiteral("/gasarchive-cli");
     for (int run = 0; run < runs; ++run)
         cli.Run([&] {
             QProcess p;

@@ -8,6 +8,7 @@
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
+
 #include <cstdio>
 
 int main(int argc, char** argv)
@@ -38,9 +39,11 @@ int main(int argc, char** argv)
                 "(median of 5; processor %.0f ms), goal <= %.0f ms, ratio %.2f\n",
                 kRows, substances, episodes, ms, Median(figures.cpuMs), goal, ms / goal);
     // Later runs may get memory back that an earlier one freed; the first has only fresh pages.
-    std::printf("analysis: the first of those runs (fresh memory, as in a process of its own): %.0f ms, goal <= %.0f ms, ratio %.2f\n",
+    std::printf("analysis: the first of those runs (fresh memory, as in a process of its own): %.0f ms, goal <= %.0f "
+                "ms, ratio %.2f\n",
                 figures.wallMs.front(), goal, figures.wallMs.front() / goal);
-    std::printf("reference, one pass reading every cell's length: %.1f ms (%lld)\n", Median(plain.wallMs), (long long)(sink % 10));
+    std::printf("reference, one pass reading every cell's length: %.1f ms (%lld)\n", Median(plain.wallMs),
+                (long long)(sink % 10));
 
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("million.tx1"));

@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QTemporaryDir>
+
 #include <cstdio>
 
 int main(int argc, char** argv)
@@ -50,7 +51,6 @@ int main(int argc, char** argv)
         return 1;
     }
     const double cliMs = CliMedianMs({QStringLiteral("report"), table, QStringLiteral("--out"), pdf}, 3);
-    std::printf("reference, gasarchive-cli report of the same table as a .tx1 file (whole process): %.0f ms\n",
-                cliMs);
+    std::printf("reference, gasarchive-cli report of the same table as a .tx1 file (whole process): %.0f ms\n", cliMs);
     return 0;
 }

@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QTemporaryDir>
 #include <QTest>
+
 #include <cstdio>
 
 namespace {
@@ -51,7 +52,8 @@ int main(int argc, char** argv)
     }
     const double goal = 300;
     const double ms = Median(full);
-    std::printf("analysis window: open and draw %d rows: %.0f ms (median of 7; processor %.0f ms), goal <= %.0f ms, ratio %.2f\n",
+    std::printf("analysis window: open and draw %d rows: %.0f ms (median of 7; processor %.0f ms), goal <= %.0f ms, "
+                "ratio %.2f\n",
                 options.rows, ms, Median(fullCpu), goal, ms / goal);
     std::printf("reference, the same for an empty table: %.0f ms\n", Median(none));
     return 0;

@@ -3,26 +3,27 @@
 // paint. Also: Open of a 1,000,000-row .tx1 in a window of its own, beside a plain copy
 // of the file's bytes; sorting the window's table of 1,000,000 rows and the chart pass
 // after it. Each figure checks that the chart really got its points.
-#include "common/ArchiveFacts.h"
-#include "common/DecimalNumber.h"
 #include "app/ResultsModel.h"
 #include "app/TMainForm.h"
 #include "chart/view/ChartView.h"
+#include "common/ArchiveFacts.h"
+#include "common/DecimalNumber.h"
 #include "tablefile/TableFile.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileDialog>
 #include <QProcess>
-#include <QTableView>
-#include <QTemporaryDir>
-#include <QElapsedTimer>
 #include <QPushButton>
 #include <QRandomGenerator>
+#include <QTableView>
+#include <QTemporaryDir>
+
 #include <algorithm>
 #include <cstdio>
-#include <string_view>
 #include <ctime>
+#include <string_view>
 
 namespace {
 QStringList RandomArchiveLines(int count)
@@ -117,12 +118,14 @@ bool WriteMillionRowFile(const QString& path)
     const QString names[] = {QStringLiteral("ацетон"), QStringLiteral("толуол"), QStringLiteral("пары ДТ")};
     for (int i = 0; i < 1000000; ++i) {
         const int tenths = random.bounded(65536);
-        QString concentration = QString::number(tenths / 10) + (tenths % 10 ? QString(point) + QString::number(tenths % 10) : QString());
+        QString concentration =
+            QString::number(tenths / 10) + (tenths % 10 ? QString(point) + QString::number(tenths % 10) : QString());
         if (random.bounded(20) == 0)
             concentration += QStringLiteral(" (Порог 1)");
-        rows.push_back({QString::asprintf("%02d.%02d.%d %02d:%02d:%02d", 1 + random.bounded(28), 1 + random.bounded(12),
-                                          2013 + random.bounded(16), random.bounded(24), random.bounded(60), random.bounded(60)),
-                        concentration, names[random.bounded(3)]});
+        rows.push_back(
+            {QString::asprintf("%02d.%02d.%d %02d:%02d:%02d", 1 + random.bounded(28), 1 + random.bounded(12),
+                               2013 + random.bounded(16), random.bounded(24), random.bounded(60), random.bounded(60)),
+             concentration, names[random.bounded(3)]});
     }
     QString error;
     if (!WriteTableFile(path, rows, &error)) {
@@ -166,7 +169,8 @@ int OpenInWindow(int argc, char* argv[], const QString& path)
             return 1;
     }
     const double copyMs = timer.nsecsElapsed() / 1e6;
-    std::printf("Open of a 1,000,000-row .tx1 in the window, table shown: %.0f ms (processor %.0f ms), goal <= 2 x a plain copy "
+    std::printf("Open of a 1,000,000-row .tx1 in the window, table shown: %.0f ms (processor %.0f ms), goal <= 2 x a "
+                "plain copy "
                 "of its bytes (%.0f ms), ratio %.2f; chart pass ended after %.0f ms; rows %d, points %d\n",
                 shownMs, shownCpuMs, copyMs, shownMs / (2 * copyMs), chartMs, rows, points);
     std::printf("Open of a 1,000,000-row .tx1, peak memory of the window process: %.0f MB (%.0f MB before Open), "
@@ -224,9 +228,10 @@ int main(int argc, char* argv[])
             QCoreApplication::processEvents();
     }
     const double ms = Median(runs);
-    std::printf("8,191 lines to the last chart point (window): %.1f ms (median of %zu; processor %.1f ms), goal <= 60 ms, "
-                "ratio %.2f; rows %d, points %d\n",
-                ms, runs.size(), Median(cpuRuns), ms / 60.0, form.Table()->RowCount() - 1, form.Chart->PointCount());
+    std::printf(
+        "8,191 lines to the last chart point (window): %.1f ms (median of %zu; processor %.1f ms), goal <= 60 ms, "
+        "ratio %.2f; rows %d, points %d\n",
+        ms, runs.size(), Median(cpuRuns), ms / 60.0, form.Table()->RowCount() - 1, form.Chart->PointCount());
 
     if (argc > 1 && std::string_view(argv[1]) == "--pipeline-only")
         return 0;
@@ -253,7 +258,8 @@ int main(int argc, char* argv[])
         const int tenths = random.bounded(65536);
         rows.push_back({QString::asprintf("%02d.%02d.%d %02d:%02d:%02d", day, month, year, random.bounded(24),
                                           random.bounded(60), random.bounded(60)),
-                        QString::number(tenths / 10) + QString(point) + QString::number(tenths % 10), QStringLiteral("ацетон")});
+                        QString::number(tenths / 10) + QString(point) + QString::number(tenths % 10),
+                        QStringLiteral("ацетон")});
     }
     form.Table()->SetRows(std::move(rows));
     QElapsedTimer timer;
@@ -265,7 +271,8 @@ int main(int argc, char* argv[])
         QCoreApplication::processEvents();
     const double chartMs = timer.nsecsElapsed() / 1e6 - sortMs;
     const double chartCpuMs = ProcessCpuMs() - cpu0;
-    std::printf("Sort of 1,000,000 rows in the window: %.0f ms, goal <= 1500 ms, ratio %.2f\n", sortMs, sortMs / 1500.0);
+    std::printf("Sort of 1,000,000 rows in the window: %.0f ms, goal <= 1500 ms, ratio %.2f\n", sortMs,
+                sortMs / 1500.0);
     std::printf("Chart pass after the Sort of 1,000,000 rows: %.0f ms (processor %.0f ms), goal <= 500 ms, ratio %.2f; "
                 "points %d\n",
                 chartMs, chartCpuMs, chartMs / 500.0, form.Chart->PointCount());

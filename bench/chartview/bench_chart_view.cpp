@@ -5,12 +5,12 @@
 
 #include <QApplication>
 #include <QChart>
-#include <QLineSeries>
-#include <QValueAxis>
 #include <QElapsedTimer>
+#include <QLineSeries>
 #include <QPrinter>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QValueAxis>
 
 #include <algorithm>
 #include <cstdio>
@@ -43,10 +43,7 @@ double Median(std::vector<double> v)
     return v[v.size() / 2];
 }
 
-double Ms(const QElapsedTimer& t)
-{
-    return t.nsecsElapsed() / 1e6;
-}
+double Ms(const QElapsedTimer& t) { return t.nsecsElapsed() / 1e6; }
 
 // Processor time of this thread: the machine is shared, and wall time then
 // includes waiting for a core.
@@ -91,7 +88,7 @@ double BareSeriesReplaceMs(const std::vector<ChartPoint>& points)
     return Median(runs);
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char** argv)
 {
@@ -139,13 +136,17 @@ int main(int argc, char** argv)
 
     const double goal = 100;
     const double total = Median(addAndPaint);
-    std::printf("chart: add %d points and paint once: %.1f ms (median of %d; processor %.1f ms), goal <= %.0f ms, ratio %.2f\n",
-                kPoints, total, kRuns, Median(addAndPaintCpu), goal, total / goal);
-    std::printf("chart: of which adding the points (series and axes): %.2f ms (processor %.2f ms), goal <= 5 ms, ratio %.2f\n",
-                Median(add), Median(addCpu), Median(add) / 5);
-    std::printf("reference, painting the empty chart: %.1f ms; Qt Charts' bare QLineSeries::replace of the same points: %.2f ms\n",
+    std::printf(
+        "chart: add %d points and paint once: %.1f ms (median of %d; processor %.1f ms), goal <= %.0f ms, ratio %.2f\n",
+        kPoints, total, kRuns, Median(addAndPaintCpu), goal, total / goal);
+    std::printf(
+        "chart: of which adding the points (series and axes): %.2f ms (processor %.2f ms), goal <= 5 ms, ratio %.2f\n",
+        Median(add), Median(addCpu), Median(add) / 5);
+    std::printf("reference, painting the empty chart: %.1f ms; Qt Charts' bare QLineSeries::replace of the same "
+                "points: %.2f ms\n",
                 Median(emptyPaint), BareSeriesReplaceMs(points));
-    std::printf("chart, smoothed (Check1, hidden in the window): add %d points and paint once: %.1f ms (for reference, no goal)\n",
+    std::printf("chart, smoothed (Check1, hidden in the window): add %d points and paint once: %.1f ms (for reference, "
+                "no goal)\n",
                 kPoints, Median(smoothPaint));
 
     QTemporaryDir dir;

@@ -5,6 +5,7 @@
 
 #include <QRandomGenerator>
 #include <QStringList>
+
 #include <algorithm>
 #include <ctime>
 #include <vector>

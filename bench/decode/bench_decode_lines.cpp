@@ -4,6 +4,7 @@
 #include "decode/LineDecoder.h"
 
 #include <QElapsedTimer>
+
 #include <cstdio>
 
 int main()
@@ -35,9 +36,10 @@ int main()
         copyRates.push_back(kLines / (CpuSeconds() - copyStart));
     }
     const double rate = Median(decodeRates);
-    std::printf("archive lines to row texts: %.0f lines/s of processor time (median of %zu, %zu rows; wall %.0f lines/s), "
-                "goal >= 2000000 lines/s, ratio %.2f\n",
-                rate, decodeRates.size(), rowsMade, Median(decodeWallRates), rate / 2e6);
+    std::printf(
+        "archive lines to row texts: %.0f lines/s of processor time (median of %zu, %zu rows; wall %.0f lines/s), "
+        "goal >= 2000000 lines/s, ratio %.2f\n",
+        rate, decodeRates.size(), rowsMade, Median(decodeWallRates), rate / 2e6);
     std::printf("reference, deep copy of the same lines: %.0f lines/s of processor time\n", Median(copyRates));
     return 0;
 }

@@ -9,6 +9,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
+
 #include <cstdio>
 #include <memory>
 
@@ -40,7 +41,10 @@ public:
             taken.push_back({row[0], row[1]});
         return taken;
     }
-    void AddPoints(const std::vector<ChartPoint>& more) override { points.insert(points.end(), more.begin(), more.end()); }
+    void AddPoints(const std::vector<ChartPoint>& more) override
+    {
+        points.insert(points.end(), more.begin(), more.end());
+    }
     void ResetReadButton() override
     {
         reset = true;
@@ -87,7 +91,8 @@ int main(int argc, char* argv[])
             std::fprintf(stderr, "pipeline did not complete\n");
     }
     const double ms = Median(runs);
-    std::printf("8,191 lines to the last chart point (headless): %.1f ms (median of %zu, %zu points), goal <= 150 ms with the window, ratio %.2f\n",
+    std::printf("8,191 lines to the last chart point (headless): %.1f ms (median of %zu, %zu points), goal <= 150 ms "
+                "with the window, ratio %.2f\n",
                 ms, runs.size(), points, ms / 150.0);
     return 0;
 }

@@ -5,6 +5,7 @@
 #include "decode/RowSort.h"
 
 #include <QElapsedTimer>
+
 #include <cstdio>
 
 int main()

@@ -20,6 +20,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
@@ -79,7 +80,9 @@ bool FillInSql(const QString& path, int instruments, qint64 perInstrument, qint6
         run(QStringLiteral("PRAGMA cache_size = -1000000"));
         run(QStringLiteral("BEGIN"));
         for (int i = 1; i <= instruments && ok; ++i) {
-            run(QStringLiteral("INSERT INTO instruments (id, name, record_count) VALUES (%1, 'П-%1', %2)").arg(i).arg(perInstrument));
+            run(QStringLiteral("INSERT INTO instruments (id, name, record_count) VALUES (%1, 'П-%1', %2)")
+                    .arg(i)
+                    .arg(perInstrument));
             run(QStringLiteral("INSERT INTO additions (id, added_at, source, instrument_id, new_count, known_count) "
                                "VALUES (%1, '2017-01-01T00:00:00Z', 'bench', %1, %2, 0)")
                     .arg(i)
@@ -87,14 +90,16 @@ bool FillInSql(const QString& path, int instruments, qint64 perInstrument, qint6
             run(QStringLiteral(
                     "WITH RECURSIVE n(k) AS (SELECT 0 UNION ALL SELECT k + 1 FROM n WHERE k + 1 < %1), "
                     "t(k, s) AS (SELECT k, %2 + CAST(k * %3 AS INTEGER) FROM n) "
-                    "INSERT INTO records (instrument_id, date_time, ts, sort_key, concentration, substance, raw, addition_id) "
+                    "INSERT INTO records (instrument_id, date_time, ts, sort_key, concentration, substance, raw, "
+                    "addition_id) "
                     "SELECT %4, strftime('%d.%m.%Y %H:%M:%S', s, 'unixepoch'), "
                     "CAST(strftime('%Y%m%d%H%M%S', s, 'unixepoch') AS INTEGER), "
                     "CAST(strftime('%Y', s, 'unixepoch') AS INTEGER) * 1000000000000000 + "
                     "CAST(strftime('%m', s, 'unixepoch') AS INTEGER) * 1000000000000 + "
                     "CAST(strftime('%d', s, 'unixepoch') AS INTEGER) * 1000000000 + "
                     "CAST(strftime('%H', s, 'unixepoch') AS INTEGER) * 1000000 + "
-                    "CAST(strftime('%M', s, 'unixepoch') AS INTEGER) * 1000 + CAST(strftime('%S', s, 'unixepoch') AS INTEGER), "
+                    "CAST(strftime('%M', s, 'unixepoch') AS INTEGER) * 1000 + CAST(strftime('%S', s, 'unixepoch') AS "
+                    "INTEGER), "
                     "CASE WHEN k % 97 = 0 THEN 'Отказ' ELSE printf('%d.%d', (k * 37) % 6000, k % 10) || "
                     "CASE WHEN k % 13 = 0 THEN ' (Порог 1)' ELSE '' END END, "
                     "CASE k % 5 WHEN 0 THEN 'толуол' WHEN 1 THEN 'ацетон' WHEN 2 THEN 'пары ДТ' WHEN 3 THEN 'бензин' "
@@ -123,9 +128,14 @@ HistoryBatch Download(const QDateTime& start, int offset)
         const QTime t = when.time();
         const int code = (n / 300) % 18;
         const int tenths = (n * 37) % 6000;
-        const char r[8] = {char(tenths & 0xFF), char(tenths >> 8), char(t.second() | ((code & 3) << 6)),
-                           char(t.minute() | (((code >> 2) & 3) << 6)), char(t.hour() | (((code >> 4) & 3) << 6)),
-                           char(d.day()), char(((d.year() - 2013) << 4) | d.month()), char(n % 13 == 0 ? 1 : 0)};
+        const char r[8] = {char(tenths & 0xFF),
+                           char(tenths >> 8),
+                           char(t.second() | ((code & 3) << 6)),
+                           char(t.minute() | (((code >> 2) & 3) << 6)),
+                           char(t.hour() | (((code >> 4) & 3) << 6)),
+                           char(d.day()),
+                           char(((d.year() - 2013) << 4) | d.month()),
+                           char(n % 13 == 0 ? 1 : 0)};
         image.replace((n % 8191) * 8, 8, QByteArray(r, 8));
     }
     std::vector<QByteArray> raw;

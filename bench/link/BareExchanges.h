@@ -8,6 +8,7 @@
 
 #include <QFile>
 #include <QString>
+
 #include <chrono>
 #include <fcntl.h>
 #include <poll.h>

@@ -16,6 +16,7 @@
 #include <QEventLoop>
 #include <QProcess>
 #include <QTemporaryDir>
+
 #include <algorithm>
 #include <cstdio>
 

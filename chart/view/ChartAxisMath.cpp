@@ -70,19 +70,18 @@ std::vector<int> Spread(const QList<QPointF>& points, int count, int maxCount, I
     return picks;
 }
 
-} // namespace
+}  // namespace
 
-std::vector<int> PickLabelPoints(const QList<QPointF>& points, bool sortedByX,
-                                 double lo, double hi, int maxCount)
+std::vector<int> PickLabelPoints(const QList<QPointF>& points, bool sortedByX, double lo, double hi, int maxCount)
 {
     if (maxCount <= 0 || points.isEmpty() || !(lo <= hi))
         return {};
 
     if (sortedByX) {
-        const auto first = std::lower_bound(points.cbegin(), points.cend(), lo,
-            [](const QPointF& p, double v) { return p.x() < v; });
-        const auto last = std::upper_bound(first, points.cend(), hi,
-            [](double v, const QPointF& p) { return v < p.x(); });
+        const auto first =
+            std::lower_bound(points.cbegin(), points.cend(), lo, [](const QPointF& p, double v) { return p.x() < v; });
+        const auto last =
+            std::upper_bound(first, points.cend(), hi, [](double v, const QPointF& p) { return v < p.x(); });
         const int a = int(first - points.cbegin());
         return Spread(points, int(last - first), maxCount, [a](int pos) { return a + pos; });
     }
@@ -94,10 +93,8 @@ std::vector<int> PickLabelPoints(const QList<QPointF>& points, bool sortedByX,
             inRange.push_back(i);
     }
     // Labels on an axis must run left to right, whatever order the points came in.
-    std::stable_sort(inRange.begin(), inRange.end(),
-                     [&](int l, int r) { return points[l].x() < points[r].x(); });
-    return Spread(points, int(inRange.size()), maxCount,
-                  [&inRange](int pos) { return inRange[size_t(pos)]; });
+    std::stable_sort(inRange.begin(), inRange.end(), [&](int l, int r) { return points[l].x() < points[r].x(); });
+    return Spread(points, int(inRange.size()), maxCount, [&inRange](int pos) { return inRange[size_t(pos)]; });
 }
 
 double NiceStep(double span, int parts)
@@ -128,4 +125,4 @@ QString AxisLabelHtml(const QString& label)
     return html;
 }
 
-} // namespace chartview
+}  // namespace chartview

@@ -6,6 +6,7 @@
 #include <QPointF>
 #include <QRectF>
 #include <QString>
+
 #include <vector>
 
 namespace chartview {
@@ -32,8 +33,7 @@ QRectF FullRange(const QList<QPointF>& points);
 // text would be cut; otherwise every point is taken. `sortedByX`
 // lets the search bisect instead of scanning; a list that is not sorted is scanned
 // once. Points sharing an X with an earlier pick are skipped.
-std::vector<int> PickLabelPoints(const QList<QPointF>& points, bool sortedByX,
-                                 double lo, double hi, int maxCount);
+std::vector<int> PickLabelPoints(const QList<QPointF>& points, bool sortedByX, double lo, double hi, int maxCount);
 
 // A step of 1, 2 or 5 times a power of ten that cuts `span` into about `parts`
 // intervals: Y axis ticks at round numbers whatever the zoom. 1 for a bad span.
@@ -47,4 +47,4 @@ int StepDecimals(double step);
 // a line break, putting the time under the date so that more labels fit.
 QString AxisLabelHtml(const QString& label);
 
-} // namespace chartview
+}  // namespace chartview

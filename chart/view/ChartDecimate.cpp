@@ -13,8 +13,8 @@ QList<QPointF> DecimateForDrawing(const QList<QPointF>& points, double xMin, dou
 {
     const auto byX = [](const QPointF& p, double x) { return p.x() < x; };
     auto first = std::lower_bound(points.begin(), points.end(), xMin, byX);
-    auto last = std::upper_bound(points.begin(), points.end(), xMax,
-                                 [](double x, const QPointF& p) { return x < p.x(); });
+    auto last =
+        std::upper_bound(points.begin(), points.end(), xMax, [](double x, const QPointF& p) { return x < p.x(); });
     if (first != points.begin())
         --first;
     if (last != points.end())

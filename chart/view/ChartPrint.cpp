@@ -22,7 +22,7 @@ QString PrinterName(const QPrinter& printer)
     return printer.outputFileName().isEmpty() ? printer.printerName() : printer.outputFileName();
 }
 
-} // namespace
+}  // namespace
 
 bool PrintChart(ChartView& view, QPrinter& printer, QString* error)
 {
@@ -32,16 +32,16 @@ bool PrintChart(ChartView& view, QPrinter& printer, QString* error)
 
     QPainter painter;
     if (!painter.begin(&printer)) {
-        SetError(error, QStringLiteral("Не удалось начать печать: \"%1\" недоступен для вывода")
-                            .arg(PrinterName(printer)));
+        SetError(error,
+                 QStringLiteral("Не удалось начать печать: \"%1\" недоступен для вывода").arg(PrinterName(printer)));
         return false;
     }
 
     // The painter's origin is the printable area's corner, not the paper's.
     const QRectF paper = printer.paperRect(QPrinter::DevicePixel);
     const QRectF printable = printer.pageRect(QPrinter::DevicePixel);
-    QRectF target(paper.width() * kPrintMargin, paper.height() * kPrintMargin,
-                  paper.width() * (1 - 2 * kPrintMargin), paper.height() * (1 - 2 * kPrintMargin));
+    QRectF target(paper.width() * kPrintMargin, paper.height() * kPrintMargin, paper.width() * (1 - 2 * kPrintMargin),
+                  paper.height() * (1 - 2 * kPrintMargin));
     target.translate(paper.topLeft() - printable.topLeft());
 
     // Points added since the last paint may still wait for their layout.

@@ -1,7 +1,6 @@
 #include "chart/view/ChartView.h"
 
 #include "chart/view/ChartDecimate.h"
-
 #include "chart/view/ZoomBand.h"
 
 #include <QCategoryAxis>
@@ -41,10 +40,9 @@ QRectF Lerp(const QRectF& a, const QRectF& b, double t)
                   QPointF(mix(a.right(), b.right()), mix(a.bottom(), b.bottom())));
 }
 
-} // namespace
+}  // namespace
 
-ChartView::ChartView(QWidget* parent)
-    : QChartView(parent)
+ChartView::ChartView(QWidget* parent) : QChartView(parent)
 {
     chart_ = new QChart;
     chart_->setTheme(QChart::ChartThemeLight);
@@ -225,15 +223,9 @@ void ChartView::SetSmoothed(bool on)
     SetRanges(shown);
 }
 
-QStringList ChartView::AxisLabels() const
-{
-    return shownLabels_;
-}
+QStringList ChartView::AxisLabels() const { return shownLabels_; }
 
-QList<double> ChartView::AxisLabelValues() const
-{
-    return shownValues_;
-}
+QList<double> ChartView::AxisLabelValues() const { return shownValues_; }
 
 QRectF ChartView::VisibleRange() const
 {
@@ -280,10 +272,7 @@ void ChartView::ZoomTo(const QRectF& range, bool animated)
     zoomTimeLine_->start();
 }
 
-void ChartView::StepZoom(int frame)
-{
-    SetRanges(Lerp(zoomFrom_, zoomTo_, double(frame) / kZoomSteps));
-}
+void ChartView::StepZoom(int frame) { SetRanges(Lerp(zoomFrom_, zoomTo_, double(frame) / kZoomSteps)); }
 
 void ChartView::ShowAll()
 {
@@ -327,8 +316,8 @@ int ChartView::LabelBudget() const
 void ChartView::UpdateAxisLabels()
 {
     labelBudget_ = LabelBudget();
-    const std::vector<int> picks = chartview::PickLabelPoints(
-        points_, sortedByX_, axisX_->min(), axisX_->max(), labelBudget_);
+    const std::vector<int> picks =
+        chartview::PickLabelPoints(points_, sortedByX_, axisX_->min(), axisX_->max(), labelBudget_);
 
     QStringList labels;
     QList<double> values;
@@ -343,8 +332,7 @@ void ChartView::UpdateAxisLabels()
         labels.append(labels_.at(index));
         values.append(points_.at(index).x());
     }
-    if (labels == shownLabels_ && values == shownValues_
-        && axisX_->startValue() == axisX_->min())
+    if (labels == shownLabels_ && values == shownValues_ && axisX_->startValue() == axisX_->min())
         return;
     shownLabels_ = labels;
     shownValues_ = values;
@@ -377,7 +365,7 @@ QPointF ChartView::ViewportToValue(const QPointF& pos) const
 void ChartView::mousePressEvent(QMouseEvent* event)
 {
     if (event->button() == Qt::RightButton) {
-        event->accept(); // the release shows all
+        event->accept();  // the release shows all
         return;
     }
     if (event->button() == Qt::LeftButton) {

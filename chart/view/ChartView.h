@@ -11,6 +11,7 @@
 #include <QList>
 #include <QPointF>
 #include <QStringList>
+
 #include <vector>
 
 class QCategoryAxis;

@@ -3,8 +3,7 @@
 #include <QPainter>
 #include <QPen>
 
-ZoomBand::ZoomBand(QWidget* parent)
-    : QWidget(parent)
+ZoomBand::ZoomBand(QWidget* parent) : QWidget(parent)
 {
     // The view under the band keeps receiving the drag.
     setAttribute(Qt::WA_TransparentForMouseEvents);

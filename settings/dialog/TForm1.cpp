@@ -69,11 +69,14 @@ std::optional<int> TForm1::ReadBaudRate(const QString& text)
 
 TForm1::TForm1(const QString& settingsPath, LogLine log, QWidget* parent)
     : TForm1(ProbeSystemPorts(settingsPath), settingsPath, std::move(log), parent)
-{
-}
+{}
 
 TForm1::TForm1(const PortListResult& probe, const QString& settingsPath, LogLine log, QWidget* parent)
-    : QDialog(parent), settingsPath_(settingsPath), log_(std::move(log)), ports_(probe.details), probeError_(probe.error)
+    : QDialog(parent),
+      settingsPath_(settingsPath),
+      log_(std::move(log)),
+      ports_(probe.details),
+      probeError_(probe.error)
 {
     BuildControls();
     FillPortList(probe.listed);
@@ -199,10 +202,7 @@ void TForm1::Button1Click()
     close();
 }
 
-void TForm1::Button2Click()
-{
-    close();
-}
+void TForm1::Button2Click() { close(); }
 
 void TForm1::ShowError(const QString& message)
 {

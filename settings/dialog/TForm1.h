@@ -36,13 +36,13 @@ public:
     // "9600.5", "0x2580", an empty box).
     static std::optional<int> ReadBaudRate(const QString& text);
 
-    QLabel* Label1;          // "Номер порта:"
-    QComboBox* ComboBox2;    // the port box: "COM" + n from COM-ports, or any typed name or path
-    QLabel* Label2;          // "Скорость:"
-    QComboBox* ComboBox1;    // the baud box
-    QPushButton* Button1;    // "OK": checks the baud rate, saves both texts, logs the port, closes
-    QPushButton* Button2;    // "Отмена": closes, saves nothing
-    QLabel* PortInfo;        // device, adapter and USB ids of the port box's text
+    QLabel* Label1;        // "Номер порта:"
+    QComboBox* ComboBox2;  // the port box: "COM" + n from COM-ports, or any typed name or path
+    QLabel* Label2;        // "Скорость:"
+    QComboBox* ComboBox1;  // the baud box
+    QPushButton* Button1;  // "OK": checks the baud rate, saves both texts, logs the port, closes
+    QPushButton* Button2;  // "Отмена": closes, saves nothing
+    QLabel* PortInfo;      // device, adapter and USB ids of the port box's text
 
 public Q_SLOTS:
     void Button1Click();

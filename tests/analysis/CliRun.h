@@ -15,7 +15,8 @@ struct CliResult {
     QString err;
 };
 
-inline CliResult RunCli(const QStringList& args, const QProcessEnvironment& env = QProcessEnvironment::systemEnvironment())
+inline CliResult RunCli(const QStringList& args,
+                        const QProcessEnvironment& env = QProcessEnvironment::systemEnvironment())
 {
     QProcess process;
     process.setProcessEnvironment(env);
@@ -56,7 +57,8 @@ inline bool WriteBytes(const QString& path, const QByteArray& bytes)
 
 // One 8-byte archive record: tenths of the concentration, flags (bit 0 threshold 1,
 // bit 1 threshold 2, bit 2 failure), the substance code and the date-time fields.
-inline QByteArray Record(int tenths, int flags, int code, int year, int month, int day, int hour, int minute, int second)
+inline QByteArray Record(int tenths, int flags, int code, int year, int month, int day, int hour, int minute,
+                         int second)
 {
     QByteArray r(8, '\0');
     r[0] = char(tenths & 0xFF);

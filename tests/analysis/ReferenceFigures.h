@@ -9,6 +9,7 @@
 #include <QMap>
 #include <QRegularExpression>
 #include <QTime>
+
 #include <algorithm>
 #include <cmath>
 #include <optional>

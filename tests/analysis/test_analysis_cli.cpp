@@ -17,8 +17,8 @@
 
 namespace {
 
-const QStringList kStatsKeys{"episodes", "failures", "first", "hours", "last", "max", "mean", "min", "name",
-                             "readings", "stel15_max", "threshold1", "threshold2", "twa8_max"};
+const QStringList kStatsKeys{"episodes", "failures", "first",    "hours",      "last",       "max",        "mean",
+                             "min",      "name",     "readings", "stel15_max", "threshold1", "threshold2", "twa8_max"};
 
 QString Iso(qint64 t)
 {
@@ -35,7 +35,10 @@ void CheckNumber(const QJsonValue& value, const std::optional<double>& expected,
     }
     QVERIFY2(value.isDouble(), key);
     QVERIFY2(Near(value.toDouble(), *expected),
-             qPrintable(QStringLiteral("%1: %2, expected %3").arg(QLatin1String(key)).arg(value.toDouble(), 0, 'g', 17).arg(*expected, 0, 'g', 17)));
+             qPrintable(QStringLiteral("%1: %2, expected %3")
+                            .arg(QLatin1String(key))
+                            .arg(value.toDouble(), 0, 'g', 17)
+                            .arg(*expected, 0, 'g', 17)));
 }
 
 // The JSON of `stats` against the reference figures of the same rows.
@@ -55,8 +58,11 @@ void CheckStats(const QByteArray& json, const reference::Result& ref)
         const reference::Figures& f = it.value();
         QCOMPARE(s.keys(), kStatsKeys);
         QCOMPARE(s.value("name").toString(), it.key());
-        for (const auto& [key, count] : {std::pair{"readings", f.readings}, {"failures", f.failures},
-                                         {"threshold1", f.t1}, {"threshold2", f.t2}, {"episodes", f.episodes}}) {
+        for (const auto& [key, count] : {std::pair{"readings", f.readings},
+                                         {"failures", f.failures},
+                                         {"threshold1", f.t1},
+                                         {"threshold2", f.t2},
+                                         {"episodes", f.episodes}}) {
             QVERIFY2(s.value(key).isDouble(), key);
             QCOMPARE(s.value(key).toInt(-1), count);
         }
@@ -66,7 +72,8 @@ void CheckStats(const QByteArray& json, const reference::Result& ref)
         CheckNumber(s.value("stel15_max"), f.stel, "stel15_max");
         CheckNumber(s.value("twa8_max"), f.twa, "twa8_max");
         CheckNumber(s.value("hours"), f.hours, "hours");
-        QCOMPARE(s.value("first").isNull() ? QString() : s.value("first").toString(), f.first ? Iso(*f.first) : QString());
+        QCOMPARE(s.value("first").isNull() ? QString() : s.value("first").toString(),
+                 f.first ? Iso(*f.first) : QString());
         QCOMPARE(s.value("last").isNull() ? QString() : s.value("last").toString(), f.last ? Iso(*f.last) : QString());
     }
 }
@@ -102,7 +109,8 @@ private Q_SLOTS:
     void initTestCase()
     {
         QVERIFY(dir_.isValid());
-        QVERIFY2(QFile::exists(qEnvironmentVariable("GA_BIN_DIR") + QStringLiteral("/gasarchive-cli")), "gasarchive-cli not built");
+        QVERIFY2(QFile::exists(qEnvironmentVariable("GA_BIN_DIR") + QStringLiteral("/gasarchive-cli")),
+                 "gasarchive-cli not built");
     }
 
     void statsOfEachInput_data()
@@ -130,10 +138,17 @@ private Q_SLOTS:
             ++slot;  // an empty slot after each
             lines.append(QString::fromLatin1(r.toHex().toUpper()));
             lines.append(QStringLiteral("FFFFFFFFFFFFFFFF"));
-            const QString value = flags & 4 ? QStringLiteral("Отказ")
-                                            : QString::number(tenths / 10) + (tenths % 10 ? QStringLiteral(",%1").arg(tenths % 10) : QString())
-                                                  + (flags & 2 ? QStringLiteral(" (Порог 2)") : flags & 1 ? QStringLiteral(" (Порог 1)") : QString());
-            expected.push_back({QStringLiteral("%1.03.2024 %2:%3:00").arg(day, 2, 10, QLatin1Char('0')).arg(hour, 2, 10, QLatin1Char('0')).arg(minute, 2, 10, QLatin1Char('0')), value, name});
+            const QString value = flags & 4
+                ? QStringLiteral("Отказ")
+                : QString::number(tenths / 10) + (tenths % 10 ? QStringLiteral(",%1").arg(tenths % 10) : QString())
+                    + (flags & 2       ? QStringLiteral(" (Порог 2)")
+                           : flags & 1 ? QStringLiteral(" (Порог 1)")
+                                       : QString());
+            expected.push_back({QStringLiteral("%1.03.2024 %2:%3:00")
+                                    .arg(day, 2, 10, QLatin1Char('0'))
+                                    .arg(hour, 2, 10, QLatin1Char('0'))
+                                    .arg(minute, 2, 10, QLatin1Char('0')),
+                                value, name});
         };
         put(125, 0, 12, 1, 10, 0, "толуол");
         put(255, 1, 12, 1, 10, 5, "толуол");
@@ -182,7 +197,8 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("names");
         QTest::addColumn<int>("readings");  // of all substances listed
         QTest::newRow("one substance, any case") << QStringList{"--substance", "ТОЛУОЛ"} << QStringList{"толуол"} << 4;
-        QTest::newRow("a date as --to is the whole day") << QStringList{"--to", "2024-03-01"} << QStringList{"ацетон", "толуол"} << 5;
+        QTest::newRow("a date as --to is the whole day")
+            << QStringList{"--to", "2024-03-01"} << QStringList{"ацетон", "толуол"} << 5;
         QTest::newRow("--from a date") << QStringList{"--from", "02.03.2024"} << QStringList{"ацетон", "фенол"} << 1;
         QTest::newRow("both ends included") << QStringList{"--from", "2024-03-01 10:05:00", "--to=2024-03-01T10:10:00"}
                                             << QStringList{"толуол", "ацетон"} << 3;
@@ -219,13 +235,21 @@ private Q_SLOTS:
         const CliResult r = RunCli({"stats", path});
         QCOMPARE(r.exitCode, 0);
         const QString text = QString::fromUtf8(r.out);
-        QVERIFY2(QRegularExpression(QStringLiteral("толуол\\s+4\\s+1\\s+10\\s+45\\s+23") + QRegularExpression::escape(point) + QStringLiteral("25\\s")).match(text).hasMatch(), qPrintable(text));
+        QVERIFY2(QRegularExpression(QStringLiteral("толуол\\s+4\\s+1\\s+10\\s+45\\s+23")
+                                    + QRegularExpression::escape(point) + QStringLiteral("25\\s"))
+                     .match(text)
+                     .hasMatch(),
+                 qPrintable(text));
         QVERIFY2(text.contains(QStringLiteral("фенол")), qPrintable(text));
         QVERIFY(text.contains(QStringLiteral("Skipped rows: 2")));
         const CliResult e = RunCli({"episodes", path});
         QCOMPARE(e.exitCode, 0);
-        QVERIFY2(QRegularExpression(QStringLiteral("толуол\\s+2\\s+01\\.03\\.2024 10:05:00\\s+01\\.03\\.2024 10:10:00\\s+5 мин\\s+45\\s+2\\n"))
-                     .match(QString::fromUtf8(e.out)).hasMatch(), e.out.constData());
+        QVERIFY2(QRegularExpression(
+                     QStringLiteral(
+                         "толуол\\s+2\\s+01\\.03\\.2024 10:05:00\\s+01\\.03\\.2024 10:10:00\\s+5 мин\\s+45\\s+2\\n"))
+                     .match(QString::fromUtf8(e.out))
+                     .hasMatch(),
+                 e.out.constData());
     }
 
     void errors_data()
@@ -238,9 +262,12 @@ private Q_SLOTS:
         QTest::newRow("unknown option") << QStringList{"episodes", "a.tx1", "--fast"} << 2 << "unknown option --fast";
         QTest::newRow("bad --from") << QStringList{"stats", "a.tx1", "--from", "31.02.2024"} << 2 << "--from";
         QTest::newRow("--to without value") << QStringList{"stats", "a.tx1", "--to"} << 2 << "--to needs a value";
-        QTest::newRow("--from after --to") << QStringList{"stats", "a.tx1", "--from", "2024-03-02", "--to", "2024-03-01"} << 2 << "is after";
-        QTest::newRow("--out is the report's") << QStringList{"stats", "a.tx1", "--out", "x.pdf"} << 2 << "unknown option --out";
-        QTest::newRow("missing file") << QStringList{"stats", "/nonexistent/table.tx1"} << 5 << "/nonexistent/table.tx1";
+        QTest::newRow("--from after --to")
+            << QStringList{"stats", "a.tx1", "--from", "2024-03-02", "--to", "2024-03-01"} << 2 << "is after";
+        QTest::newRow("--out is the report's")
+            << QStringList{"stats", "a.tx1", "--out", "x.pdf"} << 2 << "unknown option --out";
+        QTest::newRow("missing file") << QStringList{"stats", "/nonexistent/table.tx1"} << 5
+                                      << "/nonexistent/table.tx1";
         QTest::newRow("a folder") << QStringList{"episodes", "/tmp/"} << 5 << "folder";
     }
 
@@ -260,7 +287,7 @@ private Q_SLOTS:
     void brokenArchive()
     {
         const QByteArray lines = Record(125, 0, 12, 2024, 3, 1, 10, 0, 0).toHex().toUpper() + "\r\nnot a record\r\n"
-                                 + Record(130, 0, 12, 2024, 3, 1, 10, 5, 0).toHex().toUpper() + "\r\nSystem info\r\n";
+            + Record(130, 0, 12, 2024, 3, 1, 10, 5, 0).toHex().toUpper() + "\r\nSystem info\r\n";
         const CliResult r = RunCli({"stats", Write("broken.txt", lines), "--json"});
         QCOMPARE(r.exitCode, 5);
         QVERIFY2(r.err.contains(QStringLiteral("line 2")), qPrintable(r.err));

@@ -10,6 +10,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTest>
+
 #include <cmath>
 #include <random>
 
@@ -39,7 +40,11 @@ void CompareOptional(const std::optional<double>& actual, double expected, const
         return;
     }
     QVERIFY2(actual, what);
-    QVERIFY2(Near(*actual, expected), qPrintable(QStringLiteral("%1: %2, expected %3").arg(QLatin1String(what)).arg(*actual, 0, 'g', 17).arg(expected, 0, 'g', 17)));
+    QVERIFY2(Near(*actual, expected),
+             qPrintable(QStringLiteral("%1: %2, expected %3")
+                            .arg(QLatin1String(what))
+                            .arg(*actual, 0, 'g', 17)
+                            .arg(expected, 0, 'g', 17)));
 }
 
 // Every figure and episode of the program's analysis against the reference.
@@ -121,8 +126,8 @@ void TestAnalysisFigures::handMade_data()
         << "01.03.2024 10:00:00|10 (Порог 1)|толуол\n01.03.2024 10:05:00|20 (Порог 1)|толуол\n"
            "01.03.2024 10:10:00|Отказ|толуол\n01.03.2024 10:15:00|30 (Порог 2)|толуол\n"
            "01.03.2024 10:20:00|40 (Порог 2)|толуол"
-        << "толуол" << 4 << 1 << 25.0 << (30.0 * 300 + 40.0 * 600) / 900 << (10.0 * 300 + 20 * 300 + 30 * 300 + 40 * 600) / 28800
-        << (300.0 * 3 + 600) / 3600 << 0;
+        << "толуол" << 4 << 1 << 25.0 << (30.0 * 300 + 40.0 * 600) / 900
+        << (10.0 * 300 + 20 * 300 + 30 * 300 + 40 * 600) / 28800 << (300.0 * 3 + 600) / 3600 << 0;
     // The window reaches past the last reading: no data counts as 0, divided by 15 min.
     QTest::newRow("window past the last reading") << "01.03.2024 10:00:00|12|ацетон"
                                                   << "ацетон" << 1 << 0 << 12.0 << 8.0 << 0.25 << 600.0 / 3600 << 0;
@@ -136,7 +141,8 @@ void TestAnalysisFigures::handMade_data()
         << 900.0 / 3600 << 0;
     QTest::newRow("rows out of order")
         << "01.03.2024 10:05:00|10|фенол\n01.03.2024 10:00:00|5|фенол\n01.03.2024 10:00:00|50|фенол"
-        << "фенол" << 3 << 0 << 65.0 / 3 << (50.0 * 300 + 10 * 600) / 900 << (50.0 * 300 + 10 * 600) / 28800 << 900.0 / 3600 << 0;
+        << "фенол" << 3 << 0 << 65.0 / 3 << (50.0 * 300 + 10 * 600) / 900 << (50.0 * 300 + 10 * 600) / 28800
+        << 900.0 / 3600 << 0;
     // A day of 31.02, a time of 24:00, the decoder's "00.00.2013", text in the
     // concentration, a mark without its number, an empty date: six rows left out; a
     // wholly blank row is no row at all.
@@ -150,7 +156,9 @@ void TestAnalysisFigures::handMade_data()
     // Eight hours of 10 every five minutes, then 100 for five minutes.
     QString shift;
     for (int m = 0; m < 8 * 60; m += 5)
-        shift += QStringLiteral("02.03.2024 %1:%2:00|10|бензин\n").arg(6 + m / 60, 2, 10, QLatin1Char('0')).arg(m % 60, 2, 10, QLatin1Char('0'));
+        shift += QStringLiteral("02.03.2024 %1:%2:00|10|бензин\n")
+                     .arg(6 + m / 60, 2, 10, QLatin1Char('0'))
+                     .arg(m % 60, 2, 10, QLatin1Char('0'));
     shift += QStringLiteral("02.03.2024 14:00:00|100|бензин\n02.03.2024 14:05:00|Отказ|бензин");
     QTest::newRow("a shift") << shift << "бензин" << 97 << 1 << (96 * 10.0 + 100) / 97 << (100.0 * 300 + 10 * 600) / 900
                              << (10.0 * 28500 + 100 * 300) / 28800 << (96 * 300.0 + 300) / 3600 << 0;
@@ -189,11 +197,12 @@ void TestAnalysisFigures::episodes_data()
 
     QTest::newRow("run broken by a failure")
         << "01.03.2024 10:00:00|10 (Порог 1)|толуол\n01.03.2024 10:05:00|20 (Порог 1)|толуол\n"
-           "01.03.2024 10:10:00|Отказ|толуол\n01.03.2024 10:15:00|30 (Порог 2)|толуол\n01.03.2024 10:20:00|25 (Порог 1)|толуол"
+           "01.03.2024 10:10:00|Отказ|толуол\n01.03.2024 10:15:00|30 (Порог 2)|толуол\n01.03.2024 10:20:00|25 (Порог "
+           "1)|толуол"
         << QStringList{"1 10:00 10:05 20 2", "2 10:15 10:20 30 2"};
-    QTest::newRow("unmarked reading ends a run")
-        << "01.03.2024 10:00:00|30 (Порог 1)|толуол\n01.03.2024 10:01:00|5|толуол\n01.03.2024 10:02:00|31 (Порог 1)|толуол"
-        << QStringList{"1 10:00 10:00 30 1", "1 10:02 10:02 31 1"};
+    QTest::newRow("unmarked reading ends a run") << "01.03.2024 10:00:00|30 (Порог 1)|толуол\n01.03.2024 "
+                                                    "10:01:00|5|толуол\n01.03.2024 10:02:00|31 (Порог 1)|толуол"
+                                                 << QStringList{"1 10:00 10:00 30 1", "1 10:02 10:02 31 1"};
     QTest::newRow("ten minutes apart still one run")
         << "01.03.2024 10:00:00|30 (Порог 1)|толуол\n01.03.2024 10:10:00|45 (Порог 2)|толуол"
         << QStringList{"2 10:00 10:10 45 2"};
@@ -201,9 +210,9 @@ void TestAnalysisFigures::episodes_data()
         << "01.03.2024 10:00:00|30 (Порог 1)|толуол\n01.03.2024 10:10:01|45 (Порог 2)|толуол"
         << QStringList{"1 10:00 10:00 30 1", "2 10:10 10:10 45 1"};
     // Rows of another substance between them do not break a run.
-    QTest::newRow("other substance between")
-        << "01.03.2024 10:00:00|30 (Порог 1)|толуол\n01.03.2024 10:01:00|5|ацетон\n01.03.2024 10:02:00|32 (Порог 1)|толуол"
-        << QStringList{"1 10:00 10:02 32 2"};
+    QTest::newRow("other substance between") << "01.03.2024 10:00:00|30 (Порог 1)|толуол\n01.03.2024 "
+                                                "10:01:00|5|ацетон\n01.03.2024 10:02:00|32 (Порог 1)|толуол"
+                                             << QStringList{"1 10:00 10:02 32 2"};
     QTest::newRow("none") << "01.03.2024 10:00:00|3|толуол" << QStringList{};
 }
 
@@ -264,17 +273,28 @@ void TestAnalysisFigures::dateTimes_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("iso");  // empty: not a calendar date-time
-    QTest::newRow("plain") << "28.11.2014 09:30:05" << "2014-11-28T09:30:05";
-    QTest::newRow("blanks around") << "  09.03.2015 14:07:45 " << "2015-03-09T14:07:45";
-    QTest::newRow("leap day") << "29.02.2024 00:00:00" << "2024-02-29T00:00:00";
-    QTest::newRow("no leap day") << "29.02.2023 00:00:00" << "";
-    QTest::newRow("31 April") << "31.04.2024 10:00:00" << "";
-    QTest::newRow("month 13") << "01.13.2024 10:00:00" << "";
-    QTest::newRow("hour 24") << "01.01.2024 24:00:00" << "";
-    QTest::newRow("decoder's zero date") << "00.00.2013 00:00:00" << "";
-    QTest::newRow("decoder's day 200") << "200.15.2028 63:63:63" << "";
-    QTest::newRow("date alone") << "01.01.2024" << "";
-    QTest::newRow("end of a century") << "31.12.2099 23:59:59" << "2099-12-31T23:59:59";
+    QTest::newRow("plain") << "28.11.2014 09:30:05"
+                           << "2014-11-28T09:30:05";
+    QTest::newRow("blanks around") << "  09.03.2015 14:07:45 "
+                                   << "2015-03-09T14:07:45";
+    QTest::newRow("leap day") << "29.02.2024 00:00:00"
+                              << "2024-02-29T00:00:00";
+    QTest::newRow("no leap day") << "29.02.2023 00:00:00"
+                                 << "";
+    QTest::newRow("31 April") << "31.04.2024 10:00:00"
+                              << "";
+    QTest::newRow("month 13") << "01.13.2024 10:00:00"
+                              << "";
+    QTest::newRow("hour 24") << "01.01.2024 24:00:00"
+                             << "";
+    QTest::newRow("decoder's zero date") << "00.00.2013 00:00:00"
+                                         << "";
+    QTest::newRow("decoder's day 200") << "200.15.2028 63:63:63"
+                                       << "";
+    QTest::newRow("date alone") << "01.01.2024"
+                                << "";
+    QTest::newRow("end of a century") << "31.12.2099 23:59:59"
+                                      << "2099-12-31T23:59:59";
 }
 
 void TestAnalysisFigures::dateTimes()
@@ -315,9 +335,9 @@ void TestAnalysisFigures::boundTimes()
 
 void TestAnalysisFigures::filters()
 {
-    const TableRows rows = Table(
-        "01.03.2024 23:59:59|10|толуол\n02.03.2024 00:00:00|20|толуол\n02.03.2024 23:59:59|30|Толуол\n"
-        "03.03.2024 00:00:00|40|толуол\n02.03.2024 12:00:00|5|ацетон\nbad|1|толуол");
+    const TableRows rows =
+        Table("01.03.2024 23:59:59|10|толуол\n02.03.2024 00:00:00|20|толуол\n02.03.2024 23:59:59|30|Толуол\n"
+              "03.03.2024 00:00:00|40|толуол\n02.03.2024 12:00:00|5|ацетон\nbad|1|толуол");
     RowFilter day;
     day.from = ReadBoundTime(u"2024-03-02", false);
     day.to = ReadBoundTime(u"2024-03-02", true);
@@ -335,9 +355,9 @@ void TestAnalysisFigures::filters()
 
 void TestAnalysisFigures::json()
 {
-    const TableRows rows = Table(
-        "01.03.2024 10:00:00|10 (Порог 1)|толуол\n01.03.2024 10:05:00|\"20,5\" (Порог 2)|толуол\n"
-        "01.03.2024 10:00:00|Отказ|бен\"зол\\\nbad|x|y");
+    const TableRows rows =
+        Table("01.03.2024 10:00:00|10 (Порог 1)|толуол\n01.03.2024 10:05:00|\"20,5\" (Порог 2)|толуол\n"
+              "01.03.2024 10:00:00|Отказ|бен\"зол\\\nbad|x|y");
     const TableAnalysis result = AnalyseRows(rows, 1);
     QJsonParseError error;
     const QJsonDocument doc = QJsonDocument::fromJson(StatsJson(result), &error);
@@ -347,8 +367,8 @@ void TestAnalysisFigures::json()
     QCOMPARE(root.value("skipped_rows").toInt(), 2);  // the quoted number and the bad row
     const QJsonArray substances = root.value("substances").toArray();
     QCOMPARE(substances.size(), 2);
-    const QStringList keys{"episodes", "failures", "first", "hours", "last", "max", "mean", "min", "name",
-                           "readings", "stel15_max", "threshold1", "threshold2", "twa8_max"};
+    const QStringList keys{"episodes", "failures", "first",    "hours",      "last",       "max",        "mean",
+                           "min",      "name",     "readings", "stel15_max", "threshold1", "threshold2", "twa8_max"};
     const QJsonObject failuresOnly = substances.at(0).toObject();
     QCOMPARE(failuresOnly.keys(), keys);
     QCOMPARE(failuresOnly.value("name").toString(), QStringLiteral("бен\"зол\\"));

@@ -1,11 +1,10 @@
 // "Анализ" in the main window: the analysis window opens for the table on show, and
 // double-clicking an episode selects that episode's rows in Grid2, but only while
 // Grid2 still shows the rows that were analysed.
-#include "tests/app/TestWindow.h"
-
 #include "analysis/view/AnalysisChart.h"
 #include "analysis/view/AnalysisWindow.h"
 #include "app/ResultsModel.h"
+#include "tests/app/TestWindow.h"
 
 #include <QLabel>
 #include <QMenuBar>
@@ -18,14 +17,10 @@ namespace {
 TableRows Rows()
 {
     return {
-        {"Дата", "Концентрация", "Компонент"},
-        {"01.03.2024 10:00:00", "12,5", "толуол"},
-        {"01.03.2024 10:01:00", "3", "ацетон"},
-        {"01.03.2024 10:02:00", "25 (Порог 1)", "толуол"},
-        {"01.03.2024 10:03:00", "4", "ацетон"},
-        {"01.03.2024 10:04:00", "41 (Порог 2)", "толуол"},
-        {"01.03.2024 10:05:00", "11", "толуол"},
-        {"01.03.2024 10:06:00", "22 (Порог 1)", "ацетон"},
+        {"Дата", "Концентрация", "Компонент"},   {"01.03.2024 10:00:00", "12,5", "толуол"},
+        {"01.03.2024 10:01:00", "3", "ацетон"},  {"01.03.2024 10:02:00", "25 (Порог 1)", "толуол"},
+        {"01.03.2024 10:03:00", "4", "ацетон"},  {"01.03.2024 10:04:00", "41 (Порог 2)", "толуол"},
+        {"01.03.2024 10:05:00", "11", "толуол"}, {"01.03.2024 10:06:00", "22 (Порог 1)", "ацетон"},
     };
 }
 
@@ -38,10 +33,7 @@ QList<int> SelectedTableRows(QTableView* grid)
     return rows;
 }
 
-analysis::AnalysisWindow* AnalysisWindowOf(TMainForm& form)
-{
-    return form.findChild<analysis::AnalysisWindow*>();
-}
+analysis::AnalysisWindow* AnalysisWindowOf(TMainForm& form) { return form.findChild<analysis::AnalysisWindow*>(); }
 
 }  // namespace
 
@@ -50,10 +42,7 @@ class TestAnalysisMainForm : public QObject {
     QTemporaryDir dir_;
 
 private Q_SLOTS:
-    void initTestCase()
-    {
-        qputenv("GASARCHIVE_SETTINGS", dir_.filePath(QStringLiteral("settings.ini")).toLocal8Bit());
-    }
+    void initTestCase() { qputenv("GASARCHIVE_SETTINGS", dir_.filePath(QStringLiteral("settings.ini")).toLocal8Bit()); }
 
     void menuOpensTheWindow()
     {

@@ -23,7 +23,10 @@ QString Tool(const QString& program, const QStringList& args)
     return QString::fromUtf8(p.readAllStandardOutput());
 }
 
-QString PdfText(const QString& path) { return Tool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")}); }
+QString PdfText(const QString& path)
+{
+    return Tool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
+}
 
 // The fill and stroke colours the page streams set, as "r g b" texts.
 QStringList PdfColours(const QString& path)
@@ -44,7 +47,10 @@ QStringList PdfColours(const QString& path)
         .split(u'\n', Qt::SkipEmptyParts);
 }
 
-QString Ddmmyyyy(qint64 t) { return QDateTime::fromSecsSinceEpoch(t, Qt::UTC).toString(QStringLiteral("dd.MM.yyyy HH:mm:ss")); }
+QString Ddmmyyyy(qint64 t)
+{
+    return QDateTime::fromSecsSinceEpoch(t, Qt::UTC).toString(QStringLiteral("dd.MM.yyyy HH:mm:ss"));
+}
 
 const QString kOverLimit = QStringLiteral("0.80 0.00 0.00");
 
@@ -85,11 +91,15 @@ private Q_SLOTS:
         QVERIFY(r.out.isEmpty());
 
         const QString info = Tool(QStringLiteral("pdfinfo"), {pdf});
-        QVERIFY2(QRegularExpression(QStringLiteral("Page size:\\s+59[56](\\.\\d+)? x 84[12](\\.\\d+)? pts \\(A4\\)")).match(info).hasMatch(), qPrintable(info));
+        QVERIFY2(QRegularExpression(QStringLiteral("Page size:\\s+59[56](\\.\\d+)? x 84[12](\\.\\d+)? pts \\(A4\\)"))
+                     .match(info)
+                     .hasMatch(),
+                 qPrintable(info));
         const int pages = QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(info).captured(1).toInt();
         QVERIFY2(pages >= 2, qPrintable(info));
         // Vector only: no picture in any page.
-        const QStringList images = Tool(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf}).split(u'\n', Qt::SkipEmptyParts);
+        const QStringList images =
+            Tool(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf}).split(u'\n', Qt::SkipEmptyParts);
         QCOMPARE(images.size(), 2);  // the column captions and the rule under them
 
         const QString text = PdfText(pdf);
@@ -100,7 +110,8 @@ private Q_SLOTS:
                 first = std::min(first, *f.first), last = std::max(last, *f.last);
         }
         for (const QString& expected :
-             {QStringLiteral("Отчёт об измерениях"), QStringLiteral("Прибор: ФГ-1"), QStringLiteral("Источник: week.tx1"),
+             {QStringLiteral("Отчёт об измерениях"), QStringLiteral("Прибор: ФГ-1"),
+              QStringLiteral("Источник: week.tx1"),
               QStringLiteral("Период: %1 — %2").arg(Ddmmyyyy(first), Ddmmyyyy(last)),
               QStringLiteral("Отчёт составлен: ") + QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy")),
               QStringLiteral("Показатели"), QStringLiteral("Эпизоды превышения порогов"), QStringLiteral("Порог 2"),
@@ -110,7 +121,12 @@ private Q_SLOTS:
         for (auto it = ref.figures.cbegin(); it != ref.figures.cend(); ++it) {
             const reference::Figures& f = it.value();
             const QRegularExpression line(QStringLiteral("%1\\s+%2\\s+%3\\s+%4\\s+%5\\s+%6\\s+%7")
-                                              .arg(it.key()).arg(f.readings).arg(f.failures).arg(f.t1).arg(f.t2).arg(f.episodes)
+                                              .arg(it.key())
+                                              .arg(f.readings)
+                                              .arg(f.failures)
+                                              .arg(f.t1)
+                                              .arg(f.t2)
+                                              .arg(f.episodes)
                                               .arg(QRegularExpression::escape(Ddmmyyyy(*f.first))));
             QVERIFY2(line.match(text).hasMatch(), qPrintable(it.key()));
         }
@@ -118,14 +134,22 @@ private Q_SLOTS:
         QVERIFY(!ref.episodes.empty());
         const reference::Episode& e = ref.episodes.front();
         QVERIFY2(QRegularExpression(QStringLiteral("1\\s+%1\\s+Порог %2\\s+%3\\s+%4")
-                                        .arg(e.substance).arg(e.level)
-                                        .arg(QRegularExpression::escape(Ddmmyyyy(e.start)), QRegularExpression::escape(Ddmmyyyy(e.end))))
-                     .match(text).hasMatch(), "first episode");
+                                        .arg(e.substance)
+                                        .arg(e.level)
+                                        .arg(QRegularExpression::escape(Ddmmyyyy(e.start)),
+                                             QRegularExpression::escape(Ddmmyyyy(e.end))))
+                     .match(text)
+                     .hasMatch(),
+                 "first episode");
         const reference::Episode& z = ref.episodes.back();
         QVERIFY2(QRegularExpression(QStringLiteral("\\b%1\\s+%2\\s+Порог %3\\s+%4")
-                                        .arg(ref.episodes.size()).arg(z.substance).arg(z.level)
+                                        .arg(ref.episodes.size())
+                                        .arg(z.substance)
+                                        .arg(z.level)
                                         .arg(QRegularExpression::escape(Ddmmyyyy(z.start))))
-                     .match(text).hasMatch(), "last episode");
+                     .match(text)
+                     .hasMatch(),
+                 "last episode");
         QVERIFY(!PdfColours(pdf).contains(kOverLimit));  // no limits, nothing red
     }
 
@@ -153,11 +177,14 @@ private Q_SLOTS:
     void filtersAndEmptyTables()
     {
         UseSettings(QString());
-        const TableRows rows{HeaderRow(),
-                             {"01.03.2024 10:00:00", "12,5", "толуол"},
-                             {"02.03.2024 10:06:00", "4", "ацетон"}};
+        const TableRows rows{
+            HeaderRow(), {"01.03.2024 10:00:00", "12,5", "толуол"}, {"02.03.2024 10:06:00", "4", "ацетон"}};
         QVERIFY(WriteBytes(Path("two.tx1"), Tx1Bytes(rows)));
-        QCOMPARE(RunCli({"report", Path("two.tx1"), "--out", Path("one.pdf"), "--substance", "толуол", "--to", "2024-03-01"}, env_).exitCode, 0);
+        QCOMPARE(
+            RunCli({"report", Path("two.tx1"), "--out", Path("one.pdf"), "--substance", "толуол", "--to", "2024-03-01"},
+                   env_)
+                .exitCode,
+            0);
         const QString one = PdfText(Path("one.pdf"));
         QVERIFY(one.contains(QStringLiteral("Отбор строк: вещество «толуол», по 01.03.2024 23:59:59")));
         QVERIFY(!one.contains(QStringLiteral("ацетон")));

@@ -6,20 +6,19 @@
 #include "analysis/view/AnalysisWindow.h"
 #include "analysis/view/FiguresTable.h"
 #include "common/ArchiveFacts.h"
-#include "tests/support/MeasurementTable.h"
-
 #include "common/DecimalNumber.h"
 #include "settings/SettingsStore.h"
+#include "tests/support/MeasurementTable.h"
 
 #include <QDateTimeAxis>
-#include <QLabel>
-#include <QPushButton>
 #include <QFile>
 #include <QImage>
+#include <QLabel>
 #include <QLegend>
 #include <QLegendMarker>
 #include <QLineSeries>
 #include <QProcess>
+#include <QPushButton>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
@@ -30,8 +29,8 @@ namespace {
 
 class TestAnalysisWindowUnderTest : public AnalysisWindow {
 public:
-    QString reportFile;   // what the save dialog "chooses"
-    QStringList errors;   // what the error box would have shown
+    QString reportFile;  // what the save dialog "chooses"
+    QStringList errors;  // what the error box would have shown
 
 protected:
     QString AskReportFile() override { return reportFile; }
@@ -256,7 +255,8 @@ void TestAnalysisWindow::readout()
     AnalysisChart* chart = window.Chart();
     const QString text = chart->ReadoutAt(ViewportPoint(chart, double(At("10:12:30")), 20));
     QVERIFY2(text.startsWith(QStringLiteral("01.03.2024 10:12:")), qPrintable(text));
-    QVERIFY2(text.contains(QStringLiteral("толуол: 45") + SystemDecimalPoint() + QStringLiteral("5")), qPrintable(text));
+    QVERIFY2(text.contains(QStringLiteral("толуол: 45") + SystemDecimalPoint() + QStringLiteral("5")),
+             qPrintable(text));
     QVERIFY2(text.contains(QStringLiteral("ацетон: 3")), qPrintable(text));
     QVERIFY2(text.contains(QStringLiteral("фенол: нет данных")), qPrintable(text));
     QVERIFY(chart->ReadoutAt(QPointF(1, 1)).isEmpty());  // outside the plot
@@ -306,10 +306,12 @@ void TestAnalysisWindow::limits()
     // Typed into the table as the operator would: with the comma.
     figures->item(1, FiguresTable::LimitColumn)->setText(QStringLiteral("40,5"));
     QVERIFY(window.errors.isEmpty());
-    QCOMPARE(SettingsStore(settings_).ReadString(QStringLiteral("Limits"), QStringLiteral("толуол"), {}), QStringLiteral("40.5"));
-    QCOMPARE(max->foreground().color(), OverLimitColor());      // 45.5 is above
-    QVERIFY(mean->foreground().color() != OverLimitColor());    // 19.57… is not
-    QCOMPARE(figures->item(1, FiguresTable::LimitColumn)->text(), QStringLiteral("40") + SystemDecimalPoint() + QStringLiteral("5"));
+    QCOMPARE(SettingsStore(settings_).ReadString(QStringLiteral("Limits"), QStringLiteral("толуол"), {}),
+             QStringLiteral("40.5"));
+    QCOMPARE(max->foreground().color(), OverLimitColor());    // 45.5 is above
+    QVERIFY(mean->foreground().color() != OverLimitColor());  // 19.57… is not
+    QCOMPARE(figures->item(1, FiguresTable::LimitColumn)->text(),
+             QStringLiteral("40") + SystemDecimalPoint() + QStringLiteral("5"));
 
     // A new window reads it back.
     TestAnalysisWindowUnderTest again;
@@ -320,7 +322,8 @@ void TestAnalysisWindow::limits()
     // Not a number: refused, nothing written.
     QVERIFY(!window.EnterLimit(1, QStringLiteral("сорок")));
     QCOMPARE(window.errors.size(), 1);
-    QCOMPARE(SettingsStore(settings_).ReadString(QStringLiteral("Limits"), QStringLiteral("толуол"), {}), QStringLiteral("40.5"));
+    QCOMPARE(SettingsStore(settings_).ReadString(QStringLiteral("Limits"), QStringLiteral("толуол"), {}),
+             QStringLiteral("40.5"));
     // Emptied: no limit any more.
     QVERIFY(window.EnterLimit(1, QString()));
     QCOMPARE(max->foreground().color(), QBrush().color());
@@ -386,7 +389,8 @@ void TestAnalysisWindow::screenshot()
     window.EnterLimit(1, QStringLiteral("35"));
     window.Chart()->ZoomToTime(*ReadBoundTime(u"2024-03-04 08:00", false), *ReadBoundTime(u"2024-03-05 08:00", false));
     window.Episodes()->selectRow(2);
-    QTest::mouseMove(window.Chart()->viewport(), ViewportPoint(window.Chart(), double(*ReadBoundTime(u"2024-03-04 12:30", false)), 20));
+    QTest::mouseMove(window.Chart()->viewport(),
+                     ViewportPoint(window.Chart(), double(*ReadBoundTime(u"2024-03-04 12:30", false)), 20));
     QTest::qWait(200);
     QVERIFY(window.grab().save(QString::fromLocal8Bit(qgetenv("GA_SCREENSHOT"))));
 }

@@ -8,14 +8,15 @@
 #include <QSignalSpy>
 #include <QStringList>
 #include <QTest>
+
 #include <functional>
 
 class TestWindow : public TMainForm {
 public:
-    QString nextFileName;                  // what the next file dialog "chooses" (empty: cancel)
-    QString pdfOutput;                     // what the print dialog "chooses" (empty: cancel)
-    QStringList errors;                    // messages that would have shown in the error box
-    std::function<void(QDialog&)> modal;   // what happens while a dialog would be modal
+    QString nextFileName;                 // what the next file dialog "chooses" (empty: cancel)
+    QString pdfOutput;                    // what the print dialog "chooses" (empty: cancel)
+    QStringList errors;                   // messages that would have shown in the error box
+    std::function<void(QDialog&)> modal;  // what happens while a dialog would be modal
 
 protected:
     QString RunFileDialog(QFileDialog&) override { return nextFileName; }

@@ -2,7 +2,6 @@
 // download into the table and the chart, a wrong-length reply, Stop then Read at once,
 // and closing the window in the middle of a download.
 #include "TestWindow.h"
-
 #include "app/HistoryMenu.h"
 #include "app/ResultsModel.h"
 #include "chart/view/ChartView.h"
@@ -14,7 +13,6 @@
 #include "tests/support/SimProcess.h"
 
 #include <QComboBox>
-
 #include <QFile>
 #include <QLabel>
 #include <QLocale>
@@ -110,18 +108,21 @@ private Q_SLOTS:
 
     void wrongLengthReply()
     {
-        SimProcess sim({QStringLiteral("--archive"), archivePath_, QStringLiteral("--fault"), QStringLiteral("short@5")});
+        SimProcess sim(
+            {QStringLiteral("--archive"), archivePath_, QStringLiteral("--fault"), QStringLiteral("short@5")});
         PointSettingsAt(sim.Path());
         TestWindow form;
         form.Button1->click();
         QVERIFY(WaitForWorkers(form));
         QCoreApplication::processEvents();
-        QCOMPARE(ConsoleLines(form).mid(4, 2), QStringList({QStringLiteral("Прочитано неверное количество байт!"),
-                                                            QStringLiteral("Проверьте порт!")}));
+        QCOMPARE(
+            ConsoleLines(form).mid(4, 2),
+            QStringList({QStringLiteral("Прочитано неверное количество байт!"), QStringLiteral("Проверьте порт!")}));
         // Beside them, where and why: the port, its rate, the block and the cause.
-        QCOMPARE(ConsoleLines(form).value(6), QStringLiteral("Порт %1, 115200 бод, блок 5 (адрес 0x0280): "
-                                                             "ответ короче 133 байт (пришло 132).")
-                                                  .arg(sim.Path()));
+        QCOMPARE(ConsoleLines(form).value(6),
+                 QStringLiteral("Порт %1, 115200 бод, блок 5 (адрес 0x0280): "
+                                "ответ короче 133 байт (пришло 132).")
+                     .arg(sim.Path()));
         QCOMPARE(form.Button1->text(), QStringLiteral("Чтение"));
         // Requests 0-4 are blocks (0,0) to (2,0): five blocks of 16 lines.
         QCOMPARE(form.Memo1, ExpectedLines().mid(0, 5 * 16));
@@ -200,7 +201,8 @@ private Q_SLOTS:
     // window's log names the block.
     void retriesFromSettings()
     {
-        SimProcess sim({QStringLiteral("--archive"), archivePath_, QStringLiteral("--fault"), QStringLiteral("long@7")});
+        SimProcess sim(
+            {QStringLiteral("--archive"), archivePath_, QStringLiteral("--fault"), QStringLiteral("long@7")});
         PointSettingsAt(sim.Path());
         {
             QFile file(QString::fromLocal8Bit(qgetenv("GASARCHIVE_SETTINGS")));
@@ -216,8 +218,9 @@ private Q_SLOTS:
         QCOMPARE(form.Memo1, ExpectedLines());
         const QStringList lines = ConsoleLines(form).mid(4);
         QCOMPARE(lines.size(), 3);
-        QCOMPARE(lines.first(), QStringLiteral("Блок 7 (адрес 0x0380): ответ длиннее 133 байт (пришло 134). "
-                                               "Повторный запрос 1 из 2."));
+        QCOMPARE(lines.first(),
+                 QStringLiteral("Блок 7 (адрес 0x0380): ответ длиннее 133 байт (пришло 134). "
+                                "Повторный запрос 1 из 2."));
         QVERIFY(lines[1].startsWith(QStringLiteral("Записей: %1,").arg(ExpectedRows().size())));
         QVERIFY(lines[2].startsWith(QStringLiteral("В историю прибора «Неизвестно» добавлено новых записей: ")));
     }
@@ -229,7 +232,8 @@ private Q_SLOTS:
         PointSettingsAt(QStringLiteral("COM250"), 9600);
         const QString settingsPath = QString::fromLocal8Bit(qgetenv("GASARCHIVE_SETTINGS"));
         TestWindow form;
-        TForm1 dialog(PortListResult{}, settingsPath, [&](const QString& line) { form.Log(line); }, &form);
+        TForm1 dialog(
+            PortListResult{}, settingsPath, [&](const QString& line) { form.Log(line); }, &form);
         dialog.ComboBox2->setEditText(sim.Path());
         dialog.ComboBox1->setEditText(QStringLiteral("57600"));
         dialog.Button1->click();
@@ -257,13 +261,13 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(form.ProgressBar1->value() >= 1, 30000);
         form.Button3->click();  // Sort
         form.nextFileName = small;
-        form.N6->trigger();     // Open
+        form.N6->trigger();                         // Open
         QTRY_COMPARE(form.Chart->PointCount(), 1);  // Open's chart pass has run to its end
         QTest::qWait(200);
         QCOMPARE(form.Button1->text(), QStringLiteral("Стоп"));
         const int progress = form.ProgressBar1->value();
         QTRY_VERIFY_WITH_TIMEOUT(form.ProgressBar1->value() > progress, 30000);  // still downloading
-        form.Button1->click();  // Stop
+        form.Button1->click();                                                   // Stop
         QVERIFY(WaitForWorkers(form));
         QCOMPARE(form.Button1->text(), QStringLiteral("Чтение"));
     }

@@ -3,7 +3,6 @@
 // opens into the table and the chart; a history that cannot be written (a file that is
 // no database, a server that went away) costs one log line and nothing of the download.
 #include "TestWindow.h"
-
 #include "app/HistoryDialog.h"
 #include "app/HistoryMenu.h"
 #include "app/ResultsModel.h"
@@ -109,8 +108,9 @@ private Q_SLOTS:
         UseSettings(first.Path(), "Database=" + QFile::encodeName(db) + "\r\nInstrument=\xd6\xe5\xf5 1\r\n");
         TestWindow form;
         Download(form);
-        QCOMPARE(HistoryLines(form),
-                 QStringList({QStringLiteral("В историю прибора «Цех 1» добавлено новых записей: 8191, уже известных: 0")}));
+        QCOMPARE(
+            HistoryLines(form),
+            QStringList({QStringLiteral("В историю прибора «Цех 1» добавлено новых записей: 8191, уже известных: 0")}));
         QCOMPARE(Read(db, QStringLiteral("SELECT source FROM additions")),
                  QStringLiteral("порт %1, 115200 бод").arg(first.Path()));
 
@@ -128,7 +128,8 @@ private Q_SLOTS:
         QCoreApplication::processEvents();
         const QStringList lines = HistoryLines(form);
         QCOMPARE(lines.size(), 2);
-        QVERIFY2(lines[1].startsWith(QStringLiteral("В историю прибора «Цех 1» добавлено новых записей: ")), qPrintable(lines[1]));
+        QVERIFY2(lines[1].startsWith(QStringLiteral("В историю прибора «Цех 1» добавлено новых записей: ")),
+                 qPrintable(lines[1]));
         QCOMPARE(Read(db, QStringLiteral("SELECT count(*) FROM records")), QStringLiteral("12191"));
         QCOMPARE(Read(db, QStringLiteral("SELECT sum(new_count), sum(known_count) FROM additions")),
                  QStringLiteral("12191|12382"));
@@ -265,8 +266,9 @@ private Q_SLOTS:
         form.History()->DownloadComplete(LinesOfImage(RingImage(9000)));
         QTRY_VERIFY_WITH_TIMEOUT(!form.History()->Busy(), 30000);
         QCoreApplication::processEvents();
-        QCOMPARE(HistoryLines(form),
-                 QStringList({QStringLiteral("В историю прибора «T» добавлено новых записей: 8191, уже известных: 0")}));
+        QCOMPARE(
+            HistoryLines(form),
+            QStringList({QStringLiteral("В историю прибора «T» добавлено новых записей: 8191, уже известных: 0")}));
         QString count;
         QVERIFY(server.Psql(QStringLiteral("team"), QStringLiteral("SELECT count(*) FROM records"), &count));
         QCOMPARE(count, QStringLiteral("8191"));
@@ -275,8 +277,9 @@ private Q_SLOTS:
         Download(form);
         const QStringList lines = HistoryLines(form);
         QCOMPARE(lines.size(), 2);
-        QVERIFY2(lines[1].startsWith(QStringLiteral("История не записана: история postgresql://gasarchive:***@127.0.0.1:")),
-                 qPrintable(lines[1]));
+        QVERIFY2(
+            lines[1].startsWith(QStringLiteral("История не записана: история postgresql://gasarchive:***@127.0.0.1:")),
+            qPrintable(lines[1]));
         QVERIFY(!ConsoleLines(form).join(QLatin1Char('\n')).contains(QStringLiteral("s3cr")));
         QCOMPARE(form.Label1->text(), QStringLiteral("Выполнено!"));
         QCOMPARE(int(form.Table()->Rows().size()), kRingSlots + 1);

@@ -1,7 +1,6 @@
 // The main window without an instrument: start-up, Read and Stop, the About dialog,
 // colours, search, sort, save and open, printing, and a screenshot of the design.
 #include "TestWindow.h"
-
 #include "app/ResultsModel.h"
 #include "app/SearchFooter.h"
 #include "app/TForm2.h"
@@ -13,13 +12,13 @@
 #include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QStringEncoder>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
-#include <QRegularExpression>
 
 namespace {
 const QString kStartLine = QStringLiteral("Считывание началось");
@@ -47,9 +46,9 @@ private Q_SLOTS:
     {
         UseSettings(QByteArray());
         TestWindow form;
-        QCOMPARE(ConsoleLines(form), QStringList({QStringLiteral("Программа загружена..."),
-                                                  QStringLiteral("Выбран порт COM1"),
-                                                  QStringLiteral("Скорость 9600")}));
+        QCOMPARE(ConsoleLines(form),
+                 QStringList({QStringLiteral("Программа загружена..."), QStringLiteral("Выбран порт COM1"),
+                              QStringLiteral("Скорость 9600")}));
         QCOMPARE(form.windowTitle(), QStringLiteral("Сервисное ПО Неизвестно"));
         QCOMPARE(form.Button1->text(), QStringLiteral("Чтение"));
         QVERIFY(!form.Running);
@@ -65,9 +64,9 @@ private Q_SLOTS:
         QStringEncoder to1251("windows-1251");
         UseSettings(to1251(QStringLiteral("[PORT]\r\naddr=COM5\r\nBaudRate=abc\r\n[type]\r\nulo = ФГ-1 \r\n")));
         TestWindow form;
-        QCOMPARE(ConsoleLines(form), QStringList({QStringLiteral("Программа загружена..."),
-                                                  QStringLiteral("Выбран порт COM5"),
-                                                  QStringLiteral("Скорость abc")}));
+        QCOMPARE(ConsoleLines(form),
+                 QStringList({QStringLiteral("Программа загружена..."), QStringLiteral("Выбран порт COM5"),
+                              QStringLiteral("Скорость abc")}));
         QCOMPARE(form.windowTitle(), QStringLiteral("Сервисное ПО ФГ-1"));
     }
 
@@ -102,9 +101,10 @@ private Q_SLOTS:
         form.Button1->click();
         QVERIFY(WaitForWorkers(form));
         // The fixed line, then where and why.
-        QTRY_COMPARE(ConsoleLines(form).mid(4), (QStringList{
-                         QStringLiteral("Порт закрыт. Не удалось инициировать опрос концентрации."),
-                         QStringLiteral("Порт /nonexistent/tty, 9600 бод: устройство не найдено (адаптер отключён?).")}));
+        QTRY_COMPARE(ConsoleLines(form).mid(4),
+                     (QStringList{QStringLiteral("Порт закрыт. Не удалось инициировать опрос концентрации."),
+                                  QStringLiteral(
+                                      "Порт /nonexistent/tty, 9600 бод: устройство не найдено (адаптер отключён?).")}));
         QCOMPARE(form.Button1->text(), QStringLiteral("Стоп"));
         QCOMPARE(form.ProgressBar1->value(), 0);
         QVERIFY(form.Memo1.isEmpty());
@@ -240,7 +240,8 @@ private Q_SLOTS:
         form.nextFileName = dir_.filePath(QStringLiteral("missing.tx1"));
         form.N6->trigger();
         QCOMPARE(form.errors.size(), 1);
-        QVERIFY2(form.errors.first().startsWith(QStringLiteral("Cannot open file \"")), qPrintable(form.errors.first()));
+        QVERIFY2(form.errors.first().startsWith(QStringLiteral("Cannot open file \"")),
+                 qPrintable(form.errors.first()));
         QCOMPARE(form.Table()->Rows(), SampleRows());
         QCOMPARE(ConsoleLines(form), before);
     }
@@ -257,7 +258,8 @@ private Q_SLOTS:
         const QStringList before = ConsoleLines(form);
         form.N2->trigger();
         QCOMPARE(form.errors.size(), 1);
-        QVERIFY2(form.errors.first().startsWith(QStringLiteral("Cannot create file \"")), qPrintable(form.errors.first()));
+        QVERIFY2(form.errors.first().startsWith(QStringLiteral("Cannot create file \"")),
+                 qPrintable(form.errors.first()));
         QCOMPARE(ConsoleLines(form), before);
     }
 
@@ -305,7 +307,8 @@ private Q_SLOTS:
         info.start(QStringLiteral("pdfinfo"), {form.pdfOutput});
         QVERIFY(info.waitForFinished(30000));
         const QString out = QString::fromUtf8(info.readAllStandardOutput());
-        const QRegularExpressionMatch size = QRegularExpression(QStringLiteral("Page size:\\s+([\\d.]+) x ([\\d.]+)")).match(out);
+        const QRegularExpressionMatch size =
+            QRegularExpression(QStringLiteral("Page size:\\s+([\\d.]+) x ([\\d.]+)")).match(out);
         QVERIFY2(size.hasMatch(), qPrintable(out));
         QVERIFY(size.captured(1).toDouble() > size.captured(2).toDouble());
     }

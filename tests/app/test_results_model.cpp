@@ -49,24 +49,14 @@ private Q_SLOTS:
         model.SetRows(start);
         const std::shared_ptr<const TableRows> shared = model.Share();
         switch (change) {
-        case 0:
-            model.PutRows(Rows(100, 10));
-            break;
-        case 1:
-            model.SetCell(1, 3, QStringLiteral("changed"));
-            break;
-        case 2:
-            model.SetRowCount(2);
-            break;
-        case 3:
-            model.SetRowCount(80);
-            break;
+        case 0: model.PutRows(Rows(100, 10)); break;
+        case 1: model.SetCell(1, 3, QStringLiteral("changed")); break;
+        case 2: model.SetRowCount(2); break;
+        case 3: model.SetRowCount(80); break;
         case 4:
             model.SortDataRows([](TableRows::iterator first, TableRows::iterator last) { std::reverse(first, last); });
             break;
-        case 5:
-            model.SetRows(Rows(7, 3));
-            break;
+        case 5: model.SetRows(Rows(7, 3)); break;
         }
         // What the pass holds is the table as it was; the table itself has changed.
         QCOMPARE(*shared, start);
@@ -84,8 +74,8 @@ private Q_SLOTS:
         // A decoding pass: the first record fills the blank row, then batch after batch.
         model.PutRows(Rows(1, 256));
         QCOMPARE(model.RowCount(), 257);
-        QCOMPARE(changed.size(), 1);                // the blank row, overwritten
-        QCOMPARE(model.rowCount(), 256);            // the first batch shows at once
+        QCOMPARE(changed.size(), 1);      // the blank row, overwritten
+        QCOMPARE(model.rowCount(), 256);  // the first batch shows at once
         for (int batch = 1; batch < 32; ++batch)
             model.PutRows(Rows(1 + 256 * batch, 256));
         // The table has every row at once; the grid catches up within one tick.

@@ -1,7 +1,6 @@
 // The window's file commands at their limits: Open of a file whose table would not fit
 // in memory, and Export under a name without an extension.
 #include "TestWindow.h"
-
 #include "app/ResultsModel.h"
 #include "chart/view/ChartView.h"
 #include "settings/SettingsStore.h"
@@ -76,13 +75,14 @@ private Q_SLOTS:
 
         // Read by a spreadsheet reader: the marked cells in the grid's colours.
         QProcess python;
-        python.start(QStringLiteral("/usr/bin/python3"),
-                     {QStringLiteral("-c"),
-                      QStringLiteral("import openpyxl, sys\n"
-                                     "ws = openpyxl.load_workbook(sys.argv[1]).worksheets[0]\n"
-                                     "print(ws['B2'].fill.fgColor.rgb, ws['B3'].fill.fgColor.rgb, ws['B4'].fill.fill_type,"
-                                     " ws['A2'].data_type, ws['B4'].data_type, ws.column_dimensions['A'].width >= 20)\n"),
-                      written});
+        python.start(
+            QStringLiteral("/usr/bin/python3"),
+            {QStringLiteral("-c"),
+             QStringLiteral("import openpyxl, sys\n"
+                            "ws = openpyxl.load_workbook(sys.argv[1]).worksheets[0]\n"
+                            "print(ws['B2'].fill.fgColor.rgb, ws['B3'].fill.fgColor.rgb, ws['B4'].fill.fill_type,"
+                            " ws['A2'].data_type, ws['B4'].data_type, ws.column_dimensions['A'].width >= 20)\n"),
+             written});
         QVERIFY(python.waitForFinished(30000));
         QVERIFY2(python.exitCode() == 0, python.readAllStandardError().constData());
         QCOMPARE(QString::fromUtf8(python.readAllStandardOutput()).trimmed(),

@@ -2,7 +2,6 @@
 // resizes, an empty file, the keyboard, copying cells, the search footer's signs, the
 // smallest window, Qt's dialogs in Russian, and a command that fails with an exception.
 #include "TestWindow.h"
-
 #include "app/GuardedApplication.h"
 #include "app/ResultsModel.h"
 #include "app/SearchFooter.h"
@@ -21,8 +20,9 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QTemporaryDir>
-#include <QToolButton>
 #include <QTest>
+#include <QToolButton>
+
 #include <new>
 
 namespace {
@@ -91,8 +91,9 @@ private Q_SLOTS:
         form.N2->trigger();
         QFile saved(form.nextFileName + QStringLiteral(".tx1"));
         QVERIFY(saved.open(QIODevice::ReadOnly));
-        QCOMPARE(saved.readLine(), QByteArray("\xC4\xE0\xF2\xE0,\xCA\xEE\xED\xF6\xE5\xED\xF2\xF0\xE0\xF6\xE8\xFF,"
-                                              "\xCA\xEE\xEC\xEF\xEE\xED\xE5\xED\xF2\r\n"));
+        QCOMPARE(saved.readLine(),
+                 QByteArray("\xC4\xE0\xF2\xE0,\xCA\xEE\xED\xF6\xE5\xED\xF2\xF0\xE0\xF6\xE8\xFF,"
+                            "\xCA\xEE\xEC\xEF\xEE\xED\xE5\xED\xF2\r\n"));
         QVERIFY(WaitForWorkers(form));
     }
 
@@ -143,8 +144,7 @@ private Q_SLOTS:
         selection->select(QItemSelection(model->index(2, 1), model->index(3, 2)), QItemSelectionModel::Select);
         form.Grid2->setFocus();
         QTest::keyClick(form.Grid2, Qt::Key_C, Qt::ControlModifier);
-        QCOMPARE(QGuiApplication::clipboard()->text(),
-                 QStringLiteral("Отказ\tпары ДТ\n1\t\"ацетон\tс табуляцией\"\n"));
+        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("Отказ\tпары ДТ\n1\t\"ацетон\tс табуляцией\"\n"));
     }
 
     // A search that finds nothing says so; closing the footer or replacing the table

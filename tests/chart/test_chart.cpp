@@ -5,6 +5,7 @@
 #include <QEventLoop>
 #include <QTest>
 #include <QTimer>
+
 #include <functional>
 
 namespace {
@@ -157,11 +158,12 @@ private Q_SLOTS:
         Pass<> copied;
         Pass<SharingChartViewer> shared;
         shared.viewer.table = std::make_shared<TableRows>();
-        shared.viewer.table->push_back({QStringLiteral("Дата"), QStringLiteral("Концентрация"), QStringLiteral("Компонент")});
+        shared.viewer.table->push_back(
+            {QStringLiteral("Дата"), QStringLiteral("Концентрация"), QStringLiteral("Компонент")});
         const int n = int(chart::kPointsPerCall) * 2 + 10;
         for (int i = 0; i < n; ++i) {
             const QString c = i % 7 == 3 ? QStringLiteral("Отказ")
-                            : i % 5 == 1 ? Number(i % 1000 + 0.5) + QStringLiteral(" (Порог 2)")
+                : i % 5 == 1             ? Number(i % 1000 + 0.5) + QStringLiteral(" (Порог 2)")
                                          : Number(i % 1000);
             copied.viewer.rows.push_back({QString::number(i), c});
             shared.viewer.table->push_back({QString::number(i), c, QStringLiteral("ацетон")});
@@ -196,7 +198,8 @@ private Q_SLOTS:
         // The viewer goes away right after the call (a close inside a call would let the
         // pass go on while the call still runs).
         auto closeAfterThisCall = [&] {
-            QMetaObject::invokeMethod(&pass.context, [&] { pass.sync->Close(); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                &pass.context, [&] { pass.sync->Close(); }, Qt::QueuedConnection);
         };
         if (duringTakeRows)
             pass.viewer.onTakeRows = closeAfterThisCall;

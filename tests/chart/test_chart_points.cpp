@@ -17,22 +17,30 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("expected");  // "x:y"
         QTest::addColumn<bool>("reachedEnd");
 
-        QTest::newRow("k records, last included") << QStringList{"1", "2,5", "6553,5"} << QStringList{"1:1", "2:2.5", "3:6553.5"} << true;
+        QTest::newRow("k records, last included")
+            << QStringList{"1", "2,5", "6553,5"} << QStringList{"1:1", "2:2.5", "3:6553.5"} << true;
         QTest::newRow("marks cut off") << QStringList{"123,4 (Порог 2)", "12,3 (Порог 1)", "6553,5"}
                                        << QStringList{"1:123.4", "2:12.3", "3:6553.5"} << true;
-        QTest::newRow("marks with a point") << QStringList{"123.4 (Порог 2)", "12.3 (Порог 1)"} << QStringList{"1:123.4", "2:12.3"} << true;
-        QTest::newRow("failure leaves a gap") << QStringList{"1", "Отказ", "3", "Отказ"} << QStringList{"1:1", "3:3"} << true;
-        QTest::newRow("failure with a mark leaves a gap") << QStringList{"Отказ (Порог 1)", "2"} << QStringList{"2:2"} << true;
+        QTest::newRow("marks with a point")
+            << QStringList{"123.4 (Порог 2)", "12.3 (Порог 1)"} << QStringList{"1:123.4", "2:12.3"} << true;
+        QTest::newRow("failure leaves a gap")
+            << QStringList{"1", "Отказ", "3", "Отказ"} << QStringList{"1:1", "3:3"} << true;
+        QTest::newRow("failure with a mark leaves a gap")
+            << QStringList{"Отказ (Порог 1)", "2"} << QStringList{"2:2"} << true;
         QTest::newRow("blank table") << QStringList{""} << QStringList{} << true;
         QTest::newRow("no rows") << QStringList{} << QStringList{} << true;
         QTest::newRow("blank row among records") << QStringList{"1", "", "3"} << QStringList{"1:1", "3:3"} << true;
         QTest::newRow("non-number ends the pass") << QStringList{"1", "abc", "3"} << QStringList{"1:1"} << false;
-        QTest::newRow("a point among commas") << QStringList{"5", "12.5", "3"} << QStringList{"1:5", "2:12.5", "3:3"} << true;
+        QTest::newRow("a point among commas")
+            << QStringList{"5", "12.5", "3"} << QStringList{"1:5", "2:12.5", "3:3"} << true;
         QTest::newRow("a comma with a mark") << QStringList{"12,5 (Порог 1)"} << QStringList{"1:12.5"} << true;
-        QTest::newRow("both separators in one table") << QStringList{"1,5", "2.5"} << QStringList{"1:1.5", "2:2.5"} << true;
+        QTest::newRow("both separators in one table")
+            << QStringList{"1,5", "2.5"} << QStringList{"1:1.5", "2:2.5"} << true;
         QTest::newRow("a point and a comma in one number") << QStringList{"1.234,5"} << QStringList{} << false;
-        QTest::newRow("both marks, threshold 2 first") << QStringList{"12,5 (Порог 2) (Порог 1)"} << QStringList{"1:12.5"} << true;
-        QTest::newRow("both marks, threshold 1 first") << QStringList{"12,5 (Порог 1) (Порог 2)"} << QStringList{"1:12.5"} << true;
+        QTest::newRow("both marks, threshold 2 first")
+            << QStringList{"12,5 (Порог 2) (Порог 1)"} << QStringList{"1:12.5"} << true;
+        QTest::newRow("both marks, threshold 1 first")
+            << QStringList{"12,5 (Порог 1) (Порог 2)"} << QStringList{"1:12.5"} << true;
         QTest::newRow("mark without parenthesis") << QStringList{"7", "12,5 Порог 1"} << QStringList{"1:7"} << false;
         QTest::newRow("threshold 2 without parenthesis") << QStringList{"12,5 Порог 2"} << QStringList{} << false;
         QTest::newRow("mark alone") << QStringList{"(Порог 1)"} << QStringList{} << false;

@@ -16,7 +16,7 @@ QList<QPointF> Ramp(int n, double x0 = 1)
     return points;
 }
 
-} // namespace
+}  // namespace
 
 class TestChartAxisMath : public QObject {
     Q_OBJECT
@@ -24,22 +24,18 @@ private Q_SLOTS:
     void fullRange_data()
     {
         QTest::addColumn<QList<QPointF>>("points");
-        QTest::addColumn<QRectF>("expected"); // left, top = min Y, right, bottom = max Y
+        QTest::addColumn<QRectF>("expected");  // left, top = min Y, right, bottom = max Y
 
         QTest::newRow("empty") << QList<QPointF>{} << QRectF(0, 0, 1, 1);
-        QTest::newRow("one point") << QList<QPointF>{{5, 10}}
-                                   << QRectF(QPointF(4.5, 0), QPointF(5.5, 10.5));
-        QTest::newRow("zero only") << QList<QPointF>{{1, 0}, {2, 0}}
-                                   << QRectF(QPointF(0.5, 0), QPointF(2.5, 1));
+        QTest::newRow("one point") << QList<QPointF>{{5, 10}} << QRectF(QPointF(4.5, 0), QPointF(5.5, 10.5));
+        QTest::newRow("zero only") << QList<QPointF>{{1, 0}, {2, 0}} << QRectF(QPointF(0.5, 0), QPointF(2.5, 1));
         QTest::newRow("typical") << QList<QPointF>{{1, 12.5}, {2, 100}, {3, 6553.5}}
                                  << QRectF(QPointF(0.5, 0), QPointF(3.5, 6553.5 * 1.05));
-        QTest::newRow("negative") << QList<QPointF>{{1, -10}, {2, 10}}
-                                  << QRectF(QPointF(0.5, -10), QPointF(2.5, 11));
+        QTest::newRow("negative") << QList<QPointF>{{1, -10}, {2, 10}} << QRectF(QPointF(0.5, -10), QPointF(2.5, 11));
         QTest::newRow("unsorted x") << QList<QPointF>{{9, 1}, {3, 2}, {5, 3}}
                                     << QRectF(QPointF(2.5, 0), QPointF(9.5, 3.15));
         QTest::newRow("non-finite ignored")
-            << QList<QPointF>{{1, 2}, {2, qInf()}, {qQNaN(), 5}, {3, 4}}
-            << QRectF(QPointF(0.5, 0), QPointF(3.5, 4.2));
+            << QList<QPointF>{{1, 2}, {2, qInf()}, {qQNaN(), 5}, {3, 4}} << QRectF(QPointF(0.5, 0), QPointF(3.5, 4.2));
         QTest::newRow("largest double") << QList<QPointF>{{1, 0}, {2, 1.79e308}}
                                         << QRectF(QPointF(0.5, 0), QPointF(2.5, 1.79e308));
     }
@@ -67,27 +63,20 @@ private Q_SLOTS:
         QTest::newRow("8191 rows, each label mid-share")
             << Ramp(8191) << true << 0.5 << 8191.5 << 10
             << QList<int>{409, 1228, 2047, 2866, 3685, 4505, 5324, 6143, 6962, 7781};
-        QTest::newRow("as many points as labels") << Ramp(10) << true << 0.0 << 20.0 << 10
-                                                  << QList<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9};
-        QTest::newRow("fewer points than labels")
-            << Ramp(3) << true << 0.0 << 10.0 << 10 << QList<int>{0, 1, 2};
-        QTest::newRow("zoomed sub-range") << Ramp(100) << true << 10.2 << 20.0 << 3
-                                          << QList<int>{11, 15, 18};
-        QTest::newRow("range between points") << Ramp(10) << true << 3.2 << 3.8 << 10
-                                               << QList<int>{};
+        QTest::newRow("as many points as labels")
+            << Ramp(10) << true << 0.0 << 20.0 << 10 << QList<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9};
+        QTest::newRow("fewer points than labels") << Ramp(3) << true << 0.0 << 10.0 << 10 << QList<int>{0, 1, 2};
+        QTest::newRow("zoomed sub-range") << Ramp(100) << true << 10.2 << 20.0 << 3 << QList<int>{11, 15, 18};
+        QTest::newRow("range between points") << Ramp(10) << true << 3.2 << 3.8 << 10 << QList<int>{};
         QTest::newRow("one label") << Ramp(50) << true << 0.0 << 100.0 << 1 << QList<int>{25};
-        QTest::newRow("no labels wanted") << Ramp(50) << true << 0.0 << 100.0 << 0
-                                          << QList<int>{};
+        QTest::newRow("no labels wanted") << Ramp(50) << true << 0.0 << 100.0 << 0 << QList<int>{};
         QTest::newRow("empty") << QList<QPointF>{} << true << 0.0 << 1.0 << 10 << QList<int>{};
         QTest::newRow("unsorted: left to right")
-            << QList<QPointF>{{5, 0}, {1, 0}, {3, 0}, {9, 0}} << false << 0.0 << 10.0 << 10
-            << QList<int>{1, 2, 0, 3};
+            << QList<QPointF>{{5, 0}, {1, 0}, {3, 0}, {9, 0}} << false << 0.0 << 10.0 << 10 << QList<int>{1, 2, 0, 3};
         QTest::newRow("unsorted: repeated X once")
-            << QList<QPointF>{{2, 0}, {1, 0}, {2, 1}, {3, 0}} << false << 0.0 << 10.0 << 10
-            << QList<int>{1, 0, 3};
+            << QList<QPointF>{{2, 0}, {1, 0}, {2, 1}, {3, 0}} << false << 0.0 << 10.0 << 10 << QList<int>{1, 0, 3};
         QTest::newRow("sorted: repeated X once")
-            << QList<QPointF>{{1, 0}, {1, 1}, {1, 2}, {4, 0}} << true << 0.0 << 10.0 << 10
-            << QList<int>{0, 3};
+            << QList<QPointF>{{1, 0}, {1, 1}, {1, 2}, {4, 0}} << true << 0.0 << 10.0 << 10 << QList<int>{0, 3};
     }
     void pickLabelPoints()
     {
@@ -148,11 +137,16 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("label");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("date-time") << "01.02.2024 12:30:00" << "01.02.2024<br>12:30:00";
-        QTest::newRow("markup escaped") << "<b>x</b> & y" << "&lt;b&gt;x&lt;/b&gt;<br>&amp; y";
-        QTest::newRow("no blank") << "abc" << "abc";
-        QTest::newRow("leading blank kept") << " abc" << " abc";
-        QTest::newRow("empty") << "" << "";
+        QTest::newRow("date-time") << "01.02.2024 12:30:00"
+                                   << "01.02.2024<br>12:30:00";
+        QTest::newRow("markup escaped") << "<b>x</b> & y"
+                                        << "&lt;b&gt;x&lt;/b&gt;<br>&amp; y";
+        QTest::newRow("no blank") << "abc"
+                                  << "abc";
+        QTest::newRow("leading blank kept") << " abc"
+                                            << " abc";
+        QTest::newRow("empty") << ""
+                               << "";
     }
     void axisLabelHtml()
     {

@@ -4,6 +4,7 @@
 
 #include <QRandomGenerator>
 #include <QTest>
+
 #include <algorithm>
 
 using chartview::DecimateForDrawing;
@@ -44,7 +45,8 @@ private Q_SLOTS:
         QTest::newRow("a million, one pixel wide") << 1000000 << 0.5 << 1000000.5 << 1;
         QTest::newRow("zoomed into the middle") << 1000000 << 400000.0 << 500000.0 << 1000;
         QTest::newRow("a full archive") << 8191 << 0.5 << 8191.5 << 600;
-        QTest::newRow("just above four a column") << kPointsPerColumn * 300 + 10 << 0.0 << double(kPointsPerColumn * 300 + 11) << 300;
+        QTest::newRow("just above four a column")
+            << kPointsPerColumn * 300 + 10 << 0.0 << double(kPointsPerColumn * 300 + 11) << 300;
     }
     void reduction()
     {
@@ -55,7 +57,8 @@ private Q_SLOTS:
         const QList<QPointF> points = RandomSeries(count, 7);
         const QList<QPointF> drawn = DecimateForDrawing(points, xMin, xMax, columns);
         QVERIFY(drawn.size() <= 4 * columns + 2);
-        QVERIFY(std::is_sorted(drawn.begin(), drawn.end(), [](const QPointF& a, const QPointF& b) { return a.x() < b.x(); }));
+        QVERIFY(std::is_sorted(drawn.begin(), drawn.end(),
+                               [](const QPointF& a, const QPointF& b) { return a.x() < b.x(); }));
         // Every drawn point is a real one.
         for (const QPointF& p : drawn)
             QCOMPARE(points.at(int(p.x()) - 1), p);
@@ -64,8 +67,11 @@ private Q_SLOTS:
         const auto begin = points.begin() + (first - 1), end = points.begin() + last;
         QCOMPARE(drawn.first(), *begin);
         QCOMPARE(drawn.last(), *(end - 1));
-        const auto [low, high] = std::minmax_element(begin, end, [](const QPointF& a, const QPointF& b) { return a.y() < b.y(); });
-        const auto hasY = [&](double y) { return std::any_of(drawn.begin(), drawn.end(), [y](const QPointF& p) { return p.y() == y; }); };
+        const auto [low, high] =
+            std::minmax_element(begin, end, [](const QPointF& a, const QPointF& b) { return a.y() < b.y(); });
+        const auto hasY = [&](double y) {
+            return std::any_of(drawn.begin(), drawn.end(), [y](const QPointF& p) { return p.y() == y; });
+        };
         QVERIFY(hasY(low->y()));
         QVERIFY(hasY(high->y()));
     }

@@ -27,12 +27,12 @@ void Fill(ChartView& view)
 {
     std::vector<ChartPoint> points;
     for (int r = 1; r <= 500; ++r)
-        points.push_back({double(r), double(r % 50), QStringLiteral("05.03.2024 10:%1:00")
-                                                      .arg(r % 60, 2, 10, QLatin1Char('0'))});
+        points.push_back(
+            {double(r), double(r % 50), QStringLiteral("05.03.2024 10:%1:00").arg(r % 60, 2, 10, QLatin1Char('0'))});
     view.AddPoints(points);
 }
 
-} // namespace
+}  // namespace
 
 class TestChartPrint : public QObject {
     Q_OBJECT
@@ -77,23 +77,22 @@ private Q_SLOTS:
         QCOMPARE(printer.pageLayout().orientation(), former);
 
         const QString info = Run(QStringLiteral("pdfinfo"), {pdf});
-        const auto size = QRegularExpression(QStringLiteral("Page size:\\s+([\\d.]+) x ([\\d.]+)"))
-                              .match(info);
+        const auto size = QRegularExpression(QStringLiteral("Page size:\\s+([\\d.]+) x ([\\d.]+)")).match(info);
         QVERIFY2(size.hasMatch(), qPrintable(info));
         QVERIFY(size.captured(1).toDouble() > size.captured(2).toDouble());
         QVERIFY(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+1\\n"))));
 
         // Vectors and text, not a picture of the screen.
         const QString images = Run(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf});
-        QCOMPARE(images.count(QLatin1Char('\n')), 2); // the header lines only
+        QCOMPARE(images.count(QLatin1Char('\n')), 2);  // the header lines only
         const QString text = Run(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
         QVERIFY2(text.contains(QStringLiteral("05.03.2024")), qPrintable(text));
 
         // The chart fills the page up to 5 % of its width and height, stretched.
         const QString base = dir.filePath(QStringLiteral("page"));
-        Run(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("40"),
-                                         QStringLiteral("-png"), QStringLiteral("-singlefile"),
-                                         pdf, base});
+        Run(QStringLiteral("pdftoppm"),
+            {QStringLiteral("-r"), QStringLiteral("40"), QStringLiteral("-png"), QStringLiteral("-singlefile"), pdf,
+             base});
         const QImage page(base + QStringLiteral(".png"));
         QVERIFY(!page.isNull());
         QRect blue;
@@ -106,11 +105,14 @@ private Q_SLOTS:
         const double w = page.width();
         const double h = page.height();
         QVERIFY2(qAbs(blue.left() / w - 0.05) < 0.01 && qAbs((blue.right() + 1) / w - 0.95) < 0.01
-                     && qAbs(blue.top() / h - 0.05) < 0.01
-                     && qAbs((blue.bottom() + 1) / h - 0.95) < 0.01,
+                     && qAbs(blue.top() / h - 0.05) < 0.01 && qAbs((blue.bottom() + 1) / h - 0.95) < 0.01,
                  qPrintable(QStringLiteral("chart at %1,%2 %3x%4 on %5x%6")
-                                .arg(blue.x()).arg(blue.y()).arg(blue.width())
-                                .arg(blue.height()).arg(w).arg(h)));
+                                .arg(blue.x())
+                                .arg(blue.y())
+                                .arg(blue.width())
+                                .arg(blue.height())
+                                .arg(w)
+                                .arg(h)));
     }
 
     void failureReportedAndOrientationRestored()

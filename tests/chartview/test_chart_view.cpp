@@ -49,7 +49,7 @@ void CheckLabelsAtPoints(const ChartView& view)
     }
 }
 
-} // namespace
+}  // namespace
 
 class TestChartView : public QObject {
     Q_OBJECT
@@ -66,7 +66,7 @@ private Q_SLOTS:
         QVERIFY(!series->pointLabelsVisible());
         QVERIFY(!view.chart()->legend()->isVisible());
         QCOMPARE(view.TitleText(), QStringLiteral("График"));
-        QVERIFY(view.chart()->title().isEmpty()); // kept, not drawn
+        QVERIFY(view.chart()->title().isEmpty());  // kept, not drawn
         QCOMPARE(view.chart()->backgroundBrush().color(), QColor(Qt::white));
         QCOMPARE(view.frameShape(), QFrame::Box);
         QVERIFY(view.renderHints().testFlag(QPainter::Antialiasing));
@@ -174,8 +174,8 @@ private Q_SLOTS:
         if (throughQt) {
             // The middle tenth of the plot area, in the chart's own coordinates.
             const QRectF plot = view.chart()->plotArea();
-            view.chart()->zoomIn(QRectF(plot.left() + plot.width() * 0.45, plot.top(),
-                                        plot.width() * 0.1, plot.height()));
+            view.chart()->zoomIn(
+                QRectF(plot.left() + plot.width() * 0.45, plot.top(), plot.width() * 0.1, plot.height()));
         } else {
             view.ZoomTo(QRectF(QPointF(4000, 0), QPointF(4800, 100)), false);
         }
@@ -199,8 +199,7 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowExposed(&view));
         view.AddPoints(Rows(1, 1000));
         const QRectF full = view.VisibleRange();
-        const QRect plot = view.mapFromScene(view.chart()->mapRectToScene(view.chart()->plotArea()))
-                               .boundingRect();
+        const QRect plot = view.mapFromScene(view.chart()->mapRectToScene(view.chart()->plotArea())).boundingRect();
         const QPoint from = plot.topLeft() + QPoint(plot.width() / 4, 10);
         const QPoint to = plot.topLeft() + QPoint(plot.width() / 2, plot.height() - 10);
 
@@ -266,8 +265,7 @@ private Q_SLOTS:
     {
         ChartView view;
         // An instrument clock set back gives repeated texts; a table file may hold markup.
-        view.AddPoints({{1, 1, "01.01.2024 00:00:00"}, {2, 2, "01.01.2024 00:00:00"},
-                        {3, 3, "<b>&x"}, {4, 4, ""}});
+        view.AddPoints({{1, 1, "01.01.2024 00:00:00"}, {2, 2, "01.01.2024 00:00:00"}, {3, 3, "<b>&x"}, {4, 4, ""}});
         CheckLabelsAtPoints(view);
         QCOMPARE(view.AxisLabels(), (QStringList{"01.01.2024 00:00:00", "<b>&x"}));
     }

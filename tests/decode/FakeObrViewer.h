@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 #include <QThread>
+
 #include <functional>
 
 class FakeObrViewer : public ObrViewer {

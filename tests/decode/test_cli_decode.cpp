@@ -131,7 +131,8 @@ private Q_SLOTS:
     void initTestCase()
     {
         QVERIFY(dir_.isValid());
-        QVERIFY2(QFile::exists(qEnvironmentVariable("GA_BIN_DIR") + QStringLiteral("/gasarchive-cli")), "gasarchive-cli not built");
+        QVERIFY2(QFile::exists(qEnvironmentVariable("GA_BIN_DIR") + QStringLiteral("/gasarchive-cli")),
+                 "gasarchive-cli not built");
     }
 
     void image()
@@ -150,8 +151,9 @@ private Q_SLOTS:
         bool wellFormed = false;
         const TableRows rows = ReadTx1(result.out, &wellFormed);
         QVERIFY(wellFormed);
-        QCOMPARE(rows, TableOf({QStringLiteral("D204451E491C1B03"), QStringLiteral("7B002DC70E092301"),
-                                QStringLiteral("0A00000000000000"), QStringLiteral("FFFF000000000004")}));
+        QCOMPARE(rows,
+                 TableOf({QStringLiteral("D204451E491C1B03"), QStringLiteral("7B002DC70E092301"),
+                          QStringLiteral("0A00000000000000"), QStringLiteral("FFFF000000000004")}));
         QCOMPARE(rows[1][1], QStringLiteral("123,4 (Порог 2)").replace(u',', SystemDecimalPoint()));
     }
 
@@ -201,7 +203,8 @@ private Q_SLOTS:
         QTest::addColumn<int>("records");
         QTest::newRow("no closing line") << QByteArray("D204451E491C1B03\n7B002DC70E092301\n") << 2;
         QTest::newRow("no closing line, no final line end") << QByteArray("D204451E491C1B03\r\n7B002DC70E092301") << 2;
-        QTest::newRow("blank lines after the last record") << QByteArray("D204451E491C1B03\n7B002DC70E092301\n\n \n") << 2;
+        QTest::newRow("blank lines after the last record")
+            << QByteArray("D204451E491C1B03\n7B002DC70E092301\n\n \n") << 2;
         QTest::newRow("blank lines after the closing line") << QByteArray("D204451E491C1B03\nSystem info\n\n") << 1;
         QTest::newRow("a single record") << QByteArray("7B002DC70E092301") << 1;
     }
@@ -216,7 +219,8 @@ private Q_SLOTS:
         bool wellFormed = false;
         const TableRows rows = ReadTx1(result.out, &wellFormed);
         QVERIFY(wellFormed);
-        QStringList lines = QString::fromLatin1(text).split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
+        QStringList lines =
+            QString::fromLatin1(text).split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
         lines.removeAll(QStringLiteral("System"));
         lines.removeAll(QStringLiteral("info"));
         QCOMPARE(int(rows.size()) - 1, records);
@@ -277,12 +281,14 @@ private Q_SLOTS:
         const QString out = dir_.filePath(QStringLiteral("wb.xlsx"));
         QCOMPARE(RunCli({path, QStringLiteral("--out"), out}).exitCode, 0);
         QProcess reader;
-        reader.start(python, {QStringLiteral("-c"),
-                              QStringLiteral("import sys, openpyxl\n"
-                                             "ws = openpyxl.load_workbook(sys.argv[1]).worksheets[0]\n"
-                                             "for row in ws.iter_rows(values_only=True):\n"
-                                             "    sys.stdout.buffer.write(('|'.join('' if v is None else str(v) for v in row) + '\\n').encode('utf-8'))\n"),
-                              out});
+        reader.start(python,
+                     {QStringLiteral("-c"),
+                      QStringLiteral("import sys, openpyxl\n"
+                                     "ws = openpyxl.load_workbook(sys.argv[1]).worksheets[0]\n"
+                                     "for row in ws.iter_rows(values_only=True):\n"
+                                     "    sys.stdout.buffer.write(('|'.join('' if v is None else str(v) for v in row) "
+                                     "+ '\\n').encode('utf-8'))\n"),
+                      out});
         QVERIFY(reader.waitForFinished(60000));
         QCOMPARE(reader.exitCode(), 0);
         const QStringList got = QString::fromUtf8(reader.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
@@ -317,7 +323,8 @@ private Q_SLOTS:
     {
         const QString path = dir_.filePath(QStringLiteral("ok.txt"));
         QVERIFY(WriteFile(path, "D204451E491C1B03\nSystem info\n"));
-        const Result result = RunCli({path, QStringLiteral("--out"), dir_.filePath(QStringLiteral("no/such/folder/t.tx1"))});
+        const Result result =
+            RunCli({path, QStringLiteral("--out"), dir_.filePath(QStringLiteral("no/such/folder/t.tx1"))});
         QCOMPARE(result.exitCode, 5);
         QVERIFY(!result.err.trimmed().isEmpty());
     }

@@ -1,7 +1,6 @@
 // The decoding thread against a fake viewer on the main thread: rows, progress, the
 // ending (done and chart, stop, a line that is not a record, the viewer gone).
 #include "FakeObrViewer.h"
-
 #include "common/SyncChannel.h"
 #include "decode/ArchiveRecord.h"
 #include "decode/LineDecoder.h"
@@ -10,6 +9,7 @@
 #include <QEventLoop>
 #include <QTest>
 #include <QTimer>
+
 #include <atomic>
 
 namespace {
@@ -85,7 +85,8 @@ private Q_SLOTS:
         QTest::newRow("closing line not a record is not examined")
             << QStringList{QStringLiteral("D204451E491C1B03"), QStringLiteral("garbage")} << 1 << 1;
         QTest::newRow("markers between records")
-            << QStringList{empty, QStringLiteral("D204451E491C1B03"), empty, QStringLiteral("7B002DC70E092301"), empty, info}
+            << QStringList{empty, QStringLiteral("D204451E491C1B03"), empty, QStringLiteral("7B002DC70E092301"), empty,
+                           info}
             << 2 << 5;
     }
     void completes()
@@ -111,7 +112,8 @@ private Q_SLOTS:
         QVERIFY(pass.Run());
         QCOMPARE(pass.viewer.rows.size(), std::size_t(1));
         const QString concentration = QStringLiteral("123,4 (Порог 2)").replace(u',', SystemDecimalPoint());
-        QCOMPARE(pass.viewer.rows[0], (TableRow{QStringLiteral("28.11.2014 09:30:05"), concentration, QStringLiteral("этанол")}));
+        QCOMPARE(pass.viewer.rows[0],
+                 (TableRow{QStringLiteral("28.11.2014 09:30:05"), concentration, QStringLiteral("этанол")}));
     }
 
     void fullDownloadInOrderAndGrouped()
@@ -128,7 +130,8 @@ private Q_SLOTS:
         QCOMPARE(pass.viewer.doneCount, 1);
         QCOMPARE(pass.viewer.chartCount, 1);
         // Grouped hand-over: far fewer calls than rows.
-        QVERIFY2(pass.viewer.putCalls <= 8191 / obr::kBatchLines + 2, qPrintable(QString::number(pass.viewer.putCalls)));
+        QVERIFY2(pass.viewer.putCalls <= 8191 / obr::kBatchLines + 2,
+                 qPrintable(QString::number(pass.viewer.putCalls)));
     }
 
     void notRecordEndsQuietly_data()
@@ -220,7 +223,8 @@ private Q_SLOTS:
         // The viewer goes away right after the call (a close inside a call would let the
         // pass go on while the call still runs).
         pass.viewer.onPutRows = [&](int) {
-            QMetaObject::invokeMethod(&pass.context, [&] { pass.sync->Close(); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                &pass.context, [&] { pass.sync->Close(); }, Qt::QueuedConnection);
         };
         QVERIFY(pass.Run());
         QCOMPARE(pass.viewer.putCalls, 1);

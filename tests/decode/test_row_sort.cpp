@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <QRandomGenerator>
 #include <QTest>
+
 #include <algorithm>
 
 namespace {
@@ -159,10 +160,12 @@ private Q_SLOTS:
         TableRows rows;
         const QStringList names{"ацетон", "бензин", "толуол", "этанол"};
         for (int i = 0; i < 5000; ++i) {
-            const QDateTime t = QDateTime(QDate(2014, 1, 1), QTime(0, 0)).addSecs(random.bounded(40) * 86400 * 7 + random.bounded(3) * 3600);
-            rows.push_back({t.toString(QStringLiteral("dd.MM.yyyy HH:mm:ss")),
-                            P(QString::number(random.bounded(50)) + (random.bounded(2) ? QStringLiteral(",5") : QString())),
-                            names[random.bounded(int(names.size()))]});
+            const QDateTime t = QDateTime(QDate(2014, 1, 1), QTime(0, 0))
+                                    .addSecs(random.bounded(40) * 86400 * 7 + random.bounded(3) * 3600);
+            rows.push_back(
+                {t.toString(QStringLiteral("dd.MM.yyyy HH:mm:ss")),
+                 P(QString::number(random.bounded(50)) + (random.bounded(2) ? QStringLiteral(",5") : QString())),
+                 names[random.bounded(int(names.size()))]});
         }
         TableRows sorted = rows;
         SortTableRows(sorted);

@@ -11,6 +11,7 @@
 #include "tablefile/TableFile.h"
 
 #include <QCoreApplication>
+
 #include <cstdio>
 
 namespace {
@@ -22,7 +23,9 @@ TableRows Table(char version, int rows)
     table.reserve(size_t(rows) + 1);
     table.push_back({QStringLiteral("Дата"), QStringLiteral("Концентрация"), QStringLiteral("Компонент")});
     for (int i = 0; i < rows; ++i) {
-        table.push_back({QStringLiteral("%1.01.2014 10:%2:00").arg(i % 28 + 1, 2, 10, QLatin1Char('0')).arg(i % 60, 2, 10, QLatin1Char('0')),
+        table.push_back({QStringLiteral("%1.01.2014 10:%2:00")
+                             .arg(i % 28 + 1, 2, 10, QLatin1Char('0'))
+                             .arg(i % 60, 2, 10, QLatin1Char('0')),
                          QStringLiteral("%1,%2 (Порог 1)").arg(i % 6553).arg(version == 'A' ? 1 : 2),
                          version == 'A' ? QStringLiteral("этанол") : QStringLiteral("толуол")});
     }

@@ -2,14 +2,13 @@
 // and half of them with a retry (fixed seed): every ending must be the one the table of
 // endings gives for that fault, no damaged reply may become lines, the port must open
 // again after it, and memory must not grow from download to download.
-#include "tests/support/SimProcess.h"
-
 #include "common/RunGate.h"
 #include "common/SyncChannel.h"
 #include "link/PotokViewer.h"
 #include "link/Protocol.h"
 #include "link/QtSerialPort.h"
 #include "link/potok.h"
+#include "tests/support/SimProcess.h"
 
 #include <QEventLoop>
 #include <QFile>
@@ -141,13 +140,14 @@ private Q_SLOTS:
             const int retries = int(rng() % 2);
             const QString fault = QStringLiteral("%1@%2").arg(kind).arg(at);
             tried[kind + (retries ? QStringLiteral(" with a retry") : QString())]++;
-            const QByteArray what = QStringLiteral("download %1, %2, %3 retries").arg(i).arg(fault).arg(retries).toUtf8();
+            const QByteArray what =
+                QStringLiteral("download %1, %2, %3 retries").arg(i).arg(fault).arg(retries).toUtf8();
 
             SimProcess sim;
             QString error;
             QVERIFY2(sim.StartWith({QStringLiteral("--archive"), archivePath, QStringLiteral("--link"), link,
-                                   QStringLiteral("--fault"), fault},
-                                  &error),
+                                    QStringLiteral("--fault"), fault},
+                                   &error),
                      qPrintable(error));
 
             Viewer viewer;
@@ -169,8 +169,9 @@ private Q_SLOTS:
                 // The wrong-length ending after the good blocks, and not a line of the bad one.
                 QVERIFY2(result == DownloadResult::WrongLength, what.constData());
                 QVERIFY2(viewer.console.mid(0, 2) == (QStringList{kWrongLength, kCheckPort}), what.constData());
-                QVERIFY2(viewer.console.size() == 3 &&
-                             viewer.console[2].startsWith(QStringLiteral("Порт %1, 9600 бод, блок %2 ").arg(link).arg(at)),
+                QVERIFY2(viewer.console.size() == 3
+                             && viewer.console[2].startsWith(
+                                 QStringLiteral("Порт %1, 9600 бод, блок %2 ").arg(link).arg(at)),
                          qPrintable(viewer.console.join(u'|')));
                 QVERIFY2(viewer.resets == 1 && viewer.decodings == 0 && viewer.processing == 0, what.constData());
                 QVERIFY2(viewer.lines == LinesOf(archive, at), what.constData());

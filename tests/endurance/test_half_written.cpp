@@ -12,10 +12,7 @@ namespace {
 
 constexpr int kKills = 20;
 
-QString Writer()
-{
-    return qEnvironmentVariable("GA_BIN_DIR") + QStringLiteral("/../tests-bin/endurance_writer");
-}
+QString Writer() { return qEnvironmentVariable("GA_BIN_DIR") + QStringLiteral("/../tests-bin/endurance_writer"); }
 
 QByteArray ReadAll(const QString& path)
 {
@@ -118,8 +115,8 @@ private Q_SLOTS:
         }
         // Temporary files a killed writer leaves behind are garbage, not the target.
         const QStringList left = QDir(work.path()).entryList(QDir::Files | QDir::Hidden);
-        qInfo("%s: %d kills, old/new version found %d/%d times; files left in the folder: %lld",
-              qPrintable(mode), kKills, sawA, sawB, qlonglong(left.size()));
+        qInfo("%s: %d kills, old/new version found %d/%d times; files left in the folder: %lld", qPrintable(mode),
+              kKills, sawA, sawB, qlonglong(left.size()));
         QVERIFY(left.contains(name));
     }
 };

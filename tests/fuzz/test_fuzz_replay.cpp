@@ -2,7 +2,6 @@
 // that ran it (fuzz/*Fuzz.cpp), in the plain build. A target body aborts on a broken
 // invariant, so a failing input ends this test with the file's name as the data tag.
 #include "FuzzTargets.h"
-
 #include "tablefile/TableFile.h"
 
 #include <QDir>
@@ -25,10 +24,7 @@ const Target kTargets[] = {
     {"download", fuzz::DownloadOneInput},
 };
 
-QString FuzzDir()
-{
-    return qEnvironmentVariable("GA_SOURCE_DIR") + QStringLiteral("/tests/fuzz");
-}
+QString FuzzDir() { return qEnvironmentVariable("GA_SOURCE_DIR") + QStringLiteral("/tests/fuzz"); }
 
 }  // namespace
 
@@ -85,8 +81,8 @@ private Q_SLOTS:
         QTest::newRow("zero-width no-break space first") << QStringLiteral("\uFEFFx") << QStringLiteral("\uFEFFx");
         // An unpaired surrogate (from a malformed UTF-16 file) has no UTF-8 form: it is
         // saved as the replacement character, never as a silent '?'.
-        QTest::newRow("unpaired surrogate") << QString(QChar(0xDC00)) + QStringLiteral("x")
-                                            << QStringLiteral("\uFFFDx");
+        QTest::newRow("unpaired surrogate")
+            << QString(QChar(0xDC00)) + QStringLiteral("x") << QStringLiteral("\uFFFDx");
     }
     void saveThenOpen()
     {

@@ -16,6 +16,7 @@
 
 #include <QElapsedTimer>
 #include <QtTest>
+
 #include <thread>
 
 namespace {
@@ -65,7 +66,8 @@ class TestHistory : public QObject {
         return history;
     }
 
-    AdditionCounts Add(const QString& instrument, const HistoryBatch& batch, const QString& source = QStringLiteral("тест"))
+    AdditionCounts Add(const QString& instrument, const HistoryBatch& batch,
+                       const QString& source = QStringLiteral("тест"))
     {
         AdditionCounts counts{-1, -1};
         const auto history = Open(HistoryDatabase::Access::ReadWrite);
@@ -115,7 +117,7 @@ class TestHistory : public QObject {
                 [&] {
                     return Read(QStringLiteral("SELECT count(*) FROM pg_locks WHERE relation = 'records'::regclass "
                                                "AND mode = 'ExclusiveLock' AND granted"))
-                           == QLatin1String("1");
+                        == QLatin1String("1");
                 },
                 20000);
         }
@@ -215,8 +217,9 @@ private Q_SLOTS:
         QStringList comma;
         for (const TableRow& row : Query({}, u','))
             comma.append(row[1] + QLatin1Char('/') + row[2]);
-        QCOMPARE(comma, QStringList({"12,3 (Порог 1)/толуол", "12,3 (Порог 2)/толуол", "12,3/толуол", "Отказ/толуол",
-                                     "12,3/ацетон", "/"}));
+        QCOMPARE(comma,
+                 QStringList({"12,3 (Порог 1)/толуол", "12,3 (Порог 2)/толуол", "12,3/толуол", "Отказ/толуол",
+                              "12,3/ацетон", "/"}));
         QCOMPARE(Query({}, u'.')[0][1], QStringLiteral("12.3 (Порог 1)"));
     }
 
@@ -257,23 +260,58 @@ private Q_SLOTS:
         QTest::addColumn<QString>("to");
         QTest::addColumn<QStringList>("expected");  // concentration texts, in order
 
-        QTest::newRow("one instrument") << "A" << "" << "" << "" << QStringList{"1", "2", "3", "4.5 (Порог 1)", "7", "5", "6"};
-        QTest::newRow("all instruments") << "" << "" << "" << ""
-                                         << QStringList{"1", "9", "2", "3", "4.5 (Порог 1)", "7", "5", "6"};
-        QTest::newRow("one day by dates") << "A" << "" << "2015-03-01" << "2015-03-01" << QStringList{"1", "2"};
-        QTest::newRow("bounds are inclusive") << "A" << "" << "2015-03-01 23:59:59" << "2015-03-02 00:00:00"
-                                              << QStringList{"2", "3"};
-        QTest::newRow("dotted bounds") << "A" << "" << "01.03.2015" << "02.03.2015 11:59:59" << QStringList{"1", "2", "3"};
-        QTest::newRow("from only") << "A" << "" << "2015-03-02" << "" << QStringList{"3", "4.5 (Порог 1)"};
-        QTest::newRow("to only") << "A" << "" << "" << "2015-03-01" << QStringList{"1", "2"};
-        QTest::newRow("substance") << "A" << "ацетон" << "" << "" << QStringList{"2"};
-        QTest::newRow("substance with off-calendar") << "A" << "бензол" << "" << "" << QStringList{"7"};
-        QTest::newRow("substance and range") << "A" << "толуол" << "2015-03-02" << "2015-03-03"
-                                             << QStringList{"3", "4.5 (Порог 1)"};
-        QTest::newRow("range of all instruments") << "" << "" << "2015-03-01 12:00:00" << "2015-03-01 23:59:59"
-                                                  << QStringList{"9", "2"};
-        QTest::newRow("unknown instrument") << "C" << "" << "" << "" << QStringList{};
-        QTest::newRow("empty range") << "A" << "" << "2015-03-02" << "2015-03-01" << QStringList{};
+        QTest::newRow("one instrument") << "A"
+                                        << ""
+                                        << ""
+                                        << "" << QStringList{"1", "2", "3", "4.5 (Порог 1)", "7", "5", "6"};
+        QTest::newRow("all instruments") << ""
+                                         << ""
+                                         << ""
+                                         << "" << QStringList{"1", "9", "2", "3", "4.5 (Порог 1)", "7", "5", "6"};
+        QTest::newRow("one day by dates") << "A"
+                                          << ""
+                                          << "2015-03-01"
+                                          << "2015-03-01" << QStringList{"1", "2"};
+        QTest::newRow("bounds are inclusive") << "A"
+                                              << ""
+                                              << "2015-03-01 23:59:59"
+                                              << "2015-03-02 00:00:00" << QStringList{"2", "3"};
+        QTest::newRow("dotted bounds") << "A"
+                                       << ""
+                                       << "01.03.2015"
+                                       << "02.03.2015 11:59:59" << QStringList{"1", "2", "3"};
+        QTest::newRow("from only") << "A"
+                                   << ""
+                                   << "2015-03-02"
+                                   << "" << QStringList{"3", "4.5 (Порог 1)"};
+        QTest::newRow("to only") << "A"
+                                 << ""
+                                 << ""
+                                 << "2015-03-01" << QStringList{"1", "2"};
+        QTest::newRow("substance") << "A"
+                                   << "ацетон"
+                                   << ""
+                                   << "" << QStringList{"2"};
+        QTest::newRow("substance with off-calendar") << "A"
+                                                     << "бензол"
+                                                     << ""
+                                                     << "" << QStringList{"7"};
+        QTest::newRow("substance and range") << "A"
+                                             << "толуол"
+                                             << "2015-03-02"
+                                             << "2015-03-03" << QStringList{"3", "4.5 (Порог 1)"};
+        QTest::newRow("range of all instruments") << ""
+                                                  << ""
+                                                  << "2015-03-01 12:00:00"
+                                                  << "2015-03-01 23:59:59" << QStringList{"9", "2"};
+        QTest::newRow("unknown instrument") << "C"
+                                            << ""
+                                            << ""
+                                            << "" << QStringList{};
+        QTest::newRow("empty range") << "A"
+                                     << ""
+                                     << "2015-03-02"
+                                     << "2015-03-01" << QStringList{};
     }
 
     void filters()
@@ -285,12 +323,12 @@ private Q_SLOTS:
         QFETCH(QStringList, expected);
         // Added out of order: the order comes from the query.
         const TableRows a = {
-            {"45.03.2015 10:00:00", "5", "толуол"},       // day 45
+            {"45.03.2015 10:00:00", "5", "толуол"},  // day 45
             {"02.03.2015 12:00:00", "4,5 (Порог 1)", "толуол"},
-            {"01.13.2015 10:00:00", "6", "толуол"},       // month 13
+            {"01.13.2015 10:00:00", "6", "толуол"},  // month 13
             {"01.03.2015 23:59:59", "2", "ацетон"},
             {"01.03.2015 00:00:00", "1", "толуол"},
-            {"28.02.2015 63:00:00", "7", "бензол"},       // hour 63
+            {"28.02.2015 63:00:00", "7", "бензол"},  // hour 63
             {"02.03.2015 00:00:00", "3", "толуол"},
         };
         if (filtersAddress_.isEmpty()) {
@@ -342,9 +380,10 @@ private Q_SLOTS:
 
     void additionsAndInstrumentsListed()
     {
-        Add(QStringLiteral("A"), Rows({{"01.03.2015 00:00:00", "1", "толуол"},
-                                       {"45.03.2015 00:00:00", "2", "толуол"},
-                                       {"02.03.2015 12:00:00", "3", "толуол"}}),
+        Add(QStringLiteral("A"),
+            Rows({{"01.03.2015 00:00:00", "1", "толуол"},
+                  {"45.03.2015 00:00:00", "2", "толуол"},
+                  {"02.03.2015 12:00:00", "3", "толуол"}}),
             FileSource(QStringLiteral("/data/a.tx1")));
         Add(QStringLiteral("A"), Rows({{"01.03.2015 00:00:00", "1", "толуол"}, {"28.02.2015 23:00:00", "4", "толуол"}}),
             DownloadSource(QStringLiteral("COM3"), 115200));
@@ -416,11 +455,11 @@ private Q_SLOTS:
             QCOMPARE(Add(QStringLiteral("A"), RingDownload(10)).fresh, 10);
         QString out;
         QVERIFY2(backend_.Read(Address(), setup, &out), qPrintable(out));
-        const QString tablesBefore = Read(backend_.IsPostgres()
-                                              ? QStringLiteral("SELECT string_agg(tablename, ',' ORDER BY tablename) "
-                                                               "FROM pg_tables WHERE schemaname = 'public'")
-                                              : QStringLiteral("SELECT group_concat(name) FROM (SELECT name FROM "
-                                                               "sqlite_master ORDER BY name)"));
+        const QString tablesBefore =
+            Read(backend_.IsPostgres() ? QStringLiteral("SELECT string_agg(tablename, ',' ORDER BY tablename) "
+                                                        "FROM pg_tables WHERE schemaname = 'public'")
+                                       : QStringLiteral("SELECT group_concat(name) FROM (SELECT name FROM "
+                                                        "sqlite_master ORDER BY name)"));
         for (const auto access : {HistoryDatabase::Access::ReadWrite, HistoryDatabase::Access::ReadOnly}) {
             HistoryStatus status;
             QVERIFY(!Open(access, &status));
@@ -454,7 +493,8 @@ private Q_SLOTS:
         const auto history = Open(HistoryDatabase::Access::ReadWrite);
         QVERIFY(history);
         AdditionCounts counts;
-        const HistoryStatus status = AddToHistory(*history, QStringLiteral("A"), QStringLiteral("t"), RingDownload(50), &counts);
+        const HistoryStatus status =
+            AddToHistory(*history, QStringLiteral("A"), QStringLiteral("t"), RingDownload(50), &counts);
         const qint64 waited = clock.elapsed();
         EndHolder(holder);
         if (added) {
@@ -463,7 +503,8 @@ private Q_SLOTS:
             QVERIFY2(waited >= 1000, qPrintable(QString::number(waited)));
         } else {
             QCOMPARE(status.fault, HistoryFault::Busy);
-            QVERIFY2(waited >= HistoryDatabase::kLockWaitMs - 500 && waited < 30000, qPrintable(QString::number(waited)));
+            QVERIFY2(waited >= HistoryDatabase::kLockWaitMs - 500 && waited < 30000,
+                     qPrintable(QString::number(waited)));
             QVERIFY2(status.message.contains(QStringLiteral("занята")), qPrintable(status.message));
             QCOMPARE(Read(QStringLiteral("SELECT count(*) FROM records")), QStringLiteral("10"));
             QCOMPARE(Read(QStringLiteral("SELECT count(*) FROM additions")), QStringLiteral("1"));
@@ -508,7 +549,8 @@ private Q_SLOTS:
                     b = char(QRandomGenerator::global()->bounded(256));
                 file.write(bytes);
             } else {
-                file.write("\xc4\xe0\xf2\xe0,\xca\xee\xed\xf6\xe5\xed\xf2\xf0\xe0\xf6\xe8\xff,\xca\xee\xec\xef\xee\xed\xe5\xed\xf2\r\n"
+                file.write("\xc4\xe0\xf2\xe0,\xca\xee\xed\xf6\xe5\xed\xf2\xf0\xe0\xf6\xe8\xff,"
+                           "\xca\xee\xec\xef\xee\xed\xe5\xed\xf2\r\n"
                            "\"01.03.2015 10:00:00\",1,\xf2\xee\xeb\xf3\xee\xeb\r\n");
             }
         }
@@ -567,9 +609,10 @@ private Q_SLOTS:
         if (!backend_.IsPostgres())
             QSKIP("a server of PostgreSQL's");
         QString error;
-        const auto location = ParseHistoryLocation(
-            QStringLiteral("postgresql://u:%1@127.0.0.1:1/x").arg(QString::fromLatin1(QUrl::toPercentEncoding(PgServer::Password()))),
-            &error);
+        const auto location =
+            ParseHistoryLocation(QStringLiteral("postgresql://u:%1@127.0.0.1:1/x")
+                                     .arg(QString::fromLatin1(QUrl::toPercentEncoding(PgServer::Password()))),
+                                 &error);
         QVERIFY2(location, qPrintable(error));
         QCOMPARE(location->password, PgServer::Password());
         QElapsedTimer clock;
@@ -579,7 +622,8 @@ private Q_SLOTS:
         QVERIFY(clock.elapsed() < 10000);
         QCOMPARE(status.fault, HistoryFault::CannotOpen);
         QVERIFY2(!status.message.contains(QLatin1String("s3cr")), qPrintable(status.message));
-        QVERIFY2(status.message.contains(QLatin1String("postgresql://u:***@127.0.0.1:1/x")), qPrintable(status.message));
+        QVERIFY2(status.message.contains(QLatin1String("postgresql://u:***@127.0.0.1:1/x")),
+                 qPrintable(status.message));
         // A wrong password is refused by the server, and not shown either.
         QString wrong = backend_.Server().Url(QStringLiteral("postgres"));
         wrong.replace(QString::fromLatin1(QUrl::toPercentEncoding(PgServer::Password())), QStringLiteral("wrong%40pw"));

@@ -15,6 +15,7 @@
 #include <QElapsedTimer>
 #include <QRandomGenerator>
 #include <QtTest>
+
 #include <csignal>
 
 namespace {
@@ -128,7 +129,7 @@ class TestHistoryCli : public QObject {
                              QStringLiteral("SELECT count(*) FROM pg_locks l JOIN pg_class c ON c.oid = l.relation "
                                             "WHERE c.relname = 'records' AND l.mode = 'RowExclusiveLock'"),
                              &out)
-               && out != QLatin1String("0");
+            && out != QLatin1String("0");
     }
 
 private Q_SLOTS:
@@ -141,9 +142,12 @@ private Q_SLOTS:
         // Every input kind a user keeps: an image, a text of lines, a .tx1 and a .csv,
         // of a ring at different moments, overlapping.
         QVERIFY(WriteBytes(File("ring10000.bin"), RingImage(10000)));
-        QVERIFY(WriteBytes(File("ring14000.txt"), LinesOfImage(RingImage(14000)).join(QStringLiteral("\r\n")).toLatin1()));
-        QVERIFY2(WriteTableFile(File("ring12000.tx1"), RingTable(12000 - kRingSlots, 12000), &error), qPrintable(error));
-        QVERIFY2(WriteTableFile(File("ring16000.csv"), RingTable(16000 - kRingSlots, 16000), &error), qPrintable(error));
+        QVERIFY(
+            WriteBytes(File("ring14000.txt"), LinesOfImage(RingImage(14000)).join(QStringLiteral("\r\n")).toLatin1()));
+        QVERIFY2(WriteTableFile(File("ring12000.tx1"), RingTable(12000 - kRingSlots, 12000), &error),
+                 qPrintable(error));
+        QVERIFY2(WriteTableFile(File("ring16000.csv"), RingTable(16000 - kRingSlots, 16000), &error),
+                 qPrintable(error));
     }
 
     void init() { WriteSettings("[type]\r\nulo=\xc0\xcd\xd2-3\r\n"); }  // "АНТ-3" in windows-1251
@@ -155,7 +159,8 @@ private Q_SLOTS:
                           File("ring16000.csv"), "--db", db});
         QCOMPARE(run.exitCode, 0);
         const QString out = QString::fromUtf8(run.out);
-        QVERIFY2(out.contains(QStringLiteral("ring10000.bin: 8191 new, 0 already known (instrument АНТ-3)")), qPrintable(out));
+        QVERIFY2(out.contains(QStringLiteral("ring10000.bin: 8191 new, 0 already known (instrument АНТ-3)")),
+                 qPrintable(out));
         QVERIFY2(out.contains(QStringLiteral("ring14000.txt: 4000 new, 4191 already known")), qPrintable(out));
         QVERIFY2(out.contains(QStringLiteral("ring12000.tx1: 0 new, 8191 already known")), qPrintable(out));
         QVERIFY2(out.contains(QStringLiteral("ring16000.csv: 2000 new, 6191 already known")), qPrintable(out));
@@ -184,7 +189,8 @@ private Q_SLOTS:
                                                       .arg(QRegularExpression::escape(RingRow(1809)[0]),
                                                            QRegularExpression::escape(RingRow(15999)[0])))),
                  qPrintable(list));
-        QVERIFY2(list.contains(QRegularExpression(QStringLiteral("АНТ-3 +2000 +6191 +файл .*ring16000\\.csv"))), qPrintable(list));
+        QVERIFY2(list.contains(QRegularExpression(QStringLiteral("АНТ-3 +2000 +6191 +файл .*ring16000\\.csv"))),
+                 qPrintable(list));
         QCOMPARE(list.count(QStringLiteral("файл ")), 5);
     }
 
@@ -195,9 +201,10 @@ private Q_SLOTS:
         QTest::addColumn<int>("last");
         // Record k is at 25.02.2015 08:00 + k minutes: 960 records to the end of that day.
         QTest::newRow("one day") << QStringList{"--from", "2015-02-26", "--to", "2015-02-26"} << 960 << 2400;
-        QTest::newRow("date-times, both ends in") << QStringList{"--from", "2015-02-25 08:10:00", "--to", "26.02.2015 00:00:00"}
-                                                  << 10 << 961;
-        QTest::newRow("substance") << QStringList{"--substance", QStringLiteral("ацетон"), "--to", "2015-03-01"} << 0 << 500;
+        QTest::newRow("date-times, both ends in")
+            << QStringList{"--from", "2015-02-25 08:10:00", "--to", "26.02.2015 00:00:00"} << 10 << 961;
+        QTest::newRow("substance") << QStringList{"--substance", QStringLiteral("ацетон"), "--to", "2015-03-01"} << 0
+                                   << 500;
         QTest::newRow("from only, dotted") << QStringList{"--from", "01.03.2015"} << 5280 << 8000;
         QTest::newRow("other instrument") << QStringList{"--instrument", "nobody"} << 0 << 0;
     }
@@ -209,7 +216,8 @@ private Q_SLOTS:
         static QString db;
         if (db.isEmpty()) {
             db = backend_.NewHistory();
-            QCOMPARE(Run({"history", "import", File("ring8000.bin"), "--instrument", "A", "--db", db}).exitCode, 5);  // missing file
+            QCOMPARE(Run({"history", "import", File("ring8000.bin"), "--instrument", "A", "--db", db}).exitCode,
+                     5);  // missing file
             QVERIFY(WriteBytes(File("ring8000.bin"), RingImage(8000)));
             QCOMPARE(Run({"history", "import", File("ring8000.bin"), "--instrument", "A", "--db", db}).exitCode, 0);
         }
@@ -217,9 +225,8 @@ private Q_SLOTS:
         QCOMPARE(run.exitCode, 0);
         TableRows expected = RingTable(first, last);
         if (args.contains(QStringLiteral("--substance"))) {
-            std::erase_if(expected, [](const TableRow& row) {
-                return row != HeaderRow() && row[2] != QStringLiteral("ацетон");
-            });
+            std::erase_if(expected,
+                          [](const TableRow& row) { return row != HeaderRow() && row[2] != QStringLiteral("ацетон"); });
         }
         const TableRows got = DecodeTx1(run.out);
         QCOMPARE(got.size(), expected.size());
@@ -232,12 +239,14 @@ private Q_SLOTS:
     void statsFromHistory()
     {
         const QString db = backend_.NewHistory();
-        QCOMPARE(Run({"history", "import", File("ring10000.bin"), File("ring14000.txt"), "--instrument", "S", "--db", db})
-                     .exitCode,
-                 0);
+        QCOMPARE(
+            Run({"history", "import", File("ring10000.bin"), File("ring14000.txt"), "--instrument", "S", "--db", db})
+                .exitCode,
+            0);
         QString error;
         QVERIFY2(WriteTableFile(File("union.tx1"), RingTable(1809, 14000), &error), qPrintable(error));
-        for (const QStringList& filters : {QStringList{}, QStringList{"--substance", "ТОЛУОЛ", "--from", "2015-03-01"}}) {
+        for (const QStringList& filters :
+             {QStringList{}, QStringList{"--substance", "ТОЛУОЛ", "--from", "2015-03-01"}}) {
             const CliRun fromFile = Run(QStringList{"stats", File("union.tx1"), "--json"} + filters);
             const CliRun fromHistory =
                 Run(QStringList{"stats", "--history", "--instrument", "S", "--db", db, "--json"} + filters);
@@ -305,8 +314,8 @@ private Q_SLOTS:
         const QString secret = QString::fromLatin1(QUrl::toPercentEncoding(PgServer::Password()));
         for (const QString& db : {QStringLiteral("postgresql://gasarchive:%1@127.0.0.1:1/h").arg(secret),
                                   backend_.Server().Url(QStringLiteral("no_such_database"))}) {
-            for (const QStringList& args : {QStringList{"history", "import", File("ring10000.bin")},
-                                            QStringList{"history", "list"}}) {
+            for (const QStringList& args :
+                 {QStringList{"history", "import", File("ring10000.bin")}, QStringList{"history", "list"}}) {
                 const CliRun run = Run(args + QStringList{"--db", db});
                 QCOMPARE(run.exitCode, 5);
                 QVERIFY2(run.err.contains(QStringLiteral("не открывается")), qPrintable(run.err));
@@ -314,7 +323,8 @@ private Q_SLOTS:
                 QVERIFY2(run.err.contains(QStringLiteral("gasarchive:***@")), qPrintable(run.err));
             }
         }
-        const CliRun run = Run({"history", "list", "--db", backend_.Server().Url(backend_.NewHistory().section('/', -1))});
+        const CliRun run =
+            Run({"history", "list", "--db", backend_.Server().Url(backend_.NewHistory().section('/', -1))});
         QCOMPARE(run.exitCode, 0);
         QVERIFY(!run.out.contains("s3cr"));
     }
@@ -331,16 +341,19 @@ private Q_SLOTS:
         // A name may hold anything, "%2" included.
         CliRun run = Run({"download", "--port", sim.Link(), "--out", table, "--db", db, "--instrument", "Цех %2"});
         QCOMPARE(run.exitCode, 0);
-        QVERIFY2(run.err.contains(QStringLiteral("прибор «Цех %2»: новых записей 8191, уже известных 0")), qPrintable(run.err));
+        QVERIFY2(run.err.contains(QStringLiteral("прибор «Цех %2»: новых записей 8191, уже известных 0")),
+                 qPrintable(run.err));
         QCOMPARE(Read(db, "SELECT count(*) FROM records WHERE raw IS NOT NULL"), QStringLiteral("8191"));
-        QCOMPARE(Read(db, QStringLiteral("SELECT %1 FROM records WHERE date_time = '%2'")
-                              .arg(backend_.HexOf("raw"), RingRow(9000)[0])),
+        QCOMPARE(Read(db,
+                      QStringLiteral("SELECT %1 FROM records WHERE date_time = '%2'")
+                          .arg(backend_.HexOf("raw"), RingRow(9000)[0])),
                  QString::fromLatin1(RingRecord(9000).toHex().toUpper()));
         QCOMPARE(Read(db, "SELECT source FROM additions"), QStringLiteral("порт %1, 9600 бод").arg(sim.Link()));
 
         // settings.ini names the history, the instrument and the port.
-        WriteSettings("[Port]\r\nAddr=" + QFile::encodeName(sim.Link()) + "\r\nBaudRate=115200\r\n[History]\r\nDatabase="
-                      + db.toUtf8() + "\r\nInstrument=\xd6\xe5\xf5 %2\r\n");
+        WriteSettings("[Port]\r\nAddr=" + QFile::encodeName(sim.Link())
+                      + "\r\nBaudRate=115200\r\n[History]\r\nDatabase=" + db.toUtf8()
+                      + "\r\nInstrument=\xd6\xe5\xf5 %2\r\n");
         run = Run({"download", "--out", table});
         QCOMPARE(run.exitCode, 0);
         QVERIFY2(run.err.contains(QStringLiteral("новых записей 0, уже известных 8191")), qPrintable(run.err));
@@ -351,8 +364,8 @@ private Q_SLOTS:
         run = Run({"download", "--out", table, "--no-history"});
         QCOMPARE(run.exitCode, 0);
         QVERIFY(!run.err.contains(QStringLiteral("новых записей")));
-        WriteSettings("[Port]\r\nAddr=" + QFile::encodeName(sim.Link()) + "\r\n[History]\r\nEnabled=0\r\nDatabase="
-                      + db.toUtf8() + "\r\n");
+        WriteSettings("[Port]\r\nAddr=" + QFile::encodeName(sim.Link())
+                      + "\r\n[History]\r\nEnabled=0\r\nDatabase=" + db.toUtf8() + "\r\n");
         run = Run({"download", "--out", table});
         QCOMPARE(run.exitCode, 0);
         QCOMPARE(Read(db, "SELECT count(*) FROM additions"), QStringLiteral("2"));
@@ -385,7 +398,8 @@ private Q_SLOTS:
         QVERIFY(DecodeTx1(run.out) == DecodeLines(LinesOfImage(RingImage(10000)), true, SystemDecimalPoint()).rows);
         const QStringList lines = run.err.split(QLatin1Char('\n'), Qt::SkipEmptyParts).filter(QStringLiteral("истори"));
         QCOMPARE(lines.size(), 1);
-        QVERIFY2(lines[0].startsWith(QStringLiteral("gasarchive-cli download: история не записана: ")), qPrintable(lines[0]));
+        QVERIFY2(lines[0].startsWith(QStringLiteral("gasarchive-cli download: история не записана: ")),
+                 qPrintable(lines[0]));
         QVERIFY(!run.err.contains(QStringLiteral("s3cr")));
         QVERIFY(run.err.contains(QStringLiteral("Выполнено!")));
     }
@@ -453,7 +467,8 @@ private Q_SLOTS:
                 QCOMPARE(Read(db, "SELECT count(*) FROM records"), QString::number(8191 + 20000));
             }
         }
-        qInfo("killed imports: %d left the history as before, %d as after (a whole import takes %d ms)", before, after, whole);
+        qInfo("killed imports: %d left the history as before, %d as after (a whole import takes %d ms)", before, after,
+              whole);
         QVERIFY(before > 0);
     }
 };

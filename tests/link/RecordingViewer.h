@@ -3,15 +3,16 @@
 #include "link/PotokViewer.h"
 
 #include <QStringList>
+
 #include <functional>
 
 class RecordingViewer : public PotokViewer {
 public:
-    QStringList lines;      // Memo1
-    QStringList console;    // Console
-    QStringList received;   // Label1 texts of ShowReceived, in order
-    QStringList events;     // every call but the lines, in order
-    int purgeNotes = 0;     // Memo2's lines
+    QStringList lines;     // Memo1
+    QStringList console;   // Console
+    QStringList received;  // Label1 texts of ShowReceived, in order
+    QStringList events;    // every call but the lines, in order
+    int purgeNotes = 0;    // Memo2's lines
     QByteArray image = QByteArray(65536, char(0xFF));
     int blocks = 0;
     std::function<void(const QString&)> onReceived;

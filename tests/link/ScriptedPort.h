@@ -8,6 +8,7 @@
 
 #include <QElapsedTimer>
 #include <QThread>
+
 #include <atomic>
 #include <functional>
 #include <map>
@@ -30,17 +31,17 @@ struct PortScript {
     OpenFailure failure = OpenFailure::Missing;  // why the port does not open
     bool configureOk = true;
     PurgeResult purge;
-    bool framed = true;                // false: every reply ends 00 00, no checksum
-    std::map<int, Damage> damage;      // request (counted from 0) -> what happens to its reply
-    int silentAt = -1;                 // from this request on nothing comes
-    int silenceMs = 200 * 133 + 500;   // how long a silent read waits (the link's limit)
+    bool framed = true;                              // false: every reply ends 00 00, no checksum
+    std::map<int, Damage> damage;                    // request (counted from 0) -> what happens to its reply
+    int silentAt = -1;                               // from this request on nothing comes
+    int silenceMs = 200 * 133 + 500;                 // how long a silent read waits (the link's limit)
     std::function<void(int page, int half)> onRead;  // runs as a reply is read
 
     // Written on the download thread, read by the test once it has ended.
-    std::vector<int> asked;            // blocks asked for, in order
-    std::atomic<int> requests{0};      // replies read
+    std::vector<int> asked;        // blocks asked for, in order
+    std::atomic<int> requests{0};  // replies read
     std::atomic<int> purges{0};
-    std::atomic<int> drained{0};       // bytes the download let in to quieten the line
+    std::atomic<int> drained{0};  // bytes the download let in to quieten the line
     std::atomic<bool> opened{false};
     std::atomic<bool> closed{false};
     std::atomic<int> baud{0};
@@ -64,7 +65,8 @@ public:
     }
     void Write(const QByteArray& bytes, const CancelCheck&) override
     {
-        valid_ = bytes.size() == 8 && ParseReadRequest(reinterpret_cast<const uint8_t*>(bytes.constData()), &page_, &half_);
+        valid_ =
+            bytes.size() == 8 && ParseReadRequest(reinterpret_cast<const uint8_t*>(bytes.constData()), &page_, &half_);
         s_->asked.push_back(valid_ ? BlockIndex(page_, half_) : -1);
     }
     ReadResult ReadReply(int expected, const CancelCheck& cancelled) override
@@ -85,21 +87,15 @@ public:
         if (damage == s_->damage.end())
             return {reply};
         switch (damage->second) {
-        case Damage::Short:
-            return {reply.left(132)};
-        case Damage::Long:
-            return {reply + QByteArray(1, '\0')};
+        case Damage::Short: return {reply.left(132)};
+        case Damage::Long: return {reply + QByteArray(1, '\0')};
         case Damage::Garbage:
             for (int i = 0; i < reply.size(); ++i)
                 reply[i] = char((i * 151 + index * 97) ^ 0x5A);
             return {reply};
-        case Damage::Pause:
-            pending_ = expected - 60;
-            return {reply.left(60)};
-        case Damage::LineLost:
-            return {reply.left(60), true};
-        case Damage::Unframed:
-            return {MakeUnframedReply(data)};
+        case Damage::Pause: pending_ = expected - 60; return {reply.left(60)};
+        case Damage::LineLost: return {reply.left(60), true};
+        case Damage::Unframed: return {MakeUnframedReply(data)};
         }
         return {reply};
     }

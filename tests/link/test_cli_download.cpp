@@ -3,12 +3,13 @@
 // checksums, Ctrl-C (once: the reply on its way is let in, so a download started at once
 // reads the archive intact; twice: at once), and the port taken from settings.ini.
 #include "RecordingViewer.h"
-#include "tests/support/SimProcess.h"
 #include "decode/ArchiveRecord.h"
 #include "decode/LineDecoder.h"
 #include "tablefile/TableFile.h"
+#include "tests/support/SimProcess.h"
 
 #include <QtTest>
+
 #include <csignal>
 
 namespace {
@@ -143,8 +144,8 @@ private Q_SLOTS:
         QTest::newRow("port and rate") << QStringList() << QByteArray("BaudRate=115200\r\n") << QStringList() << 0;
         QTest::newRow("retries") << QStringList{"--fault", "short@20"} << QByteArray("Retries=1\r\n") << QStringList()
                                  << 0;
-        QTest::newRow("--retries over the setting") << QStringList{"--fault", "short@20"} << QByteArray("Retries=1\r\n")
-                                                    << QStringList{"--retries", "0"} << 4;
+        QTest::newRow("--retries over the setting")
+            << QStringList{"--fault", "short@20"} << QByteArray("Retries=1\r\n") << QStringList{"--retries", "0"} << 4;
     }
     void fromSettings()
     {
@@ -165,7 +166,8 @@ private Q_SLOTS:
         QCOMPARE(run.exitCode, exitCode);
         if (exitCode == 0)
             QCOMPARE(ReadAll(raw), image);
-        QCOMPARE(run.err.contains(QStringLiteral("Повторный запрос 1 из 1.")), keys.contains("Retries") && exitCode == 0);
+        QCOMPARE(run.err.contains(QStringLiteral("Повторный запрос 1 из 1.")),
+                 keys.contains("Retries") && exitCode == 0);
     }
 
     void endings_data()
@@ -184,17 +186,18 @@ private Q_SLOTS:
         QTest::newRow("short first reply") << QStringList{"--fault", "short@0"} << false << 0 << 4 << -1 << port;
         QTest::newRow("long reply") << QStringList{"--fault", "long@10"} << false << 0 << 4 << 10 * 128
                                     << "ответ длиннее 133 байт";
-        QTest::newRow("pause in a reply") << QStringList{"--fault", "pause@10"} << false << 0 << 4 << 10 * 128
-                                          << "пауза дольше 200 мс внутри ответа";
+        QTest::newRow("pause in a reply")
+            << QStringList{"--fault", "pause@10"} << false << 0 << 4 << 10 * 128 << "пауза дольше 200 мс внутри ответа";
         QTest::newRow("noise") << QStringList{"--fault", "garbage@10"} << false << 0 << 4 << 10 * 128
                                << "неверная контрольная сумма";
         QTest::newRow("hangup") << QStringList{"--fault", "hangup@300"} << false << 0 << 4 << 300 * 128 << port;
-        QTest::newRow("short reply, a retry") << QStringList{"--fault", "short@10"} << false << 1 << 0 << 65536
-                                              << "Блок 10 (адрес 0x0500): ответ короче 133 байт (пришло 132). Повторный запрос 1 из 1.";
-        QTest::newRow("long reply, a retry") << QStringList{"--fault", "long@10"} << false << 1 << 0 << 65536
-                                             << "Повторный запрос 1 из 1.";
-        QTest::newRow("pause in a reply, retries") << QStringList{"--fault", "pause@10"} << false << 3 << 0 << 65536
-                                                   << "Повторный запрос 1 из 3.";
+        QTest::newRow("short reply, a retry")
+            << QStringList{"--fault", "short@10"} << false << 1 << 0 << 65536
+            << "Блок 10 (адрес 0x0500): ответ короче 133 байт (пришло 132). Повторный запрос 1 из 1.";
+        QTest::newRow("long reply, a retry")
+            << QStringList{"--fault", "long@10"} << false << 1 << 0 << 65536 << "Повторный запрос 1 из 1.";
+        QTest::newRow("pause in a reply, retries")
+            << QStringList{"--fault", "pause@10"} << false << 3 << 0 << 65536 << "Повторный запрос 1 из 3.";
         QTest::newRow("noise, a retry") << QStringList{"--fault", "garbage@10"} << false << 1 << 0 << 65536
                                         << "Повторный запрос 1 из 1.";
         QTest::newRow("hangup, retries") << QStringList{"--fault", "hangup@300"} << false << 2 << 4 << 300 * 128
@@ -208,8 +211,8 @@ private Q_SLOTS:
         QTest::newRow("no checksum, noise first, a retry")
             << QStringList{"--no-crc", "--fault", "garbage@0"} << false << 1 << 0 << 65536
             << "Ответы прибора не содержат контрольной суммы";
-        QTest::newRow("no checksum, long reply") << QStringList{"--no-crc", "--fault", "long@30"} << false << 0 << 4
-                                                 << 29 * 128 << "ответ длиннее 133 байт";
+        QTest::newRow("no checksum, long reply")
+            << QStringList{"--no-crc", "--fault", "long@30"} << false << 0 << 4 << 29 * 128 << "ответ длиннее 133 байт";
     }
     void endings()
     {
@@ -225,8 +228,9 @@ private Q_SLOTS:
         QVERIFY(sim.Start(dir, image, simArgs));
         const QString port = portMissing ? dir.filePath("absent") : sim.Link();
         const QString raw = dir.filePath("raw.bin");
-        const CliRun run = RunCli(dir, {"--port", port, "--baud", "57600", "--retries", QString::number(retries),
-                                        "--raw", raw, "--out", dir.filePath("t.tx1")});
+        const CliRun run = RunCli(dir,
+                                  {"--port", port, "--baud", "57600", "--retries", QString::number(retries), "--raw",
+                                   raw, "--out", dir.filePath("t.tx1")});
         QCOMPARE(run.exitCode, exitCode);
         QVERIFY2(run.err.contains(message), qPrintable(run.err));
         if (exitCode == 3 || exitCode == 4) {
@@ -259,7 +263,8 @@ private Q_SLOTS:
         SimProcess sim;
         const QByteArray image = ArchiveWithGaps();
         // Reply 32 is the one asked for as block 31 comes in, when "(16/256)" is shown.
-        QVERIFY(sim.Start(dir, image, {"--baud", QString::number(baud), "--delay-at", QStringLiteral("32:%1").arg(delayMs)}));
+        QVERIFY(sim.Start(dir, image,
+                          {"--baud", QString::number(baud), "--delay-at", QStringLiteral("32:%1").arg(delayMs)}));
         const QStringList args{"--port", sim.Link(), "--baud", QString::number(baud)};
         QElapsedTimer clock;
         {

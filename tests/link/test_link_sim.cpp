@@ -2,9 +2,9 @@
 // pseudo-terminal: a full download, each fault's ending with and without retries, an
 // instrument without checksums, stops, and exclusive use.
 #include "RecordingViewer.h"
-#include "tests/support/SimProcess.h"
 #include "link/QtSerialPort.h"
 #include "link/potok.h"
+#include "tests/support/SimProcess.h"
 
 #include <QtTest>
 
@@ -109,10 +109,12 @@ private Q_SLOTS:
         QVERIFY(d.Wait(40000));  // a silent instrument takes 27.1 s to give up
         if (!cause.isEmpty()) {
             QCOMPARE(d.thread->Result(), DownloadResult::WrongLength);
-            QCOMPARE(d.viewer.console.mid(0, 2), (QStringList{"Прочитано неверное количество байт!", "Проверьте порт!"}));
+            QCOMPARE(d.viewer.console.mid(0, 2),
+                     (QStringList{"Прочитано неверное количество байт!", "Проверьте порт!"}));
             QCOMPARE(d.viewer.console.size(), 3);
-            QVERIFY2(d.viewer.console[2].startsWith(QStringLiteral("Порт %1, 115200 бод, блок %2 ").arg(sim.Link()).arg(at)),
-                     qPrintable(d.viewer.console[2]));
+            QVERIFY2(
+                d.viewer.console[2].startsWith(QStringLiteral("Порт %1, 115200 бод, блок %2 ").arg(sim.Link()).arg(at)),
+                qPrintable(d.viewer.console[2]));
             QVERIFY2(d.viewer.console[2].contains(cause), qPrintable(d.viewer.console[2]));
             QCOMPARE(d.viewer.events.last(), QStringLiteral("reset"));
             QCOMPARE(d.viewer.lines, ExpectedLines(image, at * 16));
@@ -120,7 +122,8 @@ private Q_SLOTS:
         } else {
             QCOMPARE(d.thread->Result(), DownloadResult::Complete);
             QCOMPARE(d.viewer.console.size(), 1);
-            QVERIFY2(d.viewer.console[0].startsWith(QStringLiteral("Блок %1 ").arg(at)), qPrintable(d.viewer.console[0]));
+            QVERIFY2(d.viewer.console[0].startsWith(QStringLiteral("Блок %1 ").arg(at)),
+                     qPrintable(d.viewer.console[0]));
             QVERIFY(d.viewer.console[0].endsWith(QStringLiteral("Повторный запрос 1 из %1.").arg(retries)));
             QCOMPARE(d.viewer.events.last(), QStringLiteral("decode"));
             QCOMPARE(d.viewer.lines, ExpectedLines(image));
@@ -211,8 +214,10 @@ private Q_SLOTS:
         Download second;
         second.Start(sim.Link());
         QVERIFY(second.Wait(5000));
-        QCOMPARE(second.viewer.console.value(0), QStringLiteral("Порт закрыт. Не удалось инициировать опрос концентрации."));
-        QCOMPARE(second.viewer.console.value(1), QStringLiteral("Порт %1, 115200 бод: порт занят другой программой.").arg(sim.Link()));
+        QCOMPARE(second.viewer.console.value(0),
+                 QStringLiteral("Порт закрыт. Не удалось инициировать опрос концентрации."));
+        QCOMPARE(second.viewer.console.value(1),
+                 QStringLiteral("Порт %1, 115200 бод: порт занят другой программой.").arg(sim.Link()));
         QCOMPARE(second.thread->Result(), DownloadResult::SetUpFailure);
         // The first goes on undisturbed.
         const int blocks = first.viewer.blocks;
@@ -228,9 +233,10 @@ private Q_SLOTS:
         Download d;
         d.Start(dir.filePath("no-such-tty"));
         QVERIFY(d.Wait(5000));
-        QCOMPARE(d.viewer.console, (QStringList{"Порт закрыт. Не удалось инициировать опрос концентрации.",
-                                                QStringLiteral("Порт %1, 115200 бод: устройство не найдено (адаптер отключён?).")
-                                                    .arg(dir.filePath("no-such-tty"))}));
+        QCOMPARE(d.viewer.console,
+                 (QStringList{"Порт закрыт. Не удалось инициировать опрос концентрации.",
+                              QStringLiteral("Порт %1, 115200 бод: устройство не найдено (адаптер отключён?).")
+                                  .arg(dir.filePath("no-such-tty"))}));
         QVERIFY(d.viewer.received.isEmpty());
         QCOMPARE(d.thread->Result(), DownloadResult::SetUpFailure);
     }

@@ -11,7 +11,8 @@ Q_DECLARE_METATYPE(OpenFailure)
 
 namespace {
 const QString kSetUpFailure = QStringLiteral("Порт закрыт. Не удалось инициировать опрос концентрации.");
-const QStringList kWrongLength{QStringLiteral("Прочитано неверное количество байт!"), QStringLiteral("Проверьте порт!")};
+const QStringList kWrongLength{QStringLiteral("Прочитано неверное количество байт!"),
+                               QStringLiteral("Проверьте порт!")};
 const QString kUnframed = QStringLiteral("Ответы прибора не содержат контрольной суммы: проверяется только их длина.");
 
 struct Download {
@@ -97,7 +98,8 @@ private Q_SLOTS:
         QTest::newRow("port missing") << false << OpenFailure::Missing << "устройство не найдено";
         QTest::newRow("port busy") << false << OpenFailure::Busy << "занят другой программой";
         QTest::newRow("no access") << false << OpenFailure::NoPermission << "dialout";
-        QTest::newRow("name without a device") << false << OpenFailure::NoDevice << "не соответствует ни одно устройство";
+        QTest::newRow("name without a device")
+            << false << OpenFailure::NoDevice << "не соответствует ни одно устройство";
         QTest::newRow("settings refused") << true << OpenFailure::None << "не принял настройки линии (19200 бод";
     }
     void setUpFailure()
@@ -173,8 +175,9 @@ private Q_SLOTS:
             QCOMPARE(d.viewer.lines, ExpectedLines(d.script->archive));
             QCOMPARE(d.viewer.image, d.script->archive);
             QCOMPARE(d.viewer.console.size(), 1);
-            QCOMPARE(d.viewer.console[0], QStringLiteral("Б") + block.mid(1) + QStringLiteral(": ") + cause
-                                              + QStringLiteral(". Повторный запрос 1 из 2."));
+            QCOMPARE(d.viewer.console[0],
+                     QStringLiteral("Б") + block.mid(1) + QStringLiteral(": ") + cause
+                         + QStringLiteral(". Повторный запрос 1 из 2."));
             // The same block again, after the line went quiet and the input was purged.
             QCOMPARE(d.script->asked[size_t(request) + 1], request);
             QCOMPARE(d.script->purges.load(), 2);
@@ -187,7 +190,8 @@ private Q_SLOTS:
         QVERIFY2(d.viewer.console[2].startsWith(QStringLiteral("Порт COM7 (/dev/ttyScripted), 19200 бод, ") + block
                                                 + QStringLiteral(": ") + cause),
                  qPrintable(d.viewer.console[2]));
-        QCOMPARE(d.viewer.events.mid(d.viewer.received.size()), (QStringList{"console", "console", "console", "reset"}));
+        QCOMPARE(d.viewer.events.mid(d.viewer.received.size()),
+                 (QStringList{"console", "console", "console", "reset"}));
         // The good blocks before it, and not a line of the damaged one.
         QCOMPARE(d.viewer.lines, ExpectedLines(d.script->archive, request * 16));
         QCOMPARE(d.viewer.received.size(), request / 2);
@@ -209,7 +213,8 @@ private Q_SLOTS:
         QVERIFY(d.viewer.console[0].endsWith(QStringLiteral("Повторный запрос 1 из 2.")));
         QVERIFY(d.viewer.console[1].endsWith(QStringLiteral("Повторный запрос 2 из 2.")));
         QCOMPARE(d.viewer.console.mid(2, 2), kWrongLength);
-        QVERIFY2(d.viewer.console[4].endsWith(QStringLiteral("Повторных запросов: 2.")), qPrintable(d.viewer.console[4]));
+        QVERIFY2(d.viewer.console[4].endsWith(QStringLiteral("Повторных запросов: 2.")),
+                 qPrintable(d.viewer.console[4]));
         QCOMPARE(d.viewer.lines, ExpectedLines(d.script->archive, 40 * 16));
         QCOMPARE(d.script->requests.load(), 43);
     }
@@ -224,8 +229,9 @@ private Q_SLOTS:
         QVERIFY(d.Run());
         QCOMPARE(d.result, DownloadResult::WrongLength);
         QCOMPARE(d.viewer.console.mid(0, 2), kWrongLength);
-        QVERIFY2(d.viewer.console.value(2).endsWith(QStringLiteral("блок 5 (адрес 0x0280): прибор не ответил за 27 с.")),
-                 qPrintable(d.viewer.console.value(2)));
+        QVERIFY2(
+            d.viewer.console.value(2).endsWith(QStringLiteral("блок 5 (адрес 0x0280): прибор не ответил за 27 с.")),
+            qPrintable(d.viewer.console.value(2)));
         QCOMPARE(d.script->requests.load(), 6);
     }
 
@@ -245,8 +251,8 @@ private Q_SLOTS:
         // nothing but one exchange.
         QTest::newRow("framing, first reply noise") << true << true << 0 << true << 513 << QStringList();
         QTest::newRow("no checksum") << false << false << 0 << true << 513 << QStringList{kUnframed};
-        QTest::newRow("no checksum, first reply noise") << false << true << 0 << false << 2
-                                                        << QStringList{kWrongLength[0], kWrongLength[1], disagree};
+        QTest::newRow("no checksum, first reply noise")
+            << false << true << 0 << false << 2 << QStringList{kWrongLength[0], kWrongLength[1], disagree};
         QTest::newRow("no checksum, first reply noise, a retry")
             << false << true << 1 << true << 514 << QStringList{disagree, kUnframed};
     }

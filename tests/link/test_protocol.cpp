@@ -72,10 +72,18 @@ private Q_SLOTS:
         QTest::addColumn<int>("page");
         QTest::addColumn<int>("half");
         QTest::addColumn<QByteArray>("bytes");
-        QTest::newRow("0,0") << 0 << 0 << QByteArray::fromHex("014100000080" "3C65");
-        QTest::newRow("0,1") << 0 << 1 << QByteArray::fromHex("014100800080" "3D8D");
-        QTest::newRow("1,0") << 1 << 0 << QByteArray::fromHex("014101000080" "3D99");
-        QTest::newRow("255,1") << 255 << 1 << QByteArray::fromHex("0141FF800080" "0D99");
+        QTest::newRow("0,0") << 0 << 0
+                             << QByteArray::fromHex("014100000080"
+                                                    "3C65");
+        QTest::newRow("0,1") << 0 << 1
+                             << QByteArray::fromHex("014100800080"
+                                                    "3D8D");
+        QTest::newRow("1,0") << 1 << 0
+                             << QByteArray::fromHex("014101000080"
+                                                    "3D99");
+        QTest::newRow("255,1") << 255 << 1
+                               << QByteArray::fromHex("0141FF800080"
+                                                      "0D99");
     }
     void request()
     {
@@ -166,7 +174,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("learned");  // framed, unframed or unknown at the end
         QTest::newRow("framing instrument") << QStringList{"F", "F2"} << QStringList{"accept", "accept"} << "framed";
         QTest::newRow("framing instrument, a damaged reply later")
-            << QStringList{"F", "N1", "U2", "F2"} << QStringList{"accept", "checksum", "checksum", "accept"} << "framed";
+            << QStringList{"F", "N1", "U2", "F2"} << QStringList{"accept", "checksum", "checksum", "accept"}
+            << "framed";
         QTest::newRow("framing instrument, first reply noise")
             << QStringList{"N1", "F"} << QStringList{"again", "accept"} << "framed";
         QTest::newRow("framing instrument, first two replies noise")
@@ -180,8 +189,8 @@ private Q_SLOTS:
             << QStringList{"U", "Ux"} << QStringList{"again", "accept"} << "unframed";
         QTest::newRow("no checksum, noise after the first")
             << QStringList{"U", "N1", "U"} << QStringList{"again", "disagree", "accept"} << "unframed";
-        QTest::newRow("nothing twice alike") << QStringList{"N1", "N2", "U"} << QStringList{"again", "disagree", "disagree"}
-                                             << "unknown";
+        QTest::newRow("nothing twice alike")
+            << QStringList{"N1", "N2", "U"} << QStringList{"again", "disagree", "disagree"} << "unknown";
     }
     void framingJudge()
     {
@@ -236,7 +245,6 @@ private Q_SLOTS:
         if (text.contains(u'K'))
             QVERIFY(text.contains(QChar(0x0411)));
     }
-
 };
 
 QTEST_GUILESS_MAIN(TestProtocol)

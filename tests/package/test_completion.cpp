@@ -13,17 +13,18 @@ QStringList Offers(const QString& workDir, const QStringList& words, QString* er
 {
     // bash splits the words at COMP_WORDBREAKS (a colon among them) before the function
     // sees them; the cases below are written already split.
-    const QString script = QStringLiteral(
-        "source \"$1\"; shift\n"
-        "COMP_WORDS=(gasarchive-cli \"$@\"); COMP_CWORD=$(( ${#COMP_WORDS[@]} - 1 ))\n"
-        "_gasarchive_cli gasarchive-cli \"${COMP_WORDS[COMP_CWORD]}\" \"${COMP_WORDS[COMP_CWORD-1]}\"\n"
-        "printf '%s\\n' \"${COMPREPLY[@]}\"\n");
+    const QString script =
+        QStringLiteral("source \"$1\"; shift\n"
+                       "COMP_WORDS=(gasarchive-cli \"$@\"); COMP_CWORD=$(( ${#COMP_WORDS[@]} - 1 ))\n"
+                       "_gasarchive_cli gasarchive-cli \"${COMP_WORDS[COMP_CWORD]}\" \"${COMP_WORDS[COMP_CWORD-1]}\"\n"
+                       "printf '%s\\n' \"${COMPREPLY[@]}\"\n");
     QProcess bash;
     bash.setWorkingDirectory(workDir);
-    bash.start(QStringLiteral("bash"),
-               QStringList{QStringLiteral("-c"), script, QStringLiteral("bash"),
-                           qEnvironmentVariable("GA_SOURCE_DIR") + QStringLiteral("/packaging/completion/gasarchive-cli")}
-                   + words);
+    bash.start(
+        QStringLiteral("bash"),
+        QStringList{QStringLiteral("-c"), script, QStringLiteral("bash"),
+                    qEnvironmentVariable("GA_SOURCE_DIR") + QStringLiteral("/packaging/completion/gasarchive-cli")}
+            + words);
     if (!bash.waitForFinished(20000) || bash.exitCode() != 0) {
         *error = QString::fromLocal8Bit(bash.readAllStandardError());
         return {};
@@ -88,13 +89,13 @@ void TestCompletion::offers_data()
     const QStringList anyFile{"a.tx1", "B.TX1", "c.csv", "d.xlsx", "e.pdf", "f.bin", "sub"};
 
     QTest::newRow("commands") << QStringList{""}
-                              << QStringList{"download", "decode",   "convert",  "ports",    "history",
-                                             "stats",    "episodes", "report",   "--help",   "--version"};
+                              << QStringList{"download", "decode",   "convert", "ports",  "history",
+                                             "stats",    "episodes", "report",  "--help", "--version"};
     QTest::newRow("a command begun") << QStringList{"d"} << QStringList{"download", "decode"};
     QTest::newRow("--version") << QStringList{"--v"} << QStringList{"--version"};
-    QTest::newRow("download options")
-        << QStringList{"download", "--"}
-        << QStringList{"--port", "--baud", "--retries", "--out", "--raw", "--instrument", "--db", "--no-history", "--help"};
+    QTest::newRow("download options") << QStringList{"download", "--"}
+                                      << QStringList{"--port",       "--baud", "--retries",    "--out", "--raw",
+                                                     "--instrument", "--db",   "--no-history", "--help"};
     QTest::newRow("decode options") << QStringList{"decode", "--"} << QStringList{"--out", "--help"};
     QTest::newRow("ports options") << QStringList{"ports", "--"} << QStringList{"--all", "--help"};
     QTest::newRow("history subcommands") << QStringList{"history", ""}
@@ -103,9 +104,9 @@ void TestCompletion::offers_data()
         << QStringList{"history", "export", "--"}
         << QStringList{"--instrument", "--substance", "--from", "--to", "--out", "--db", "--help"};
     QTest::newRow("history list options") << QStringList{"history", "list", "--"} << QStringList{"--db", "--help"};
-    QTest::newRow("stats options")
-        << QStringList{"stats", "x.tx1", "--"}
-        << QStringList{"--substance", "--from", "--to", "--json", "--history", "--instrument", "--db", "--help"};
+    QTest::newRow("stats options") << QStringList{"stats", "x.tx1", "--"}
+                                   << QStringList{"--substance", "--from",       "--to", "--json",
+                                                  "--history",   "--instrument", "--db", "--help"};
     QTest::newRow("episodes options") << QStringList{"episodes", "--"}
                                       << QStringList{"--substance", "--from", "--to", "--json", "--help"};
     QTest::newRow("report options") << QStringList{"report", "--"}
@@ -128,8 +129,10 @@ void TestCompletion::offers_data()
     QTest::newRow("--retries") << QStringList{"download", "--retries", ""} << QStringList{"0", "1", "2", "3", "5"};
     QTest::newRow("--instrument: free text") << QStringList{"download", "--instrument", ""} << QStringList{};
     QTest::newRow("--db scheme") << QStringList{"download", "--db", "sq"} << QStringList{"sqlite:"};
-    QTest::newRow("--db sqlite:PATH") << QStringList{"history", "list", "--db", "sqlite", ":", "c"} << QStringList{"c.csv"};
-    QTest::newRow("words after sqlite:PATH") << QStringList{"download", "--db", "sqlite", ":", "x", "--out", ""} << tables;
+    QTest::newRow("--db sqlite:PATH") << QStringList{"history", "list", "--db", "sqlite", ":", "c"}
+                                      << QStringList{"c.csv"};
+    QTest::newRow("words after sqlite:PATH")
+        << QStringList{"download", "--db", "sqlite", ":", "x", "--out", ""} << tables;
     QTest::newRow("--port COM names") << QStringList{"download", "--port", "COM"} << ComNamesPresent();
     QTest::newRow("--port a path being typed") << QStringList{"download", "--port", "./s"} << QStringList{"./sub"};
 }

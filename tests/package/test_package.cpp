@@ -56,7 +56,8 @@ QSize PngSize(const QByteArray& png)
     if (png.size() < 24 || !png.startsWith("\x89PNG\r\n\x1a\n") || png.mid(12, 4) != "IHDR")
         return {};
     auto be32 = [&](int at) {
-        return int((uchar(png[at]) << 24) | (uchar(png[at + 1]) << 16) | (uchar(png[at + 2]) << 8) | uchar(png[at + 3]));
+        return int((uchar(png[at]) << 24) | (uchar(png[at + 1]) << 16) | (uchar(png[at + 2]) << 8)
+                   | uchar(png[at + 3]));
     };
     return QSize(be32(16), be32(20));
 }
@@ -128,11 +129,11 @@ void TestPackage::initTestCase()
 
     // The package of this build, made into a folder of the test's own.
     const QString out = dir_.filePath(QStringLiteral("cpack"));
-    const Result cpack = Run(qEnvironmentVariable("GA_CPACK"),
-                             {QStringLiteral("-G"), QStringLiteral("DEB"), QStringLiteral("--config"),
-                              qEnvironmentVariable("GA_BUILD_DIR") + QStringLiteral("/CPackConfig.cmake"),
-                              QStringLiteral("-B"), out},
-                             600000);
+    const Result cpack =
+        Run(qEnvironmentVariable("GA_CPACK"),
+            {QStringLiteral("-G"), QStringLiteral("DEB"), QStringLiteral("--config"),
+             qEnvironmentVariable("GA_BUILD_DIR") + QStringLiteral("/CPackConfig.cmake"), QStringLiteral("-B"), out},
+            600000);
     QVERIFY2(cpack.code == 0, qPrintable(cpack.out + cpack.err));
     deb_ = out + QStringLiteral("/gasarchive_" GA_VERSION "_amd64.deb");
     QVERIFY2(QFile::exists(deb_), qPrintable(cpack.out));
@@ -156,7 +157,8 @@ void TestPackage::control()
         const bool found = std::any_of(depends.begin(), depends.end(), [&](const QString& d) {
             return d.startsWith(QLatin1String(library) + QStringLiteral(" (>= "));
         });
-        QVERIFY2(found, qPrintable(QStringLiteral("%1 not in Depends: %2").arg(QLatin1String(library), depends.join(", "))));
+        QVERIFY2(found,
+                 qPrintable(QStringLiteral("%1 not in Depends: %2").arg(QLatin1String(library), depends.join(", "))));
     }
     // ...and the plugin no library names is there too.
     QVERIFY2(depends.contains(QStringLiteral("libqt6sql6-sqlite")), qPrintable(depends.join(", ")));
@@ -177,8 +179,9 @@ void TestPackage::files()
             continue;
         }
         const QString path = f.last().mid(1);
-        QVERIFY2(f[0] == (path.startsWith(QStringLiteral("/usr/bin/")) ? QStringLiteral("-rwxr-xr-x")
-                                                                       : QStringLiteral("-rw-r--r--")),
+        QVERIFY2(f[0]
+                     == (path.startsWith(QStringLiteral("/usr/bin/")) ? QStringLiteral("-rwxr-xr-x")
+                                                                      : QStringLiteral("-rw-r--r--")),
                  qPrintable(line));
         got << path;
     }
@@ -243,7 +246,8 @@ void TestPackage::desktopEntry()
 void TestPackage::metainfo()
 {
     const QString path = Unpacked("/usr/share/metainfo/" + appId_ + ".metainfo.xml");
-    const Result r = Run(QStringLiteral("appstreamcli"), {QStringLiteral("validate"), QStringLiteral("--no-net"), path});
+    const Result r =
+        Run(QStringLiteral("appstreamcli"), {QStringLiteral("validate"), QStringLiteral("--no-net"), path});
     QVERIFY2(r.code == 0, qPrintable(r.out + r.err));
 
     QString id, launchable, image, caption, release;
@@ -350,9 +354,12 @@ void TestPackage::usageDocumented_data()
 {
     QTest::addColumn<QString>("program");
     QTest::addColumn<QString>("command");
-    QTest::newRow("gasarchive") << "gasarchive" << "";
-    QTest::newRow("gasarchive-sim") << "gasarchive-sim" << "";
-    QTest::newRow("gasarchive-cli") << "gasarchive-cli" << "";
+    QTest::newRow("gasarchive") << "gasarchive"
+                                << "";
+    QTest::newRow("gasarchive-sim") << "gasarchive-sim"
+                                    << "";
+    QTest::newRow("gasarchive-cli") << "gasarchive-cli"
+                                    << "";
     // Commands to come are documented ahead; those the program has are checked here.
     for (const char* command : {"download", "decode", "convert", "ports", "history", "stats", "episodes", "report"})
         QTest::addRow("gasarchive-cli %s", command) << "gasarchive-cli" << QString::fromLatin1(command);
@@ -365,11 +372,13 @@ void TestPackage::usageDocumented()
     const QString binary = Unpacked("/usr/bin/" + program);
     if (!command.isEmpty() && !CliCommands().contains(command))
         QSKIP("not a command of this build");
-    const Result help = Run(binary, command.isEmpty() ? QStringList{QStringLiteral("--help")}
-                                                      : QStringList{command, QStringLiteral("--help")});
+    const Result help =
+        Run(binary,
+            command.isEmpty() ? QStringList{QStringLiteral("--help")} : QStringList{command, QStringLiteral("--help")});
     QCOMPARE(help.code, 0);
     // The page's troff source as packaged ("\\-" is a minus).
-    const Result page = Run(QStringLiteral("gzip"), {QStringLiteral("-dc"), Unpacked("/usr/share/man/man1/" + program + ".1.gz")});
+    const Result page =
+        Run(QStringLiteral("gzip"), {QStringLiteral("-dc"), Unpacked("/usr/share/man/man1/" + program + ".1.gz")});
     QCOMPARE(page.code, 0);
     const QString manText = QString(page.out).replace(QStringLiteral("\\-"), QStringLiteral("-"));
     // An option is documented by a tagged paragraph of its own: the line after a .TP.
@@ -378,12 +387,15 @@ void TestPackage::usageDocumented()
     for (qsizetype i = 0; i + 1 < manLines.size(); ++i)
         if (manLines[i] == QStringLiteral(".TP"))
             tags += manLines[i + 1] + u'\n';
-    const QString completion = QString::fromUtf8(ReadAll(Unpacked("/usr/share/bash-completion/completions/gasarchive-cli")));
+    const QString completion =
+        QString::fromUtf8(ReadAll(Unpacked("/usr/share/bash-completion/completions/gasarchive-cli")));
 
     QStringList undocumented;
     QStringList notCompleted;
     for (const QString& option : OptionsIn(help.out)) {
-        if (!QRegularExpression(QRegularExpression::escape(option) + QStringLiteral("(?![a-z-])")).match(tags).hasMatch())
+        if (!QRegularExpression(QRegularExpression::escape(option) + QStringLiteral("(?![a-z-])"))
+                 .match(tags)
+                 .hasMatch())
             undocumented << option;
         if (program == QStringLiteral("gasarchive-cli") && !completion.contains(option))
             notCompleted << option;
@@ -394,9 +406,9 @@ void TestPackage::usageDocumented()
         for (const QString& c : commands) {
             if (!manText.contains(QStringLiteral(".SS \"") + c) && !manText.contains(QStringLiteral(".SS ") + c))
                 undocumented << c;
-            if (!completion.contains(QStringLiteral(" ") + c + QStringLiteral(" ")) &&
-                !completion.contains(QStringLiteral("\"") + c + QStringLiteral(" ")) &&
-                !completion.contains(QStringLiteral(" ") + c + QStringLiteral("\"")))
+            if (!completion.contains(QStringLiteral(" ") + c + QStringLiteral(" "))
+                && !completion.contains(QStringLiteral("\"") + c + QStringLiteral(" "))
+                && !completion.contains(QStringLiteral(" ") + c + QStringLiteral("\"")))
                 notCompleted << c;
         }
         // "Exit codes: 0 done, 2 usage, ...": each a tagged paragraph of EXIT STATUS.
@@ -437,8 +449,8 @@ void TestPackage::versions()
     // would abort), without probing the ports, without writing settings.
     QTemporaryDir home;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "GASARCHIVE_SETTINGS", "XDG_CONFIG_HOME",
-                             "XDG_DATA_HOME"})
+    for (const char* name :
+         {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "GASARCHIVE_SETTINGS", "XDG_CONFIG_HOME", "XDG_DATA_HOME"})
         env.remove(QLatin1String(name));
     env.insert(QStringLiteral("HOME"), home.path());
     const Result r = Run(Unpacked("/usr/bin/" + program), {QStringLiteral("--version")}, 20000, env);
@@ -446,7 +458,8 @@ void TestPackage::versions()
     QCOMPARE(r.out, program + QStringLiteral(" " GA_VERSION "\n"));
     QVERIFY2(r.err.isEmpty(), qPrintable(r.err));
     QCOMPARE(QDir(home.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
-    QCOMPARE(QDir(Unpacked("/usr/bin")).entryList(QDir::Files), QStringList({"gasarchive", "gasarchive-cli", "gasarchive-sim"}));
+    QCOMPARE(QDir(Unpacked("/usr/bin")).entryList(QDir::Files),
+             QStringList({"gasarchive", "gasarchive-cli", "gasarchive-sim"}));
 }
 
 void TestPackage::downloadWithUnpackedPrograms()
@@ -474,12 +487,13 @@ void TestPackage::downloadWithUnpackedPrograms()
     QVERIFY(ReadAll(raw) == image);
 
     // The table, read by Python's csv module: the header row, then the archive's rows.
-    const Result csv = Run(QStringLiteral("/usr/bin/python3"),
-                           {QStringLiteral("-c"),
-                            QStringLiteral("import csv, sys\n"
-                                           "for row in csv.reader(open(sys.argv[1], encoding='utf-8-sig', newline='')):\n"
-                                           "    print('\\t'.join(row))\n"),
-                            table});
+    const Result csv =
+        Run(QStringLiteral("/usr/bin/python3"),
+            {QStringLiteral("-c"),
+             QStringLiteral("import csv, sys\n"
+                            "for row in csv.reader(open(sys.argv[1], encoding='utf-8-sig', newline='')):\n"
+                            "    print('\\t'.join(row))\n"),
+             table});
     QCOMPARE(csv.code, 0);
     QStringList lines = csv.out.split(u'\n', Qt::SkipEmptyParts);
     QVERIFY(!lines.isEmpty());
@@ -490,7 +504,8 @@ void TestPackage::downloadWithUnpackedPrograms()
     QCOMPARE(lines.size(), expected.size());
     QCOMPARE(lines, expected);
     // Nothing written beside the programs.
-    QCOMPARE(QDir(Unpacked("/usr/bin")).entryList(QDir::Files), QStringList({"gasarchive", "gasarchive-cli", "gasarchive-sim"}));
+    QCOMPARE(QDir(Unpacked("/usr/bin")).entryList(QDir::Files),
+             QStringList({"gasarchive", "gasarchive-cli", "gasarchive-sim"}));
 }
 
 QTEST_GUILESS_MAIN(TestPackage)

@@ -18,8 +18,9 @@ private Q_SLOTS:
         QTest::newRow("no file") << QByteArray() << "COM1" << 9600 << 0;
         QTest::newRow("all three") << QByteArray("[Port]\r\nAddr=COM3\r\nBaudRate=115200\r\nRetries=2\r\n") << "COM3"
                                    << 115200 << 2;
-        QTest::newRow("names in any case") << QByteArray("[port]\r\naddr=/dev/ttyUSB0\r\nbaudrate=19200\r\nRETRIES=1\r\n")
-                                           << "/dev/ttyUSB0" << 19200 << 1;
+        QTest::newRow("names in any case")
+            << QByteArray("[port]\r\naddr=/dev/ttyUSB0\r\nbaudrate=19200\r\nRETRIES=1\r\n") << "/dev/ttyUSB0" << 19200
+            << 1;
         QTest::newRow("retries absent") << QByteArray("[Port]\r\nAddr=COM2\r\n") << "COM2" << 9600 << 0;
         QTest::newRow("retries negative") << QByteArray("[Port]\r\nRetries=-3\r\n") << "COM1" << 9600 << 0;
         QTest::newRow("retries not a number") << QByteArray("[Port]\r\nRetries=twice\r\n") << "COM1" << 9600 << 0;

@@ -1,7 +1,6 @@
 // The port dialog TForm1: its boxes, OK, Cancel and the close box, write failures.
 #include "PseudoTerminal.h"
 #include "settings/dialog/TForm1.h"
-
 #include "tests/support/FileSizeLimit.h"
 
 #include <QComboBox>
@@ -19,15 +18,15 @@ class Form1UnderTest : public TForm1 {
 public:
     Form1UnderTest(const PortListResult& probe, const QString& path, QStringList* log)
         : TForm1(probe, path, [log](const QString& line) { log->append(line); })
-    {
-    }
+    {}
     QStringList errors;
 
 protected:
     void ShowError(const QString& message) override { errors << message; }
 };
 
-PortDetails Port(const QString& name, const QString& device, const QString& description, quint16 vendor, quint16 product)
+PortDetails Port(const QString& name, const QString& device, const QString& description, quint16 vendor,
+                 quint16 product)
 {
     PortDetails port;
     port.name = name;
@@ -44,7 +43,8 @@ PortListResult TwoPorts()
 {
     PortListResult probe;
     probe.details = {Port(QStringLiteral("COM3"), QStringLiteral("/dev/ttyS2"), QStringLiteral("16550A"), 0, 0),
-                     Port(QStringLiteral("COM33"), QStringLiteral("/dev/ttyUSB0"), QStringLiteral("FT232R USB UART"), 0x0403, 0x6001)};
+                     Port(QStringLiteral("COM33"), QStringLiteral("/dev/ttyUSB0"), QStringLiteral("FT232R USB UART"),
+                          0x0403, 0x6001)};
     probe.details[0].vendorId.reset();
     probe.details[0].productId.reset();
     probe.listed = {QStringLiteral("COM3"), QStringLiteral("COM33")};
@@ -121,7 +121,8 @@ void TestPortDialog::design()
     QVERIFY(form.ComboBox1->isEditable() && form.ComboBox2->isEditable());
     QCOMPARE(Items(form.ComboBox1), (QStringList{"9600", "14400", "19200", "38400", "57600", "115200"}));
     // The details line must not cover any control of the design.
-    const QList<QWidget*> controls{form.Label1, form.ComboBox2, form.Label2, form.ComboBox1, form.Button1, form.Button2};
+    const QList<QWidget*> controls{form.Label1,    form.ComboBox2, form.Label2,
+                                   form.ComboBox1, form.Button1,   form.Button2};
     QVERIFY(form.rect().contains(form.PortInfo->geometry()));
     for (QWidget* control : controls)
         QVERIFY2(!control->geometry().intersects(form.PortInfo->geometry()), qPrintable(control->objectName()));
@@ -132,11 +133,15 @@ void TestPortDialog::initialTexts_data()
     QTest::addColumn<QByteArray>("file");
     QTest::addColumn<QString>("port");
     QTest::addColumn<QString>("baud");
-    QTest::newRow("no settings.ini") << QByteArray() << "COM1" << "9600";
+    QTest::newRow("no settings.ini") << QByteArray() << "COM1"
+                                     << "9600";
     QTest::newRow("saved port not in the list, baud not a number")
-        << QByteArray("[Port]\r\nAddr=COM7\r\nBaudRate=abc\r\n") << "COM7" << "abc";
-    QTest::newRow("empty values") << QByteArray("[Port]\r\nAddr=\r\nBaudRate=\r\n") << "" << "";
-    QTest::newRow("typed path") << QByteArray("[port]\r\naddr=/dev/pts/4\r\nbaudrate=115200\r\n") << "/dev/pts/4" << "115200";
+        << QByteArray("[Port]\r\nAddr=COM7\r\nBaudRate=abc\r\n") << "COM7"
+        << "abc";
+    QTest::newRow("empty values") << QByteArray("[Port]\r\nAddr=\r\nBaudRate=\r\n") << ""
+                                  << "";
+    QTest::newRow("typed path") << QByteArray("[port]\r\naddr=/dev/pts/4\r\nbaudrate=115200\r\n") << "/dev/pts/4"
+                                << "115200";
 }
 
 void TestPortDialog::initialTexts()
@@ -159,10 +164,14 @@ void TestPortDialog::okSavesAndLogs_data()
 {
     QTest::addColumn<QString>("port");
     QTest::addColumn<QString>("baud");
-    QTest::newRow("listed port, listed rate") << "COM33" << "19200";
-    QTest::newRow("typed name and rate") << "COM300" << "4800";
-    QTest::newRow("typed device path") << "/dev/ttyUSB0" << "115200";
-    QTest::newRow("empty port box") << "" << "9600";
+    QTest::newRow("listed port, listed rate") << "COM33"
+                                              << "19200";
+    QTest::newRow("typed name and rate") << "COM300"
+                                         << "4800";
+    QTest::newRow("typed device path") << "/dev/ttyUSB0"
+                                       << "115200";
+    QTest::newRow("empty port box") << ""
+                                    << "9600";
 }
 
 void TestPortDialog::okSavesAndLogs()
@@ -239,12 +248,18 @@ void TestPortDialog::baudRateSavedAsNumber_data()
 {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("saved");
-    QTest::newRow("listed") << "115200" << "115200";
-    QTest::newRow("typed, unlisted") << "4800" << "4800";
-    QTest::newRow("blanks around") << " 19200 " << "19200";
-    QTest::newRow("leading zero") << "09600" << "9600";
-    QTest::newRow("largest int") << "2147483647" << "2147483647";
-    QTest::newRow("one") << "1" << "1";
+    QTest::newRow("listed") << "115200"
+                            << "115200";
+    QTest::newRow("typed, unlisted") << "4800"
+                                     << "4800";
+    QTest::newRow("blanks around") << " 19200 "
+                                   << "19200";
+    QTest::newRow("leading zero") << "09600"
+                                  << "9600";
+    QTest::newRow("largest int") << "2147483647"
+                                 << "2147483647";
+    QTest::newRow("one") << "1"
+                         << "1";
 }
 
 void TestPortDialog::baudRateSavedAsNumber()
@@ -337,7 +352,8 @@ void TestPortDialog::tabOrder()
     QWidget* w = form.ComboBox1;
     do {
         for (QWidget* control : controls) {
-            if ((w == control || control->isAncestorOf(w)) && (w->focusPolicy() & Qt::TabFocus) && !order.contains(control))
+            if ((w == control || control->isAncestorOf(w)) && (w->focusPolicy() & Qt::TabFocus)
+                && !order.contains(control))
                 order << control;
         }
         w = w->nextInFocusChain();

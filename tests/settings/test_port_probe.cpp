@@ -100,10 +100,7 @@ private:
     QTemporaryDir dir_;
 };
 
-void TestPortProbe::initTestCase()
-{
-    QVERIFY(dir_.isValid());
-}
+void TestPortProbe::initTestCase() { QVERIFY(dir_.isValid()); }
 
 void TestPortProbe::findings()
 {
@@ -118,18 +115,17 @@ void TestPortProbe::findings()
     PortHolder holder(held.Device());
     QVERIFY2(holder.Holding(), holder.Reply().constData());
 
-    const ProbeSource source = Source(
-        {{QStringLiteral("COM3"), free.Device()},
-         {QStringLiteral("COM4"), dir_.filePath(QStringLiteral("ttyMISSING"))},
-         {QStringLiteral("COM5"), plainFile},
-         {QStringLiteral("COM6"), held.Device()},
-         {QStringLiteral("COM7"), link},
-         {QStringLiteral("COM8"), QString()}},
-        {Facts(free.Device(), QStringLiteral("FT232R USB UART"), 0x0403, 0x6001),
-         Facts(dir_.filePath(QStringLiteral("ttyMISSING")), QStringLiteral("gone")),
-         Facts(held.Device()),
-         Facts(linked.Device(), QStringLiteral("CP2102"), 0x10c4, std::nullopt),
-         Facts(unnamed.Device(), QStringLiteral("no COM name"))});
+    const ProbeSource source =
+        Source({{QStringLiteral("COM3"), free.Device()},
+                {QStringLiteral("COM4"), dir_.filePath(QStringLiteral("ttyMISSING"))},
+                {QStringLiteral("COM5"), plainFile},
+                {QStringLiteral("COM6"), held.Device()},
+                {QStringLiteral("COM7"), link},
+                {QStringLiteral("COM8"), QString()}},
+               {Facts(free.Device(), QStringLiteral("FT232R USB UART"), 0x0403, 0x6001),
+                Facts(dir_.filePath(QStringLiteral("ttyMISSING")), QStringLiteral("gone")), Facts(held.Device()),
+                Facts(linked.Device(), QStringLiteral("CP2102"), 0x10c4, std::nullopt),
+                Facts(unnamed.Device(), QStringLiteral("no COM name"))});
     const QList<PortDetails> rows = ProbePorts(source);
 
     QStringList names;
@@ -177,11 +173,12 @@ void TestPortProbe::rebuildsSection()
     file.close();
 
     SettingsStore store(path);
-    const PortListResult result = RebuildPortList(
-        store, Source({{QStringLiteral("COM3"), com3.Device()},
-                       {QStringLiteral("COM7"), dir_.filePath(QStringLiteral("ttyUNPLUGGED"))},
-                       {QStringLiteral("COM10"), com10.Device()}},
-                      {Facts(com3.Device()), Facts(com10.Device())}));
+    const PortListResult result =
+        RebuildPortList(store,
+                        Source({{QStringLiteral("COM3"), com3.Device()},
+                                {QStringLiteral("COM7"), dir_.filePath(QStringLiteral("ttyUNPLUGGED"))},
+                                {QStringLiteral("COM10"), com10.Device()}},
+                               {Facts(com3.Device()), Facts(com10.Device())}));
 
     QCOMPARE(result.error, QString());
     QCOMPARE(result.listed, (QStringList{"COM3", "COM10"}));
@@ -231,9 +228,10 @@ void TestPortProbe::refusedWriteKeepsList()
     PseudoTerminal com3, com5;
     QVERIFY(com3.IsOpen() && com5.IsOpen());
     SettingsStore store(path);
-    const PortListResult result = RebuildPortList(
-        store, Source({{QStringLiteral("COM3"), com3.Device()}, {QStringLiteral("COM5"), com5.Device()}},
-                      {Facts(com3.Device()), Facts(com5.Device())}));
+    const PortListResult result =
+        RebuildPortList(store,
+                        Source({{QStringLiteral("COM3"), com3.Device()}, {QStringLiteral("COM5"), com5.Device()}},
+                               {Facts(com3.Device()), Facts(com5.Device())}));
     QCOMPARE(result.error, QStringLiteral("Unable to write to ") + QFileInfo(path).absoluteFilePath());
     QCOMPARE(result.listed, (QStringList{"COM3", "COM5"}));
 }

@@ -1,7 +1,6 @@
 // The settings store against settings.ini files as bytes on disk.
 #include "settings/IniInteger.h"
 #include "settings/SettingsStore.h"
-
 #include "tests/support/FileSizeLimit.h"
 
 #include <QDir>
@@ -13,10 +12,7 @@
 
 namespace {
 
-QByteArray Cp1251(const QString& text)
-{
-    return QStringEncoder("windows-1251").encode(text);
-}
+QByteArray Cp1251(const QString& text) { return QStringEncoder("windows-1251").encode(text); }
 
 QByteArray ReadBytes(const QString& path)
 {
@@ -40,7 +36,12 @@ const QByteArray kNoFile;  // a null array: no file before (or after) the operat
 class TestSettingsStore : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void init() { QVERIFY(dir_.isValid()); path_ = dir_.filePath(QStringLiteral("settings.ini")); QFile::remove(path_); }
+    void init()
+    {
+        QVERIFY(dir_.isValid());
+        path_ = dir_.filePath(QStringLiteral("settings.ini"));
+        QFile::remove(path_);
+    }
 
     void operations_data();
     void operations();
@@ -79,65 +80,178 @@ void TestSettingsStore::operations_data()
 
     const QByteArray port = "[Port]\r\nAddr=COM3\r\nBaudRate=19200\r\n";
     // Reads: the file is never changed by them.
-    QTest::newRow("missing file: text default") << kNoFile << "str" << "Port" << "Addr" << "COM1" << "COM1" << kNoFile;
-    QTest::newRow("missing file: integer default") << kNoFile << "int" << "Port" << "BaudRate" << "" << "9600" << kNoFile;
-    QTest::newRow("missing file: no section") << kNoFile << "sec" << "COM-ports" << "" << "" << "" << kNoFile;
-    QTest::newRow("missing section") << port << "str" << "type" << "ulo" << "Неизвестно" << "Неизвестно" << port;
-    QTest::newRow("missing key") << port << "str" << "Port" << "Parity" << "N" << "N" << port;
-    QTest::newRow("value") << port << "str" << "Port" << "Addr" << "COM1" << "COM3" << port;
-    QTest::newRow("empty value is empty, not the default")
-        << QByteArray("[Port]\r\nAddr=\r\n") << "str" << "Port" << "Addr" << "COM1" << "" << QByteArray("[Port]\r\nAddr=\r\n");
-    QTest::newRow("names in another case")
-        << QByteArray("[PORT]\r\naddr=COM4\r\n") << "str" << "Port" << "Addr" << "COM1" << "COM4" << QByteArray("[PORT]\r\naddr=COM4\r\n");
+    QTest::newRow("missing file: text default") << kNoFile << "str"
+                                                << "Port"
+                                                << "Addr"
+                                                << "COM1"
+                                                << "COM1" << kNoFile;
+    QTest::newRow("missing file: integer default") << kNoFile << "int"
+                                                   << "Port"
+                                                   << "BaudRate"
+                                                   << ""
+                                                   << "9600" << kNoFile;
+    QTest::newRow("missing file: no section") << kNoFile << "sec"
+                                              << "COM-ports"
+                                              << ""
+                                              << ""
+                                              << "" << kNoFile;
+    QTest::newRow("missing section") << port << "str"
+                                     << "type"
+                                     << "ulo"
+                                     << "Неизвестно"
+                                     << "Неизвестно" << port;
+    QTest::newRow("missing key") << port << "str"
+                                 << "Port"
+                                 << "Parity"
+                                 << "N"
+                                 << "N" << port;
+    QTest::newRow("value") << port << "str"
+                           << "Port"
+                           << "Addr"
+                           << "COM1"
+                           << "COM3" << port;
+    QTest::newRow("empty value is empty, not the default") << QByteArray("[Port]\r\nAddr=\r\n") << "str"
+                                                           << "Port"
+                                                           << "Addr"
+                                                           << "COM1"
+                                                           << "" << QByteArray("[Port]\r\nAddr=\r\n");
+    QTest::newRow("names in another case") << QByteArray("[PORT]\r\naddr=COM4\r\n") << "str"
+                                           << "Port"
+                                           << "Addr"
+                                           << "COM1"
+                                           << "COM4" << QByteArray("[PORT]\r\naddr=COM4\r\n");
     QTest::newRow("value trimmed after the first equals sign")
-        << QByteArray("[ Port ]\r\n  Addr =  a=b \t\r\n") << "str" << "Port" << "Addr" << "" << "a=b" << QByteArray("[ Port ]\r\n  Addr =  a=b \t\r\n");
-    QTest::newRow("key in the next section is not ours")
-        << QByteArray("[Port]\r\n[type]\r\nAddr=COM9\r\n") << "str" << "Port" << "Addr" << "COM1" << "COM1" << QByteArray("[Port]\r\n[type]\r\nAddr=COM9\r\n");
-    QTest::newRow("LF line ends") << QByteArray("[Port]\nAddr=COM6\n") << "str" << "Port" << "Addr" << "" << "COM6" << QByteArray("[Port]\nAddr=COM6\n");
+        << QByteArray("[ Port ]\r\n  Addr =  a=b \t\r\n") << "str"
+        << "Port"
+        << "Addr"
+        << ""
+        << "a=b" << QByteArray("[ Port ]\r\n  Addr =  a=b \t\r\n");
+    QTest::newRow("key in the next section is not ours") << QByteArray("[Port]\r\n[type]\r\nAddr=COM9\r\n") << "str"
+                                                         << "Port"
+                                                         << "Addr"
+                                                         << "COM1"
+                                                         << "COM1" << QByteArray("[Port]\r\n[type]\r\nAddr=COM9\r\n");
+    QTest::newRow("LF line ends") << QByteArray("[Port]\nAddr=COM6\n") << "str"
+                                  << "Port"
+                                  << "Addr"
+                                  << ""
+                                  << "COM6" << QByteArray("[Port]\nAddr=COM6\n");
     QTest::newRow("first of a duplicated section")
-        << QByteArray("[Port]\r\nAddr=COM2\r\n[Port]\r\nAddr=COM8\r\n") << "str" << "Port" << "Addr" << "" << "COM2"
-        << QByteArray("[Port]\r\nAddr=COM2\r\n[Port]\r\nAddr=COM8\r\n");
-    QTest::newRow("integer") << port << "int" << "Port" << "BaudRate" << "" << "19200" << port;
-    QTest::newRow("integer: abc") << QByteArray("[Port]\r\nBaudRate=abc\r\n") << "int" << "Port" << "BaudRate" << "" << "9600" << QByteArray("[Port]\r\nBaudRate=abc\r\n");
-    QTest::newRow("integer: 0x2580") << QByteArray("[Port]\r\nBaudRate=0x2580\r\n") << "int" << "Port" << "BaudRate" << "" << "9600" << QByteArray("[Port]\r\nBaudRate=0x2580\r\n");
-    QTest::newRow("integer: $4B00") << QByteArray("[Port]\r\nBaudRate=$4B00\r\n") << "int" << "Port" << "BaudRate" << "" << "19200" << QByteArray("[Port]\r\nBaudRate=$4B00\r\n");
-    QTest::newRow("integer: empty") << QByteArray("[Port]\r\nBaudRate=\r\n") << "int" << "Port" << "BaudRate" << "" << "9600" << QByteArray("[Port]\r\nBaudRate=\r\n");
-    QTest::newRow("text reader of a bad integer") << QByteArray("[Port]\r\nBaudRate=abc\r\n") << "str" << "Port" << "BaudRate" << "9600" << "abc" << QByteArray("[Port]\r\nBaudRate=abc\r\n");
+        << QByteArray("[Port]\r\nAddr=COM2\r\n[Port]\r\nAddr=COM8\r\n") << "str"
+        << "Port"
+        << "Addr"
+        << ""
+        << "COM2" << QByteArray("[Port]\r\nAddr=COM2\r\n[Port]\r\nAddr=COM8\r\n");
+    QTest::newRow("integer") << port << "int"
+                             << "Port"
+                             << "BaudRate"
+                             << ""
+                             << "19200" << port;
+    QTest::newRow("integer: abc") << QByteArray("[Port]\r\nBaudRate=abc\r\n") << "int"
+                                  << "Port"
+                                  << "BaudRate"
+                                  << ""
+                                  << "9600" << QByteArray("[Port]\r\nBaudRate=abc\r\n");
+    QTest::newRow("integer: 0x2580") << QByteArray("[Port]\r\nBaudRate=0x2580\r\n") << "int"
+                                     << "Port"
+                                     << "BaudRate"
+                                     << ""
+                                     << "9600" << QByteArray("[Port]\r\nBaudRate=0x2580\r\n");
+    QTest::newRow("integer: $4B00") << QByteArray("[Port]\r\nBaudRate=$4B00\r\n") << "int"
+                                    << "Port"
+                                    << "BaudRate"
+                                    << ""
+                                    << "19200" << QByteArray("[Port]\r\nBaudRate=$4B00\r\n");
+    QTest::newRow("integer: empty") << QByteArray("[Port]\r\nBaudRate=\r\n") << "int"
+                                    << "Port"
+                                    << "BaudRate"
+                                    << ""
+                                    << "9600" << QByteArray("[Port]\r\nBaudRate=\r\n");
+    QTest::newRow("text reader of a bad integer") << QByteArray("[Port]\r\nBaudRate=abc\r\n") << "str"
+                                                  << "Port"
+                                                  << "BaudRate"
+                                                  << "9600"
+                                                  << "abc" << QByteArray("[Port]\r\nBaudRate=abc\r\n");
     QTest::newRow("section in file order, comments and junk skipped")
-        << QByteArray("[COM-ports]\r\nCOM3=3\r\n; note\r\njunk line\r\n\r\nCOM10=10\r\nCOM1=1\r\n[Port]\r\nAddr=COM1\r\n") << "sec" << "com-PORTS" << "" << ""
-        << "COM3|COM10|COM1" << QByteArray("[COM-ports]\r\nCOM3=3\r\n; note\r\njunk line\r\n\r\nCOM10=10\r\nCOM1=1\r\n[Port]\r\nAddr=COM1\r\n");
+        << QByteArray(
+               "[COM-ports]\r\nCOM3=3\r\n; note\r\njunk line\r\n\r\nCOM10=10\r\nCOM1=1\r\n[Port]\r\nAddr=COM1\r\n")
+        << "sec"
+        << "com-PORTS"
+        << ""
+        << ""
+        << "COM3|COM10|COM1"
+        << QByteArray(
+               "[COM-ports]\r\nCOM3=3\r\n; note\r\njunk line\r\n\r\nCOM10=10\r\nCOM1=1\r\n[Port]\r\nAddr=COM1\r\n");
 
     // Writes.
-    QTest::newRow("write creates the file") << kNoFile << "write" << "Port" << "Addr" << "COM2" << "" << QByteArray("[Port]\r\nAddr=COM2\r\n");
+    QTest::newRow("write creates the file") << kNoFile << "write"
+                                            << "Port"
+                                            << "Addr"
+                                            << "COM2"
+                                            << "" << QByteArray("[Port]\r\nAddr=COM2\r\n");
     QTest::newRow("write replaces in place, keeps the key's spelling and comments")
-        << QByteArray("; made by hand\r\n[port]\r\nADDR=COM1\r\nBaudRate=9600\r\n") << "write" << "Port" << "Addr" << "COM5" << ""
-        << QByteArray("; made by hand\r\n[port]\r\nADDR=COM5\r\nBaudRate=9600\r\n");
+        << QByteArray("; made by hand\r\n[port]\r\nADDR=COM1\r\nBaudRate=9600\r\n") << "write"
+        << "Port"
+        << "Addr"
+        << "COM5"
+        << "" << QByteArray("; made by hand\r\n[port]\r\nADDR=COM5\r\nBaudRate=9600\r\n");
     QTest::newRow("new key after the last key of its section")
-        << QByteArray("[Port]\r\nAddr=COM1\r\n; about type\r\n\r\n[type]\r\nulo=X\r\n") << "write" << "Port" << "BaudRate" << "19200" << ""
-        << QByteArray("[Port]\r\nAddr=COM1\r\nBaudRate=19200\r\n; about type\r\n\r\n[type]\r\nulo=X\r\n");
+        << QByteArray("[Port]\r\nAddr=COM1\r\n; about type\r\n\r\n[type]\r\nulo=X\r\n") << "write"
+        << "Port"
+        << "BaudRate"
+        << "19200"
+        << "" << QByteArray("[Port]\r\nAddr=COM1\r\nBaudRate=19200\r\n; about type\r\n\r\n[type]\r\nulo=X\r\n");
     QTest::newRow("new key in a section without keys")
-        << QByteArray("[Port]\r\n\r\n[type]\r\nulo=X\r\n") << "write" << "Port" << "Addr" << "COM1" << ""
-        << QByteArray("[Port]\r\nAddr=COM1\r\n\r\n[type]\r\nulo=X\r\n");
+        << QByteArray("[Port]\r\n\r\n[type]\r\nulo=X\r\n") << "write"
+        << "Port"
+        << "Addr"
+        << "COM1"
+        << "" << QByteArray("[Port]\r\nAddr=COM1\r\n\r\n[type]\r\nulo=X\r\n");
     QTest::newRow("new section at the end of the file")
-        << QByteArray("[type]\r\nulo=X\r\n") << "write" << "Port" << "Addr" << "COM2" << ""
-        << QByteArray("[type]\r\nulo=X\r\n\r\n[Port]\r\nAddr=COM2\r\n");
+        << QByteArray("[type]\r\nulo=X\r\n") << "write"
+        << "Port"
+        << "Addr"
+        << "COM2"
+        << "" << QByteArray("[type]\r\nulo=X\r\n\r\n[Port]\r\nAddr=COM2\r\n");
     QTest::newRow("LF file and a last line without an ending")
-        << QByteArray("[Port]\nAddr=COM1") << "write" << "Port" << "BaudRate" << "4800" << ""
-        << QByteArray("[Port]\r\nAddr=COM1\r\nBaudRate=4800\r\n");
-    QTest::newRow("empty value written as it is") << port << "write" << "Port" << "Addr" << "" << ""
-        << QByteArray("[Port]\r\nAddr=\r\nBaudRate=19200\r\n");
-    QTest::newRow("line breaks in a value cannot add keys")
-        << kNoFile << "write" << "Port" << "Addr" << "COM1\r\nBaudRate=1" << "" << QByteArray("[Port]\r\nAddr=COM1 BaudRate=1\r\n");
+        << QByteArray("[Port]\nAddr=COM1") << "write"
+        << "Port"
+        << "BaudRate"
+        << "4800"
+        << "" << QByteArray("[Port]\r\nAddr=COM1\r\nBaudRate=4800\r\n");
+    QTest::newRow("empty value written as it is") << port << "write"
+                                                  << "Port"
+                                                  << "Addr"
+                                                  << ""
+                                                  << "" << QByteArray("[Port]\r\nAddr=\r\nBaudRate=19200\r\n");
+    QTest::newRow("line breaks in a value cannot add keys") << kNoFile << "write"
+                                                            << "Port"
+                                                            << "Addr"
+                                                            << "COM1\r\nBaudRate=1"
+                                                            << "" << QByteArray("[Port]\r\nAddr=COM1 BaudRate=1\r\n");
 
     // Erase.
-    QTest::newRow("erase")
-        << QByteArray("[A]\r\nk=1\r\n[COM-ports]\r\nCOM1=1\r\nCOM2=2\r\n[B]\r\nj=2\r\n") << "erase" << "com-ports" << "" << "" << ""
-        << QByteArray("[A]\r\nk=1\r\n[B]\r\nj=2\r\n");
+    QTest::newRow("erase") << QByteArray("[A]\r\nk=1\r\n[COM-ports]\r\nCOM1=1\r\nCOM2=2\r\n[B]\r\nj=2\r\n") << "erase"
+                           << "com-ports"
+                           << ""
+                           << ""
+                           << "" << QByteArray("[A]\r\nk=1\r\n[B]\r\nj=2\r\n");
     QTest::newRow("erase every copy of a duplicated section")
-        << QByteArray("[COM-ports]\r\nCOM1=1\r\n[A]\r\nk=1\r\n[COM-ports]\r\nCOM9=9\r\n") << "erase" << "COM-ports" << "" << "" << ""
-        << QByteArray("[A]\r\nk=1\r\n");
-    QTest::newRow("erase a missing section leaves the file") << port << "erase" << "COM-ports" << "" << "" << "" << port;
-    QTest::newRow("erase in a missing file creates none") << kNoFile << "erase" << "COM-ports" << "" << "" << "" << kNoFile;
+        << QByteArray("[COM-ports]\r\nCOM1=1\r\n[A]\r\nk=1\r\n[COM-ports]\r\nCOM9=9\r\n") << "erase"
+        << "COM-ports"
+        << ""
+        << ""
+        << "" << QByteArray("[A]\r\nk=1\r\n");
+    QTest::newRow("erase a missing section leaves the file") << port << "erase"
+                                                             << "COM-ports"
+                                                             << ""
+                                                             << ""
+                                                             << "" << port;
+    QTest::newRow("erase in a missing file creates none") << kNoFile << "erase"
+                                                          << "COM-ports"
+                                                          << ""
+                                                          << ""
+                                                          << "" << kNoFile;
 }
 
 void TestSettingsStore::operations()
@@ -269,7 +383,8 @@ void TestSettingsStore::readsOtherEncodings()
 {
     QFETCH(QByteArray, bytes);
     WriteBytes(path_, bytes);
-    QCOMPARE(SettingsStore(path_).ReadString(QStringLiteral("type"), QStringLiteral("ulo"), QString()), QStringLiteral("Прибор"));
+    QCOMPARE(SettingsStore(path_).ReadString(QStringLiteral("type"), QStringLiteral("ulo"), QString()),
+             QStringLiteral("Прибор"));
 }
 
 void TestSettingsStore::unencodableValueKept()
@@ -312,11 +427,13 @@ void TestSettingsStore::refusedWrite()
     const QString relative = QDir::current().relativeFilePath(path);
     SettingsStore store(relative);
     QString error;
-    const bool ok = erase ? store.EraseSection(QStringLiteral("COM-ports"), &error)
-                          : store.WriteString(QStringLiteral("Port"), QStringLiteral("Addr"), QStringLiteral("COM2"), &error);
+    const bool ok = erase
+        ? store.EraseSection(QStringLiteral("COM-ports"), &error)
+        : store.WriteString(QStringLiteral("Port"), QStringLiteral("Addr"), QStringLiteral("COM2"), &error);
     QVERIFY(!ok);
     QCOMPARE(error, QStringLiteral("Unable to write to ") + QFileInfo(path).absoluteFilePath());
-    QCOMPARE(store.ReadString(QStringLiteral("Port"), QStringLiteral("Addr"), QStringLiteral("COM1")), QStringLiteral("COM1"));
+    QCOMPARE(store.ReadString(QStringLiteral("Port"), QStringLiteral("Addr"), QStringLiteral("COM1")),
+             QStringLiteral("COM1"));
 }
 
 void TestSettingsStore::interruptedWriteLeavesOldFile()
@@ -328,7 +445,8 @@ void TestSettingsStore::interruptedWriteLeavesOldFile()
     {
         // The new text is longer than the limit: the write breaks off half-way.
         FileSizeLimit limit(old.size());
-        QVERIFY(!store.WriteString(QStringLiteral("type"), QStringLiteral("ulo"), QStringLiteral("a long device label"), &error));
+        QVERIFY(!store.WriteString(QStringLiteral("type"), QStringLiteral("ulo"), QStringLiteral("a long device label"),
+                                   &error));
     }
     QCOMPARE(error, QStringLiteral("Unable to write to ") + QFileInfo(path_).absoluteFilePath());
     QCOMPARE(ReadBytes(path_), old);
@@ -353,7 +471,7 @@ void TestSettingsStore::fileLocation_data()
 {
     QTest::addColumn<QString>("exeDir");  // "@" stands for a temporary folder of the test's own
     QTest::addColumn<bool>("iniBeside");
-    QTest::addColumn<bool>("beside");     // else the user's configuration folder
+    QTest::addColumn<bool>("beside");  // else the user's configuration folder
     QTest::newRow("build folder") << "@/build/bin" << false << true;
     QTest::newRow("build folder with its settings.ini") << "@/build/bin" << true << true;
     QTest::newRow("package unpacked in a temporary folder") << "@/usr/bin" << false << true;

@@ -7,7 +7,6 @@
 // saw a Sort on its way must leave the same rows in some order; the window must end
 // with no worker left behind and the port free.
 #include "TestWindow.h"
-
 #include "app/ResultsModel.h"
 #include "chart/view/ChartView.h"
 #include "decode/LineDecoder.h"
@@ -26,6 +25,7 @@
 #include <QSerialPort>
 #include <QTemporaryDir>
 #include <QTest>
+
 #include <algorithm>
 #include <memory>
 
@@ -74,7 +74,7 @@ class TestStressReadStop : public QObject {
     QTemporaryDir dir_;
     QByteArray archive_;
     QStringList expectedLines_;
-    TableRows expectedRows_;   // the header row, then the archive's rows
+    TableRows expectedRows_;  // the header row, then the archive's rows
     int expectedPoints_ = 0;
     QString openPath_;
     TableRows openRows_;
@@ -82,9 +82,9 @@ class TestStressReadStop : public QObject {
     QString pointedAt_;
 
     struct Tally {
-        int completed = 0;         // downloads that reached their end and were checked
-        int completedSorted = 0;   // ... of which saw a Sort on their way
-        int completedOpened = 0;   // reached their end after an Open on their way (not compared)
+        int completed = 0;        // downloads that reached their end and were checked
+        int completedSorted = 0;  // ... of which saw a Sort on their way
+        int completedOpened = 0;  // reached their end after an Open on their way (not compared)
         int stopped = 0;
         int waitedFor = 0;
         int opens = 0, sorts = 0, saves = 0, duringDownload = 0;
@@ -119,7 +119,8 @@ class TestStressReadStop : public QObject {
             const TableRows& after = form.Table()->Rows();
             QCOMPARE(after.size(), before.size());
             QCOMPARE(after.front(), before.front());
-            QCOMPARE(Sorted(TableRows(after.begin() + 1, after.end())), Sorted(TableRows(before.begin() + 1, before.end())));
+            QCOMPARE(Sorted(TableRows(after.begin() + 1, after.end())),
+                     Sorted(TableRows(before.begin() + 1, before.end())));
             *sorted = true;
             break;
         }
@@ -132,7 +133,8 @@ class TestStressReadStop : public QObject {
             QVERIFY2(form.errors.isEmpty(), qPrintable(form.errors.join(QLatin1Char('\n'))));
             TableRows back;
             QString error;
-            QVERIFY2(ReadTableFileAs(name + QStringLiteral(".tx1"), TableFileKind::Tx1, back, &error), qPrintable(error));
+            QVERIFY2(ReadTableFileAs(name + QStringLiteral(".tx1"), TableFileKind::Tx1, back, &error),
+                     qPrintable(error));
             QCOMPARE(back, table);
             break;
         }
@@ -201,7 +203,8 @@ private Q_SLOTS:
     {
         const QString archivePath = dir_.filePath(QStringLiteral("archive.bin"));
         SimProcess fast({QStringLiteral("--archive"), archivePath});
-        SimProcess paced({QStringLiteral("--archive"), archivePath, QStringLiteral("--baud"), QStringLiteral("115200")});
+        SimProcess paced(
+            {QStringLiteral("--archive"), archivePath, QStringLiteral("--baud"), QStringLiteral("115200")});
         QVERIFY(!fast.Path().isEmpty());
         QVERIFY(!paced.Path().isEmpty());
         PointSettingsAt(fast.Path());
@@ -231,17 +234,18 @@ private Q_SLOTS:
             const int kind = random.bounded(20);
             const bool toTheEnd = !usePaced && kind < 5;
             const int interval = toTheEnd ? kCompletionTimeoutMs
-                                 : kind < 16 ? int(random.bounded(300))
-                                             : 300 + int(random.bounded(1200));
+                : kind < 16               ? int(random.bounded(300))
+                                          : 300 + int(random.bounded(1200));
             // Now and then a command in the middle of the download.
             const bool midAction = random.bounded(5) == 0;
-            const int actionAt = midAction ? int(random.bounded(interval == kCompletionTimeoutMs ? 600 : interval + 1)) : -1;
+            const int actionAt =
+                midAction ? int(random.bounded(interval == kCompletionTimeoutMs ? 600 : interval + 1)) : -1;
             const auto midKind = Action(random.bounded(3));
 
             bool sorted = false, opened = false, acted = false, completed = false;
             if (qEnvironmentVariableIsSet("GA_STRESS_TRACE"))
-                qInfo("cycle %d paced %d interval %d mid %d/%d quiet %d", cycle, int(usePaced), interval, int(midAction),
-                      int(midKind), int(chartQuiet));
+                qInfo("cycle %d paced %d interval %d mid %d/%d quiet %d", cycle, int(usePaced), interval,
+                      int(midAction), int(midKind), int(chartQuiet));
             QElapsedTimer clock;
             clock.start();
             qint64 lastBusy = 0;
@@ -266,13 +270,14 @@ private Q_SLOTS:
                 if (form->WorkersRunning())
                     lastBusy = elapsed;
                 if (toTheEnd && elapsed - lastBusy > 2000 && form->doneCount == doneBefore)
-                    QFAIL(qPrintable(QStringLiteral("cycle %1: the download ended short:\n").arg(cycle) +
-                                     ConsoleLines(*form).join(QLatin1Char('\n'))));
+                    QFAIL(qPrintable(QStringLiteral("cycle %1: the download ended short:\n").arg(cycle)
+                                     + ConsoleLines(*form).join(QLatin1Char('\n'))));
                 QTest::qWait(int(std::min<qint64>(5, interval - elapsed)));
             }
             if (qEnvironmentVariableIsSet("GA_STRESS_TRACE"))
-                qInfo("  end: completed %d button %s label %s workers %d\n%s", int(completed), qPrintable(form->Button1->text()),
-                      qPrintable(form->Label1->text()), int(form->WorkersRunning()), qPrintable(ConsoleLines(*form).mid(consoleBefore).join(QLatin1Char('|'))));
+                qInfo("  end: completed %d button %s label %s workers %d\n%s", int(completed),
+                      qPrintable(form->Button1->text()), qPrintable(form->Label1->text()), int(form->WorkersRunning()),
+                      qPrintable(ConsoleLines(*form).mid(consoleBefore).join(QLatin1Char('|'))));
             if (toTheEnd)
                 QVERIFY2(completed, qPrintable(QStringLiteral("cycle %1: no end within the time allowed").arg(cycle)));
 
@@ -308,8 +313,8 @@ private Q_SLOTS:
         // Both lines are sound: a port found busy or a reply cut short could only come
         // from a download that opened the port while an earlier one still held it.
         for (const QString& line : ConsoleLines(*form)) {
-            QVERIFY2(line != QStringLiteral("Порт закрыт. Не удалось инициировать опрос концентрации.") &&
-                         line != QStringLiteral("Прочитано неверное количество байт!"),
+            QVERIFY2(line != QStringLiteral("Порт закрыт. Не удалось инициировать опрос концентрации.")
+                         && line != QStringLiteral("Прочитано неверное количество байт!"),
                      qPrintable(line));
         }
 
@@ -330,9 +335,8 @@ private Q_SLOTS:
         qInfo("%d cycles (%d on the paced line): %d downloads reached their end and were compared "
               "(%d waited for, %d with a Sort on the way), %d more ended after an Open on the way; "
               "%d stopped; %d Open, %d Sort, %d Save (%d during a download)",
-              kCycles, tally_.paced, tally_.completed, tally_.waitedFor, tally_.completedSorted,
-              tally_.completedOpened, tally_.stopped, tally_.opens, tally_.sorts, tally_.saves,
-              tally_.duringDownload);
+              kCycles, tally_.paced, tally_.completed, tally_.waitedFor, tally_.completedSorted, tally_.completedOpened,
+              tally_.stopped, tally_.opens, tally_.sorts, tally_.saves, tally_.duringDownload);
         QVERIFY(tally_.completed >= 20);
     }
 };

@@ -64,7 +64,8 @@ public:
     // An expression giving a BLOB/BYTEA column as upper-case hexadecimal in either database.
     QString HexOf(const QString& column) const
     {
-        return postgres_ ? QStringLiteral("upper(encode(%1, 'hex'))").arg(column) : QStringLiteral("hex(%1)").arg(column);
+        return postgres_ ? QStringLiteral("upper(encode(%1, 'hex'))").arg(column)
+                         : QStringLiteral("hex(%1)").arg(column);
     }
 
     PgServer& Server() { return server_; }

@@ -10,6 +10,7 @@
 #include <QDateTime>
 #include <QRandomGenerator>
 #include <QStringList>
+
 #include <algorithm>
 
 struct MeasurementTableOptions {
@@ -39,7 +40,8 @@ inline TableRows MakeMeasurementTable(const MeasurementTableOptions& options)
     while (!full()) {
         const QString substance = options.substances[int(random.bounded(options.substances.size()))];
         // Some sessions alternate two substances row by row.
-        const QString other = random.bounded(5) == 0 ? options.substances[int(random.bounded(options.substances.size()))] : substance;
+        const QString other =
+            random.bounded(5) == 0 ? options.substances[int(random.bounded(options.substances.size()))] : substance;
         const int session = 5 + int(random.bounded(120));
         double level = 2 + random.bounded(30.0);
         for (int k = 0; k < session && !full(); ++k) {
@@ -47,7 +49,8 @@ inline TableRows MakeMeasurementTable(const MeasurementTableOptions& options)
             const int tenths = int(level * 10);
             QString text = QString::number(tenths / 10);
             if (tenths % 10)
-                text += QString(options.bothSeparators && random.bounded(2) ? u'.' : u',') + QString::number(tenths % 10);
+                text +=
+                    QString(options.bothSeparators && random.bounded(2) ? u'.' : u',') + QString::number(tenths % 10);
             if (random.bounded(60) == 0)
                 text = QStringLiteral("Отказ");
             else if (tenths >= 400)
@@ -58,7 +61,9 @@ inline TableRows MakeMeasurementTable(const MeasurementTableOptions& options)
             // Mostly a minute apart; now and then the same second twice, or a pause
             // of a few minutes inside the session (some beyond the ten a reading holds).
             const quint32 step = random.bounded(100);
-            t = t.addSecs(step < 3 ? 0 : step < 90 ? 30 + qint64(random.bounded(60)) : 60 * (2 + qint64(random.bounded(14))));
+            t = t.addSecs(step < 3        ? 0
+                              : step < 90 ? 30 + qint64(random.bounded(60))
+                                          : 60 * (2 + qint64(random.bounded(14))));
         }
         t = t.addSecs(60 * (1 + qint64(random.bounded(random.bounded(4) == 0 ? 600 : 90))));
     }

@@ -14,6 +14,7 @@
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QUrl>
+
 #include <algorithm>
 #include <csignal>
 #include <memory>
@@ -48,14 +49,16 @@ public:
             QProcess chown;
             chown.start(QStringLiteral("chown"), {QStringLiteral("-R"), QStringLiteral("postgres:"), dir_->path()});
             if (!chown.waitForFinished(10000) || chown.exitCode() != 0)
-                return Fail(error, QStringLiteral("cannot give the folder to the postgres user: ")
-                                       + QString::fromLocal8Bit(chown.readAllStandardError()));
+                return Fail(error,
+                            QStringLiteral("cannot give the folder to the postgres user: ")
+                                + QString::fromLocal8Bit(chown.readAllStandardError()));
         }
         QString out;
         if (!Run(QStringLiteral("initdb"),
                  {QStringLiteral("-D"), DataDir(), QStringLiteral("-U"), User(), QStringLiteral("--pwfile"),
                   pw.fileName(), QStringLiteral("--auth-local=trust"), QStringLiteral("--auth-host=scram-sha-256"),
-                  QStringLiteral("-E"), QStringLiteral("UTF8"), QStringLiteral("--locale=C"), QStringLiteral("--no-sync")},
+                  QStringLiteral("-E"), QStringLiteral("UTF8"), QStringLiteral("--locale=C"),
+                  QStringLiteral("--no-sync")},
                  &out, 60000))
             return Fail(error, QStringLiteral("initdb failed: ") + out);
         port_ = FreePort();
@@ -119,7 +122,7 @@ public:
         const QString password =
             withPassword ? QStringLiteral(":") + QString::fromLatin1(QUrl::toPercentEncoding(Password())) : QString();
         return QStringLiteral("postgresql://") + User() + password + QStringLiteral("@127.0.0.1:")
-               + QString::number(port_) + QLatin1Char('/') + database;
+            + QString::number(port_) + QLatin1Char('/') + database;
     }
 
     // psql, the independent reader: runs sql in database, rows as "a|b" lines.
@@ -169,7 +172,7 @@ private:
     void StartWatchdog()
     {
         const QString stop = (::geteuid() == 0 ? QStringLiteral("runuser -u postgres -- ") : QString())
-                             + QStringLiteral("\"$2/pg_ctl\" -D \"$3/data\" -m immediate stop");
+            + QStringLiteral("\"$2/pg_ctl\" -D \"$3/data\" -m immediate stop");
         QProcess::startDetached(
             QStringLiteral("/bin/sh"),
             {QStringLiteral("-c"),
@@ -184,7 +187,8 @@ private:
     {
         QDir root(QStringLiteral("/usr/lib/postgresql"));
         QStringList versions = root.entryList(QDir::Dirs | QDir::NoDotAndDotDot);
-        std::sort(versions.begin(), versions.end(), [](const QString& a, const QString& b) { return a.toInt() > b.toInt(); });
+        std::sort(versions.begin(), versions.end(),
+                  [](const QString& a, const QString& b) { return a.toInt() > b.toInt(); });
         for (const QString& v : versions) {
             const QString bin = root.filePath(v + QStringLiteral("/bin"));
             if (QFile::exists(bin + QStringLiteral("/initdb")) && QFile::exists(bin + QStringLiteral("/pg_ctl")))
@@ -218,8 +222,9 @@ private:
         process.setWorkingDirectory(dir_->path());
         const QString path = bin_ + QLatin1Char('/') + program;
         if (::geteuid() == 0)
-            process.start(QStringLiteral("runuser"), QStringList{QStringLiteral("-u"), QStringLiteral("postgres"),
-                                                                 QStringLiteral("--"), path} + args);
+            process.start(QStringLiteral("runuser"),
+                          QStringList{QStringLiteral("-u"), QStringLiteral("postgres"), QStringLiteral("--"), path}
+                              + args);
         else
             process.start(path, args);
         const bool done = process.waitForFinished(timeoutMs);

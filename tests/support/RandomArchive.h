@@ -8,6 +8,7 @@
 #include <QChar>
 #include <QRandomGenerator>
 #include <QStringList>
+
 #include <algorithm>
 
 inline QByteArray MakeRandomArchive(quint32 seed)

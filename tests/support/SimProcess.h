@@ -30,8 +30,8 @@ public:
         }
         path_ = NextPath(10000);
         if (path_.isEmpty() && error)
-            *error = QStringLiteral("no device path from the simulator: ") +
-                     QString::fromLocal8Bit(process_.readAllStandardError());
+            *error = QStringLiteral("no device path from the simulator: ")
+                + QString::fromLocal8Bit(process_.readAllStandardError());
         return !path_.isEmpty();
     }
 

@@ -121,21 +121,30 @@ void TestConvertCli::fails_data()
 {
     QTest::addColumn<QStringList>("args");
     QTest::addColumn<int>("exitCode");
-    QTest::addColumn<QString>("message");  // a part of the message on standard error
+    QTest::addColumn<QString>("message");    // a part of the message on standard error
     QTest::addColumn<QString>("untouched");  // an output that must stay as it was, or not appear
 
-    QTest::newRow("no arguments") << QStringList{} << 2 << "Usage:" << "";
-    QTest::newRow("one argument") << QStringList{"in.tx1"} << 2 << "Usage:" << "";
-    QTest::newRow("three arguments") << QStringList{"in.tx1", "a.csv", "b.csv"} << 2 << "Usage:" << "a.csv";
-    QTest::newRow("workbook input") << QStringList{"in.xlsx", "a.csv"} << 2 << "workbooks are written, not read" << "a.csv";
+    QTest::newRow("no arguments") << QStringList{} << 2 << "Usage:"
+                                  << "";
+    QTest::newRow("one argument") << QStringList{"in.tx1"} << 2 << "Usage:"
+                                  << "";
+    QTest::newRow("three arguments") << QStringList{"in.tx1", "a.csv", "b.csv"} << 2 << "Usage:"
+                                     << "a.csv";
+    QTest::newRow("workbook input") << QStringList{"in.xlsx", "a.csv"} << 2 << "workbooks are written, not read"
+                                    << "a.csv";
     QTest::newRow("missing input") << QStringList{"nothing.tx1", "old.csv"} << 5
-                                   << "Cannot open file \"%1/nothing.tx1\". No such file or directory" << "old.csv";
-    QTest::newRow("folder as input") << QStringList{"folder", "a.csv"} << 5 << "Cannot open file" << "a.csv";
+                                   << "Cannot open file \"%1/nothing.tx1\". No such file or directory"
+                                   << "old.csv";
+    QTest::newRow("folder as input") << QStringList{"folder", "a.csv"} << 5 << "Cannot open file"
+                                     << "a.csv";
     QTest::newRow("output in a missing folder")
-        << QStringList{"in.tx1", "none/out.csv"} << 5 << "Cannot create file \"%1/none/out.csv\"." << "none";
-    QTest::newRow("output is a folder") << QStringList{"in.csv", "folder"} << 5 << "Cannot create file" << "";
-    QTest::newRow("workbook output is a folder") << QStringList{"in.csv", "folder.xlsx/x.xlsx"} << 5 << "Cannot create file"
-                                                 << "folder.xlsx";
+        << QStringList{"in.tx1", "none/out.csv"} << 5 << "Cannot create file \"%1/none/out.csv\"."
+        << "none";
+    QTest::newRow("output is a folder") << QStringList{"in.csv", "folder"} << 5 << "Cannot create file"
+                                        << "";
+    QTest::newRow("workbook output is a folder")
+        << QStringList{"in.csv", "folder.xlsx/x.xlsx"} << 5 << "Cannot create file"
+        << "folder.xlsx";
 }
 
 void TestConvertCli::fails()

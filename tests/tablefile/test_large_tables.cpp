@@ -8,11 +8,11 @@
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <QProcess>
 #include <sys/resource.h>
 
 Q_DECLARE_METATYPE(TableRows)
@@ -31,13 +31,14 @@ bool WriteBytes(const QString& path, const QByteArray& bytes)
 long PeakKilobytesOf(const QString& program, const QStringList& args, int* exitCode)
 {
     QProcess python;
-    python.start(QStringLiteral("/usr/bin/python3"),
-                 QStringList{QStringLiteral("-c"),
-                             QStringLiteral("import resource, subprocess, sys\n"
-                                            "code = subprocess.run(sys.argv[1:], stdout=subprocess.DEVNULL).returncode\n"
-                                            "print(code, resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss)\n"),
-                             program}
-                     + args);
+    python.start(
+        QStringLiteral("/usr/bin/python3"),
+        QStringList{QStringLiteral("-c"),
+                    QStringLiteral("import resource, subprocess, sys\n"
+                                   "code = subprocess.run(sys.argv[1:], stdout=subprocess.DEVNULL).returncode\n"
+                                   "print(code, resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss)\n"),
+                    program}
+            + args);
     if (!python.waitForFinished(120000) || python.exitCode() != 0)
         return -1;
     const QList<QByteArray> out = python.readAllStandardOutput().trimmed().split(' ');
@@ -55,9 +56,10 @@ QByteArray Tx1Rows(int n)
     QRandomGenerator random(5);
     for (int i = 0; i < n; ++i) {
         const int tenths = random.bounded(65536);
-        text += QByteArray("\"") + QString::asprintf("%02d.%02d.20%02d %02d:%02d:%02d", 1 + i % 28, 1 + i / 28 % 12,
-                                                     13 + i / 336 % 80, i / 3600 % 24, i / 60 % 60, i % 60)
-                                       .toLatin1()
+        text += QByteArray("\"")
+            + QString::asprintf("%02d.%02d.20%02d %02d:%02d:%02d", 1 + i % 28, 1 + i / 28 % 12, 13 + i / 336 % 80,
+                                i / 3600 % 24, i / 60 % 60, i % 60)
+                  .toLatin1()
             + "\",\"" + QByteArray::number(tenths / 10) + ',' + QByteArray::number(tenths % 10) + "\",";
         tablefile::AppendCp1251(text, i % 3 ? QStringLiteral("ацетон") : QStringLiteral("\"пары ДТ\""));
         text += "\r\n";
@@ -148,9 +150,10 @@ void TestLargeTables::piecesGiveTheSameRows()
     // Texts made of what the readers look at, in every encoding, read whole and then
     // fed in small pieces of random sizes: the rows must not depend on where a piece ends.
     QRandomGenerator random(17);
-    const QList<QByteArray> atoms{"a",    "b",    ",",        "\"",   " ",  "\t", "\r",          "\n",
-                                  "\r\n", "\"\"", "\xD0\xB4", "\xE4", "\xD0", "\xFF\xFE", "\xEF\xBB\xBF",
-                                  "\xF0\x9F\x98\x80", "\x00"};
+    const QList<QByteArray> atoms{
+        "a",    "b",    ",",        "\"",   " ",    "\t",       "\r",           "\n",
+        "\r\n", "\"\"", "\xD0\xB4", "\xE4", "\xD0", "\xFF\xFE", "\xEF\xBB\xBF", "\xF0\x9F\x98\x80",
+        "\x00"};
     for (int round = 0; round < 3000; ++round) {
         QByteArray bytes;
         if (round % 7 == 0)
@@ -202,10 +205,11 @@ void TestLargeTables::piecesGiveTheSameRows()
                 at += n;
             }
             reader.Finish(keep);
-            QVERIFY2(pieces == expected, qPrintable(QStringLiteral("round %1, %2: %3")
-                                                         .arg(round)
-                                                         .arg(layout == tablefile::TextLayout::Tx1 ? "tx1" : "csv")
-                                                         .arg(QString::fromLatin1(bytes.toHex()))));
+            QVERIFY2(pieces == expected,
+                     qPrintable(QStringLiteral("round %1, %2: %3")
+                                    .arg(round)
+                                    .arg(layout == tablefile::TextLayout::Tx1 ? "tx1" : "csv")
+                                    .arg(QString::fromLatin1(bytes.toHex()))));
         }
     }
 }
@@ -248,7 +252,8 @@ void TestLargeTables::largeFileReadInHalves()
     const TableRows expected = tablefile::ReadTableText(tablefile::TextLayout::Tx1, bytes);
     QCOMPARE(rows.size(), expected.size());
     QVERIFY(rows == expected);
-    QCOMPARE(rows[rows.size() / 2 + 1][2].isEmpty() ? rows[rows.size() / 2 + 2][2] : rows[rows.size() / 2 + 1][2], QStringLiteral("пары"));
+    QCOMPARE(rows[rows.size() / 2 + 1][2].isEmpty() ? rows[rows.size() / 2 + 2][2] : rows[rows.size() / 2 + 1][2],
+             QStringLiteral("пары"));
     QFile::remove(path);
 }
 
@@ -292,7 +297,8 @@ void TestLargeTables::convertKeepsItsMemory()
         // A sanitizer keeps freed memory in quarantine: the plain build judges growth.
         qInfo("memory growth not judged under a sanitizer");
 #else
-        QVERIFY2(peak[1] - peak[0] < 16 * 1024, qPrintable(QStringLiteral("%1 kB against %2 kB").arg(peak[1]).arg(peak[0])));
+        QVERIFY2(peak[1] - peak[0] < 16 * 1024,
+                 qPrintable(QStringLiteral("%1 kB against %2 kB").arg(peak[1]).arg(peak[0])));
 #endif
     }
 }

@@ -22,10 +22,7 @@ Q_DECLARE_METATYPE(TableFileKind)
 
 namespace {
 
-TableRow Row(const QString& a, const QString& b = {}, const QString& c = {})
-{
-    return {a, b, c};
-}
+TableRow Row(const QString& a, const QString& b = {}, const QString& c = {}) { return {a, b, c}; }
 
 // A table with what trips writers up: Cyrillic, separators, quotes, line breaks,
 // texts that look like numbers, dates or formulas, empty cells.
@@ -111,12 +108,18 @@ void TestTableFile::saveName_data()
 {
     QTest::addColumn<QString>("chosen");
     QTest::addColumn<QString>("written");
-    QTest::newRow("no suffix") << "/d/report" << "/d/report.tx1";
-    QTest::newRow("suffix already there") << "/d/report.tx1" << "/d/report.tx1";
-    QTest::newRow("suffix in capitals") << "/d/report.TX1" << "/d/report.TX1";
-    QTest::newRow("other suffix") << "/d/report.txt" << "/d/report.txt.tx1";
-    QTest::newRow("suffix in the middle") << "/d/report.tx1.bak" << "/d/report.tx1.bak.tx1";
-    QTest::newRow("suffix on the folder only") << "/d.tx1/report" << "/d.tx1/report.tx1";
+    QTest::newRow("no suffix") << "/d/report"
+                               << "/d/report.tx1";
+    QTest::newRow("suffix already there") << "/d/report.tx1"
+                                          << "/d/report.tx1";
+    QTest::newRow("suffix in capitals") << "/d/report.TX1"
+                                        << "/d/report.TX1";
+    QTest::newRow("other suffix") << "/d/report.txt"
+                                  << "/d/report.txt.tx1";
+    QTest::newRow("suffix in the middle") << "/d/report.tx1.bak"
+                                          << "/d/report.tx1.bak.tx1";
+    QTest::newRow("suffix on the folder only") << "/d.tx1/report"
+                                               << "/d.tx1/report.tx1";
 }
 
 void TestTableFile::saveName()
@@ -189,7 +192,7 @@ void TestTableFile::refusedSave_data()
     QTest::addColumn<TableFileKind>("kind");
     QTest::addColumn<QString>("where");  // "dir": the target is a folder; "file": its parent is a file
     for (const auto& [kindName, kind] : {std::pair{"tx1", TableFileKind::Tx1}, std::pair{"csv", TableFileKind::Csv},
-                                        std::pair{"xlsx", TableFileKind::Xlsx}}) {
+                                         std::pair{"xlsx", TableFileKind::Xlsx}}) {
         QTest::addRow("%s, target is a folder", kindName) << kind << "dir";
         QTest::addRow("%s, parent is a file", kindName) << kind << "file";
         QTest::addRow("%s, parent missing", kindName) << kind << "missing";
@@ -251,7 +254,8 @@ void TestTableFile::failedWriteKeepsOldFile()
     }
     // Alike rows: the workbook packs into less than the limit, so for it only the working
     // files libxlsxwriter writes while building it fail, and the check must tell.
-    const TableRows big(20000, Row(QStringLiteral("01.02.2015 10:20:30"), QStringLiteral("12,5"), QStringLiteral("ацетон")));
+    const TableRows big(20000,
+                        Row(QStringLiteral("01.02.2015 10:20:30"), QStringLiteral("12,5"), QStringLiteral("ацетон")));
 
     std::signal(SIGXFSZ, SIG_IGN);
     rlimit saved{};
@@ -348,26 +352,26 @@ void TestTableFile::workbookReadByOpenpyxl()
     QVERIFY(QFile::exists(path));
 
     // Every cell as openpyxl finds it: empty cells are None, every other must be a string.
-    const QString script = QStringLiteral(
-        "import json, os, re, shutil, sys, tempfile, openpyxl\n"
-        "def text(v):\n"
-        "    return re.sub(r'_x([0-9A-Fa-f]{4})_', lambda m: chr(int(m.group(1), 16)), v)\n"
-        "# openpyxl goes by the name's ending; the file keeps the name it was given.\n"
-        "copy = os.path.join(tempfile.mkdtemp(), 'copy.xlsx')\n"
-        "shutil.copy(sys.argv[1], copy)\n"
-        "wb = openpyxl.load_workbook(copy)\n"
-        "ws = wb.worksheets[0]\n"
-        "out = []\n"
-        "for row in ws.iter_rows(min_row=1, max_row=int(sys.argv[2]), max_col=3):\n"
-        "    cells = []\n"
-        "    for c in row:\n"
-        "        if c.value is not None and not isinstance(c.value, str):\n"
-        "            sys.exit('not a string at %s: %r' % (c.coordinate, c.value))\n"
-        "        cells.append('' if c.value is None else text(c.value))\n"
-        "    out.append(cells)\n"
-        "if ws.max_row > int(sys.argv[2]) or ws.max_column > 3:\n"
-        "    sys.exit('extra cells: %d rows, %d columns' % (ws.max_row, ws.max_column))\n"
-        "print(json.dumps(out))\n");
+    const QString script =
+        QStringLiteral("import json, os, re, shutil, sys, tempfile, openpyxl\n"
+                       "def text(v):\n"
+                       "    return re.sub(r'_x([0-9A-Fa-f]{4})_', lambda m: chr(int(m.group(1), 16)), v)\n"
+                       "# openpyxl goes by the name's ending; the file keeps the name it was given.\n"
+                       "copy = os.path.join(tempfile.mkdtemp(), 'copy.xlsx')\n"
+                       "shutil.copy(sys.argv[1], copy)\n"
+                       "wb = openpyxl.load_workbook(copy)\n"
+                       "ws = wb.worksheets[0]\n"
+                       "out = []\n"
+                       "for row in ws.iter_rows(min_row=1, max_row=int(sys.argv[2]), max_col=3):\n"
+                       "    cells = []\n"
+                       "    for c in row:\n"
+                       "        if c.value is not None and not isinstance(c.value, str):\n"
+                       "            sys.exit('not a string at %s: %r' % (c.coordinate, c.value))\n"
+                       "        cells.append('' if c.value is None else text(c.value))\n"
+                       "    out.append(cells)\n"
+                       "if ws.max_row > int(sys.argv[2]) or ws.max_column > 3:\n"
+                       "    sys.exit('extra cells: %d rows, %d columns' % (ws.max_row, ws.max_column))\n"
+                       "print(json.dumps(out))\n");
     const QByteArray json = RunPython(script, {path, QString::number(rows.size())});
     QVERIFY(!json.isEmpty());
     QCOMPARE(RowsFromJson(json), rows);
@@ -402,10 +406,10 @@ void TestTableFile::emptyTableExports()
     const QString path = here.filePath(QStringLiteral("empty.xlsx"));
     QString error;
     QVERIFY2(WriteTableFileAs(path, TableFileKind::Xlsx, {}, &error), qPrintable(error));
-    const QString script = QStringLiteral(
-        "import sys, openpyxl\n"
-        "ws = openpyxl.load_workbook(sys.argv[1]).worksheets[0]\n"
-        "print(sum(1 for row in ws.iter_rows() for c in row if c.value is not None))\n");
+    const QString script =
+        QStringLiteral("import sys, openpyxl\n"
+                       "ws = openpyxl.load_workbook(sys.argv[1]).worksheets[0]\n"
+                       "print(sum(1 for row in ws.iter_rows() for c in row if c.value is not None))\n");
     QCOMPARE(RunPython(script, {path}).trimmed(), QByteArray("0"));
 }
 
@@ -440,10 +444,9 @@ void TestTableFile::csvReadByPython()
     QCOMPARE(bytes.count("\r\n"), qsizetype(Awkward().size()) + 1);  // one inside a quoted cell
     QCOMPARE(bytes.count('\n'), bytes.count("\r\n"));
 
-    const QString script = QStringLiteral(
-        "import csv, json, sys\n"
-        "with open(sys.argv[1], newline='', encoding='utf-8-sig') as f:\n"
-        "    print(json.dumps(list(csv.reader(f, strict=True))))\n");
+    const QString script = QStringLiteral("import csv, json, sys\n"
+                                          "with open(sys.argv[1], newline='', encoding='utf-8-sig') as f:\n"
+                                          "    print(json.dumps(list(csv.reader(f, strict=True))))\n");
     QCOMPARE(RowsFromJson(RunPython(script, {path})), Awkward());
     QFile::remove(path);
 }
@@ -453,8 +456,8 @@ void TestTableFile::csvDecode_data()
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<TableRows>("rows");
     QTest::newRow("empty") << QByteArray() << TableRows{};
-    QTest::newRow("mark and Cyrillic")
-        << QByteArray("\xEF\xBB\xBF") + QStringLiteral("Дата,x\r\n").toUtf8() << TableRows{Row(QStringLiteral("Дата"), "x")};
+    QTest::newRow("mark and Cyrillic") << QByteArray("\xEF\xBB\xBF") + QStringLiteral("Дата,x\r\n").toUtf8()
+                                       << TableRows{Row(QStringLiteral("Дата"), "x")};
     QTest::newRow("quoted line break") << QByteArray("\"a\r\nb\",c\r\nd") << TableRows{Row("a\r\nb", "c"), Row("d")};
     QTest::newRow("doubled quotes") << QByteArray("\"x\"\"y\",\"\"\n") << TableRows{Row("x\"y", "")};
     QTest::newRow("spaces kept") << QByteArray(" a , b ") << TableRows{Row(" a ", " b ")};

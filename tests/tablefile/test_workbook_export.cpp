@@ -12,28 +12,25 @@
 
 namespace {
 
-TableRow Row(const QString& a, const QString& b = {}, const QString& c = {})
-{
-    return {a, b, c};
-}
+TableRow Row(const QString& a, const QString& b = {}, const QString& c = {}) { return {a, b, c}; }
 
 // Every cell of the first sheet with its type and fill, and every column's width.
 QJsonObject ReadBack(const QString& path)
 {
-    const QString script = QStringLiteral(
-        "import json, os, shutil, sys, tempfile, openpyxl\n"
-        "copy = os.path.join(tempfile.mkdtemp(), 'copy.xlsx')  # openpyxl goes by the ending\n"
-        "shutil.copy(sys.argv[1], copy)\n"
-        "ws = openpyxl.load_workbook(copy).worksheets[0]\n"
-        "cells = {}\n"
-        "for row in ws.iter_rows():\n"
-        "    for c in row:\n"
-        "        if c.value is None:\n"
-        "            continue\n"
-        "        fill = c.fill.fgColor.rgb if c.fill.fill_type == 'solid' else ''\n"
-        "        cells[c.coordinate] = [c.data_type, type(c.value).__name__, fill]\n"
-        "widths = {k: v.width for k, v in ws.column_dimensions.items()}\n"
-        "print(json.dumps({'cells': cells, 'widths': widths}))\n");
+    const QString script =
+        QStringLiteral("import json, os, shutil, sys, tempfile, openpyxl\n"
+                       "copy = os.path.join(tempfile.mkdtemp(), 'copy.xlsx')  # openpyxl goes by the ending\n"
+                       "shutil.copy(sys.argv[1], copy)\n"
+                       "ws = openpyxl.load_workbook(copy).worksheets[0]\n"
+                       "cells = {}\n"
+                       "for row in ws.iter_rows():\n"
+                       "    for c in row:\n"
+                       "        if c.value is None:\n"
+                       "            continue\n"
+                       "        fill = c.fill.fgColor.rgb if c.fill.fill_type == 'solid' else ''\n"
+                       "        cells[c.coordinate] = [c.data_type, type(c.value).__name__, fill]\n"
+                       "widths = {k: v.width for k, v in ws.column_dimensions.items()}\n"
+                       "print(json.dumps({'cells': cells, 'widths': widths}))\n");
     QProcess python;
     python.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), script, path});
     if (!python.waitForFinished(60000) || python.exitCode() != 0) {
@@ -93,13 +90,20 @@ void TestWorkbookExport::saveName_data()
 {
     QTest::addColumn<QString>("chosen");
     QTest::addColumn<QString>("written");
-    QTest::newRow("no extension") << "/d/report" << "/d/report.xlsx";
-    QTest::newRow("xlsx") << "/d/report.xlsx" << "/d/report.xlsx";
-    QTest::newRow("xlsx in capitals") << "/d/report.XLSX" << "/d/report.XLSX";
-    QTest::newRow("xls, the dialog's pattern") << "/d/report.xls" << "/d/report.xls";
-    QTest::newRow("a date in the name") << "/d/отчёт 01.02.2015" << "/d/отчёт 01.02.2015.xlsx";
-    QTest::newRow("another format's extension") << "/d/report.csv" << "/d/report.csv.xlsx";
-    QTest::newRow("extension on the folder only") << "/d.xlsx/report" << "/d.xlsx/report.xlsx";
+    QTest::newRow("no extension") << "/d/report"
+                                  << "/d/report.xlsx";
+    QTest::newRow("xlsx") << "/d/report.xlsx"
+                          << "/d/report.xlsx";
+    QTest::newRow("xlsx in capitals") << "/d/report.XLSX"
+                                      << "/d/report.XLSX";
+    QTest::newRow("xls, the dialog's pattern") << "/d/report.xls"
+                                               << "/d/report.xls";
+    QTest::newRow("a date in the name") << "/d/отчёт 01.02.2015"
+                                        << "/d/отчёт 01.02.2015.xlsx";
+    QTest::newRow("another format's extension") << "/d/report.csv"
+                                                << "/d/report.csv.xlsx";
+    QTest::newRow("extension on the folder only") << "/d.xlsx/report"
+                                                  << "/d.xlsx/report.xlsx";
 }
 
 void TestWorkbookExport::saveName()
