@@ -1,7 +1,7 @@
 #include "analysis/Readings.h"
 
-#include "analysis/LargeMemory.h"
 #include "common/DecimalNumber.h"
+#include "common/LargeMemory.h"
 
 #include <QHash>
 
@@ -105,7 +105,8 @@ CollectedRows CollectRows(const TableRows& rows, std::size_t firstRow, const Row
     std::vector<SubstanceRows> found(counts.size());
     for (std::size_t s = 0; s < found.size(); ++s) {
         found[s].name = index.Names().at(qsizetype(s));
-        ReserveLarge(found[s].samples, counts[s]);
+        found[s].samples.reserve(counts[s]);
+        AdviseHugePagesFor(found[s].samples);
     }
 
     for (std::size_t r = firstRow; r < rows.size(); ++r) {

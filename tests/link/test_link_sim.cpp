@@ -1,7 +1,7 @@
 // The download through the real QSerialPort binding against the simulator on a
 // pseudo-terminal: a full download, each fault's ending with and without retries, an
 // instrument without checksums, stops, and exclusive use.
-#include "RecordingViewer.h"
+#include "DownloadRig.h"
 #include "link/QtSerialPort.h"
 #include "link/potok.h"
 #include "tests/support/SimProcess.h"
@@ -9,41 +9,19 @@
 #include <QtTest>
 
 namespace {
-struct Download {
-    std::atomic<bool> running{true};
-    StopToken stop;
-    QObject context;
-    std::shared_ptr<SyncChannel> sync = std::make_shared<SyncChannel>(&context);
-    RecordingViewer viewer;
+struct Download : DownloadRig {
     std::unique_ptr<potok> thread;
 
     void Start(const QString& port, int baud = 115200, int retries = 0)
     {
-        thread = std::make_unique<potok>(viewer, sync, RunGate(running, stop),
-                                         std::make_shared<QtPortOpener>(port, baud), retries);
+        thread = std::make_unique<potok>(viewer, sync, Gate(), std::make_shared<QtPortOpener>(port, baud), retries);
         thread->start();
     }
     bool Wait(int limitMs)
     {
-        QElapsedTimer clock;
-        clock.start();
-        while (!thread->isFinished() && clock.elapsed() < limitMs)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        return thread->isFinished();
+        return WaitFor([this] { return thread->isFinished(); }, limitMs);
     }
-    bool WaitFor(const std::function<bool()>& condition, int limitMs = 10000)
-    {
-        QElapsedTimer clock;
-        clock.start();
-        while (!condition() && clock.elapsed() < limitMs)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        return condition();
-    }
-    ~Download()
-    {
-        sync->Close();
-        stop.RequestStop();
-    }
+    ~Download() { Release(); }
 };
 
 bool PortOpens(const QString& path)

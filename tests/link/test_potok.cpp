@@ -1,6 +1,6 @@
 // The download thread against a scripted port: its endings and results, its texts,
 // the lines it leaves in the viewer, its retries and what it learns of the framing.
-#include "RecordingViewer.h"
+#include "DownloadRig.h"
 #include "ScriptedPort.h"
 #include "link/potok.h"
 
@@ -15,12 +15,7 @@ const QStringList kWrongLength{QStringLiteral("Прочитано неверно
                                QStringLiteral("Проверьте порт!")};
 const QString kUnframed = QStringLiteral("Ответы прибора не содержат контрольной суммы: проверяется только их длина.");
 
-struct Download {
-    std::atomic<bool> running{true};
-    StopToken stop;
-    QObject context;
-    std::shared_ptr<SyncChannel> sync = std::make_shared<SyncChannel>(&context);
-    RecordingViewer viewer;
+struct Download : DownloadRig {
     std::shared_ptr<PortScript> script = std::make_shared<PortScript>();
     int retries = 0;
     DownloadResult result = DownloadResult::Unfinished;
@@ -30,13 +25,9 @@ struct Download {
     // Runs one download to its end; false if it did not end within the limit.
     bool Run(int limitMs = 20000)
     {
-        potok thread(viewer, sync, RunGate(running, stop), std::make_shared<ScriptedOpener>(script), retries);
+        potok thread(viewer, sync, Gate(), std::make_shared<ScriptedOpener>(script), retries);
         thread.start();
-        QElapsedTimer clock;
-        clock.start();
-        while (!thread.isFinished() && clock.elapsed() < limitMs)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        const bool ended = thread.isFinished();
+        const bool ended = WaitFor([&] { return thread.isFinished(); }, limitMs);
         if (!ended)
             sync->Close();
         thread.wait();
