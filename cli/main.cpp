@@ -58,7 +58,8 @@ int main(int argc, char* argv[])
     QCoreApplication::setApplicationVersion(QStringLiteral(GA_VERSION));
     // Numbers in files we write (workbooks) must not follow the user's locale.
     std::setlocale(LC_NUMERIC, "C");
-    SetUpLanguage(app);
+    // No dialogs here: Qt's own catalogue stays out, so the system's error texts read as before.
+    SetUpLanguage(app, QtTexts::AsWritten);
 
     QStringList args = app.arguments().mid(1);
     if (args.isEmpty()) {

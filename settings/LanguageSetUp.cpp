@@ -44,18 +44,18 @@ bool InstallEnglishCatalogues(QCoreApplication& app)
 }
 }  // namespace
 
-UiLanguage SetUpLanguage(QCoreApplication& app)
+UiLanguage SetUpLanguage(QCoreApplication& app, QtTexts qtTexts)
 {
     const UiLanguage language =
         ChooseLanguage(QProcessEnvironment::systemEnvironment(), ReadLanguageSetting(SettingsFilePath()));
-    InstallLanguage(app, language);
+    InstallLanguage(app, language, qtTexts);
     return language;
 }
 
-bool InstallLanguage(QCoreApplication& app, UiLanguage language)
+bool InstallLanguage(QCoreApplication& app, UiLanguage language, QtTexts qtTexts)
 {
     // Qt's own texts are English as written; Russian needs its catalogue.
     if (language == UiLanguage::Russian)
-        return InstallQtRussian(app);
+        return qtTexts == QtTexts::AsWritten || InstallQtRussian(app);
     return InstallEnglishCatalogues(app);
 }

@@ -7,11 +7,16 @@
 
 class QCoreApplication;
 
+// Whether Qt's own catalogue is installed too. A program with dialogs wants it (their
+// buttons then speak the window's language); a console program has none, and Qt's
+// catalogue would only turn the system's error texts (QFile::errorString) Russian.
+enum class QtTexts { Translated, AsWritten };
+
 // Chooses from settings.ini (SettingsFilePath()) and the process's environment, and
 // installs the choice. Returns the language chosen.
-UiLanguage SetUpLanguage(QCoreApplication& app);
+UiLanguage SetUpLanguage(QCoreApplication& app, QtTexts qtTexts = QtTexts::Translated);
 
 // Installs the catalogues of language into app. False when one is missing: an embedded
 // catalogue of ours, or Qt's Russian catalogue (qt6-translations-l10n); the texts it
 // would have translated then stay as written.
-bool InstallLanguage(QCoreApplication& app, UiLanguage language);
+bool InstallLanguage(QCoreApplication& app, UiLanguage language, QtTexts qtTexts = QtTexts::Translated);
