@@ -1,5 +1,6 @@
 // gasarchive-cli: the program's command-line front end.
 #include "cli/Commands.h"
+#include "settings/LanguageSetUp.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -57,6 +58,8 @@ int main(int argc, char* argv[])
     QCoreApplication::setApplicationVersion(QStringLiteral(GA_VERSION));
     // Numbers in files we write (workbooks) must not follow the user's locale.
     std::setlocale(LC_NUMERIC, "C");
+    // No dialogs here: Qt's own catalogue stays out, so the system's error texts read as before.
+    SetUpLanguage(app, QtTexts::AsWritten);
 
     QStringList args = app.arguments().mid(1);
     if (args.isEmpty()) {
