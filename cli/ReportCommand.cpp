@@ -14,7 +14,12 @@
 
 #include <cstdio>
 
-bool cli::NeedsGui(const QStringList& args) { return !args.isEmpty() && args.first() == QLatin1String("report"); }
+bool cli::NeedsGui(const QStringList& args)
+{
+    // Its help is text alone: no platform plugin, and none of its messages on standard error.
+    return !args.isEmpty() && args.first() == QLatin1String("report") && !args.contains(QLatin1String("--help"))
+        && !args.contains(QLatin1String("-h"));
+}
 
 int cli::RunReport(const QStringList& args)
 {

@@ -108,6 +108,8 @@ class TestAnalysisCli : public QObject {
 private Q_SLOTS:
     void initTestCase()
     {
+        // The messages and the table headers compared here are the English ones.
+        qputenv("LANGUAGE", "en");
         QVERIFY(dir_.isValid());
         QVERIFY2(QFile::exists(qEnvironmentVariable("GA_BIN_DIR") + QStringLiteral("/gasarchive-cli")),
                  "gasarchive-cli not built");

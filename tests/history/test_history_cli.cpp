@@ -81,6 +81,8 @@ class TestHistoryCli : public QObject {
     {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("GASARCHIVE_SETTINGS"), settings_);
+        // The messages compared here are the English ones.
+        env.insert(QStringLiteral("LANGUAGE"), QStringLiteral("en"));
         return env;
     }
 
