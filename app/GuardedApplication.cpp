@@ -1,5 +1,6 @@
 #include "app/GuardedApplication.h"
 
+#include <QCoreApplication>
 #include <QMessageBox>
 
 #include <exception>
@@ -17,7 +18,7 @@ QString CurrentExceptionMessage()
     try {
         throw;
     } catch (const std::bad_alloc&) {
-        return QStringLiteral("Недостаточно памяти: команда не выполнена.");
+        return QCoreApplication::translate("GuardedApplication", "Недостаточно памяти: команда не выполнена.");
     } catch (const std::exception& e) {
         return QString::fromLocal8Bit(e.what());
     } catch (...) {

@@ -21,7 +21,7 @@ qint64 KeyOf(const QDateTime& when)
 
 HistoryDialog::HistoryDialog(QWidget* parent) : QDialog(parent)
 {
-    setWindowTitle(QStringLiteral("История прибора"));
+    setWindowTitle(tr("История прибора"));
     instrumentBox = new QComboBox(this);
     instrumentBox->setEditable(true);
     instrumentBox->setInsertPolicy(QComboBox::NoInsert);
@@ -39,22 +39,22 @@ HistoryDialog::HistoryDialog(QWidget* parent) : QDialog(parent)
     substanceBox = new QComboBox(this);
     substanceBox->setEditable(true);
     substanceBox->setInsertPolicy(QComboBox::NoInsert);
-    substanceBox->addItem(QStringLiteral("все вещества"));
+    substanceBox->addItem(tr("все вещества"));
     for (int code = 0; code < kSubstanceCodes; ++code)
         substanceBox->addItem(SubstanceName(code));
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("Открыть"));
-    buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Отмена"));
+    buttons->button(QDialogButtonBox::Ok)->setText(tr("Открыть"));
+    buttons->button(QDialogButtonBox::Cancel)->setText(tr("Отмена"));
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     connect(instrumentBox, &QComboBox::currentTextChanged, this, &HistoryDialog::ShowSpanOf);
 
     auto* form = new QFormLayout(this);
-    form->addRow(QStringLiteral("Прибор:"), instrumentBox);
-    form->addRow(QStringLiteral("С:"), fromEdit);
-    form->addRow(QStringLiteral("По:"), toEdit);
-    form->addRow(QStringLiteral("Вещество:"), substanceBox);
+    form->addRow(tr("Прибор:"), instrumentBox);
+    form->addRow(tr("С:"), fromEdit);
+    form->addRow(tr("По:"), toEdit);
+    form->addRow(tr("Вещество:"), substanceBox);
     form->addRow(buttons);
 }
 

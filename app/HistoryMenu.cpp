@@ -17,6 +17,7 @@
 #include "history/HistorySettings.h"
 #include "settings/SettingsStore.h"
 
+#include <QCoreApplication>
 #include <QMenu>
 #include <QMenuBar>
 
@@ -26,11 +27,13 @@ namespace {
 QString AdditionLine(const HistoryStatus& status, const AdditionCounts& counts, const QString& instrument)
 {
     if (!status.Ok())
-        return QStringLiteral("История не записана: ") + status.message;
-    QString line = QStringLiteral("В историю прибора «%1» добавлено новых записей: %2, уже известных: %3")
+        return QCoreApplication::translate("HistoryMenu", "История не записана: ") + status.message;
+    QString line = QCoreApplication::translate("HistoryMenu",
+                                               "В историю прибора «%1» добавлено новых записей: %2, уже известных: %3")
                        .arg(instrument, QString::number(counts.fresh), QString::number(counts.known));
     if (counts.notRecords > 0)
-        line += QStringLiteral("; строк без даты и времени (не записей) пропущено: %1").arg(counts.notRecords);
+        line += QCoreApplication::translate("HistoryMenu", "; строк без даты и времени (не записей) пропущено: %1")
+                    .arg(counts.notRecords);
     return line;
 }
 
@@ -53,11 +56,11 @@ HistoryMenu::HistoryMenu(TMainForm& window)
     : window_(window), sync_(std::make_shared<SyncChannel>(this)), worker_(std::make_unique<HistoryWorker>())
 {
     runDialog = [](HistoryDialog& dialog) { return dialog.exec() == QDialog::Accepted; };
-    Menu = new QMenu(QStringLiteral("История"), window.MainMenu1);
+    Menu = new QMenu(QCoreApplication::translate("HistoryMenu", "История"), window.MainMenu1);
     window.MainMenu1->insertMenu(window.Cghfdrf1->menuAction(), Menu);
-    AddTable =
-        Menu->addAction(QStringLiteral("Добавить таблицу в историю"), this, Guarded(this, &HistoryMenu::AddTableClick));
-    OpenHistory = Menu->addAction(QStringLiteral("Открыть историю прибора..."), this,
+    AddTable = Menu->addAction(QCoreApplication::translate("HistoryMenu", "Добавить таблицу в историю"), this,
+                               Guarded(this, &HistoryMenu::AddTableClick));
+    OpenHistory = Menu->addAction(QCoreApplication::translate("HistoryMenu", "Открыть историю прибора..."), this,
                                   Guarded(this, &HistoryMenu::OpenHistoryClick));
 }
 
@@ -125,7 +128,7 @@ void HistoryMenu::OpenHistoryClick()
         }
         sync->Call([&] {
             if (!status.Ok()) {
-                Show(QStringLiteral("История не открыта: ") + status.message);
+                Show(QCoreApplication::translate("HistoryMenu", "История не открыта: ") + status.message);
                 return;
             }
             // The dialog waits for the operator: shown once this call has returned, so
@@ -145,7 +148,7 @@ void HistoryMenu::AskAndOpen(const QString& instrument, const std::vector<Instru
         return;
     const RecordFilter filter = dialog.Filter();
     const HistoryChoice choice = ChooseHistory(SettingsFilePath());
-    const QString what = QStringLiteral("«%1» с %2 по %3%4")
+    const QString what = QCoreApplication::translate("HistoryMenu", "«%1» с %2 по %3%4")
                              .arg(filter.instrument.value_or(QString()), DateTimeTextOfKey(filter.from.value_or(0)),
                                   DateTimeTextOfKey(filter.to.value_or(0)),
                                   filter.substance ? QStringLiteral(", ") + *filter.substance : QString());
@@ -159,7 +162,7 @@ void HistoryMenu::AskAndOpen(const QString& instrument, const std::vector<Instru
         }
         sync->Call([this, rows, status, what] {
             if (!status.Ok()) {
-                Show(QStringLiteral("История не открыта: ") + status.message);
+                Show(QCoreApplication::translate("HistoryMenu", "История не открыта: ") + status.message);
                 return;
             }
             const qsizetype count = qsizetype(rows->size()) - 1;
@@ -167,7 +170,8 @@ void HistoryMenu::AskAndOpen(const QString& instrument, const std::vector<Instru
             window_.Table()->SetRows(std::move(*rows));
             window_.Chart->Clear();
             window_.StartChart();
-            Show(QStringLiteral("Открыта история прибора %1: записей %2").arg(what, QString::number(count)));
+            Show(QCoreApplication::translate("HistoryMenu", "Открыта история прибора %1: записей %2")
+                     .arg(what, QString::number(count)));
         });
     });
 }

@@ -3,7 +3,7 @@
 #include "app/GuardedApplication.h"
 #include "app/TForm2.h"
 #include "app/TMainForm.h"
-#include "app/Translations.h"
+#include "settings/LanguageSetUp.h"
 #include "settings/SettingsStore.h"
 #include "settings/dialog/TForm1.h"
 
@@ -22,12 +22,13 @@ void ShowStartupError(const QString& message) { QMessageBox::critical(nullptr, Q
 int RunGasArchive(int argc, char* argv[])
 {
     GuardedApplication app(argc, argv);
-    InstallQtTranslations(app);
     QApplication::setApplicationName(QStringLiteral("GasArchive"));
     QApplication::setApplicationVersion(QStringLiteral(GA_VERSION));
     // The installed desktop entry and icon, so docks and task bars show ours.
     QGuiApplication::setDesktopFileName(QStringLiteral(GA_APP_ID));
     QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("gasarchive")));
+    // Before any window makes its texts; Qt's own dialogs follow the same choice.
+    SetUpLanguage(app);
     // With a Russian C locale QApplication switches LC_NUMERIC too, and the workbook
     // writer would then put decimal commas into its XML.
     std::setlocale(LC_NUMERIC, "C");

@@ -44,8 +44,10 @@
 TMainForm* MainForm = nullptr;
 
 namespace {
-const QString kRead = QStringLiteral("Чтение");
-const QString kStop = QStringLiteral("Стоп");
+// Button1's captions are also its idle/busy state; the language is fixed at start-up,
+// so comparing with the translated text is sound.
+QString ReadCaption() { return TMainForm::tr("Чтение"); }
+QString StopCaption() { return TMainForm::tr("Стоп"); }
 }  // namespace
 
 TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent)
@@ -64,13 +66,13 @@ void TMainForm::ReadStartupSettings()
 {
     SettingsStore settings(SettingsFilePath());
     Chart->Clear();
-    Log(QStringLiteral("Программа загружена..."));
-    Log(QStringLiteral("Выбран порт ")
+    Log(tr("Программа загружена..."));
+    Log(tr("Выбран порт ")
         + settings.ReadString(QStringLiteral("Port"), QStringLiteral("Addr"), QStringLiteral("COM1")));
-    Log(QStringLiteral("Скорость ")
+    Log(tr("Скорость ")
         + settings.ReadString(QStringLiteral("Port"), QStringLiteral("BaudRate"), QStringLiteral("9600")));
-    setWindowTitle(QStringLiteral("Сервисное ПО ")
-                   + settings.ReadString(QStringLiteral("type"), QStringLiteral("ulo"), QStringLiteral("Неизвестно")));
+    setWindowTitle(tr("Сервисное ПО ")
+                   + settings.ReadString(QStringLiteral("type"), QStringLiteral("ulo"), tr("Неизвестно")));
 }
 
 void TMainForm::Log(const QString& line) { Console->appendPlainText(line); }
@@ -122,23 +124,23 @@ void TMainForm::closeEvent(QCloseEvent* event)
 void TMainForm::Button1Click()
 {
     const QString caption = Button1->text();
-    if (caption == kStop) {
-        Button1->setText(kRead);
-        Log(QStringLiteral("Считывание остановлено пользователем"));
+    if (caption == StopCaption()) {
+        Button1->setText(ReadCaption());
+        Log(tr("Считывание остановлено пользователем"));
         Running = false;
         pipeline_->StopDownload();
         return;
     }
-    if (caption != kRead)
+    if (caption != ReadCaption())
         return;
     table_->SetRowCount(2);
     for (int c = 0; c < 3; ++c)
         table_->SetCell(c, 1, QString());
     footer_->ClearHighlight();
     Memo1.clear();
-    Button1->setText(kStop);
+    Button1->setText(StopCaption());
     Chart->Clear();
-    Log(QStringLiteral("Считывание началось"));
+    Log(tr("Считывание началось"));
     ProgressBar1->setValue(0);
     ProgressBar1->setMaximum(256);
     Running = true;
@@ -151,8 +153,8 @@ void TMainForm::Button1Click()
                          port.retries);
     });
     if (waits)
-        Log(QStringLiteral("Порт ещё занят остановленным считыванием: оно ждёт ответа прибора (не дольше 27 с), "
-                           "новое начнётся сразу после него."));
+        Log(tr("Порт ещё занят остановленным считыванием: оно ждёт ответа прибора (не дольше 27 с), "
+               "новое начнётся сразу после него."));
 }
 
 // ---- What the download thread shows ----
@@ -161,7 +163,7 @@ void TMainForm::AddArchiveLines(const QStringList& lines) { Memo1 += lines; }
 
 void TMainForm::AddConsoleLine(const QString& text) { Log(text); }
 
-void TMainForm::NotePurgeFailure() { Memo2.append(QStringLiteral("Не очищается!")); }
+void TMainForm::NotePurgeFailure() { Memo2.append(tr("Не очищается!")); }
 
 void TMainForm::ShowReceived(const QString& text)
 {
@@ -173,10 +175,10 @@ void TMainForm::ShowProcessing()
 {
     ProgressBar1->setValue(0);
     ProgressBar1->setMaximum(static_cast<int>(Memo1.size()));
-    SetStatus(QStringLiteral("Обработка"));
+    SetStatus(tr("Обработка"));
 }
 
-void TMainForm::ResetReadButton() { Button1->setText(kRead); }
+void TMainForm::ResetReadButton() { Button1->setText(ReadCaption()); }
 
 void TMainForm::StartDecoding() { pipeline_->StartDecoding(); }
 
@@ -190,7 +192,7 @@ void TMainForm::PutRows(const TableRows& rows) { table_->PutRows(rows); }
 
 void TMainForm::ShowDone()
 {
-    SetStatus(QStringLiteral("Выполнено!"));
+    SetStatus(tr("Выполнено!"));
     Log(RecordSpanText(SpanOfRecords(table_->Rows())));
     // Only a download decoded to its end comes here: it goes into the history.
     history_->DownloadComplete(Memo1);
@@ -293,7 +295,7 @@ void TMainForm::N2Click()
         return;
     }
     // The name written, ".tx1" included: the one to look for afterwards.
-    Log(QStringLiteral("Сохранен файл ") + fileName);
+    Log(tr("Сохранен файл ") + fileName);
 }
 
 void TMainForm::N6Click()
@@ -313,9 +315,9 @@ void TMainForm::N6Click()
     table_->SetRows(std::move(rows));
     footer_->ClearHighlight();
     pipeline_->TableReplaced();
-    Log(QStringLiteral("Открыт файл ") + name);
+    Log(tr("Открыт файл ") + name);
     StartChartPass(false);
-    Log(QStringLiteral("График построен из файла ") + name);
+    Log(tr("График построен из файла ") + name);
 }
 
 void TMainForm::Excel1Click()

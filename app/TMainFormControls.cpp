@@ -104,14 +104,14 @@ QWidget* TMainForm::BuildGrid(QWidget* client)
 
 void TMainForm::BuildCommandRow(QWidget* client)
 {
-    Button2 = new QPushButton(QStringLiteral("Поиск"), client);
+    Button2 = new QPushButton(tr("Поиск"), client);
     anchors_->Place(Button2, {8, 416, 75, 25}, kLeftBottom);
-    Button3 = new QPushButton(QStringLiteral("Сортировать"), client);
+    Button3 = new QPushButton(tr("Сортировать"), client);
     anchors_->Place(Button3, {260, 416, 78, 25}, kLeftBottom);
-    Check1 = new QCheckBox(QStringLiteral("Аппроксимация"), client);
+    Check1 = new QCheckBox(tr("Аппроксимация"), client);
     anchors_->Place(Check1, {344, 421, 105, 20}, kLeftBottom);
     Check1->setVisible(false);
-    Button1 = new QPushButton(QStringLiteral("Чтение"), client);
+    Button1 = new QPushButton(tr("Чтение"), client);
     anchors_->Place(Button1, {8, 461, 75, 25}, kLeftBottom);
 
     connect(Button1, &QPushButton::clicked, this, Guarded(this, &TMainForm::Button1Click));
@@ -158,17 +158,17 @@ void TMainForm::BuildDialogs()
 void TMainForm::BuildMenus()
 {
     MainMenu1 = menuBar();
-    N1 = MainMenu1->addMenu(QStringLiteral("Файл"));
-    N6 = N1->addAction(QStringLiteral("Открыть"), this, Guarded(this, &TMainForm::N6Click));
-    N2 = N1->addAction(QStringLiteral("Сохранить"), this, Guarded(this, &TMainForm::N2Click));
-    Excel1 = N1->addAction(QStringLiteral("Экспорт в Excel"), this, Guarded(this, &TMainForm::Excel1Click));
-    N7 = N1->addAction(QStringLiteral("Печать графика"), this, Guarded(this, &TMainForm::N7Click));
-    N3 = N1->addAction(QStringLiteral("Выйти"), this, Guarded(this, &TMainForm::N3Click));
-    N4 = MainMenu1->addMenu(QStringLiteral("Параметры"));
-    COM1 = N4->addAction(QStringLiteral("Настройки COM"), this, Guarded(this, &TMainForm::COM1Click));
-    Analysis1 = MainMenu1->addAction(QStringLiteral("Анализ"), this, Guarded(this, &TMainForm::Analysis1Click));
-    Cghfdrf1 = MainMenu1->addMenu(QStringLiteral("Справка"));
-    N5 = Cghfdrf1->addAction(QStringLiteral("О программе..."), this, Guarded(this, &TMainForm::N5Click));
+    N1 = MainMenu1->addMenu(tr("Файл"));
+    N6 = N1->addAction(tr("Открыть"), this, Guarded(this, &TMainForm::N6Click));
+    N2 = N1->addAction(tr("Сохранить"), this, Guarded(this, &TMainForm::N2Click));
+    Excel1 = N1->addAction(tr("Экспорт в Excel"), this, Guarded(this, &TMainForm::Excel1Click));
+    N7 = N1->addAction(tr("Печать графика"), this, Guarded(this, &TMainForm::N7Click));
+    N3 = N1->addAction(tr("Выйти"), this, Guarded(this, &TMainForm::N3Click));
+    N4 = MainMenu1->addMenu(tr("Параметры"));
+    COM1 = N4->addAction(tr("Настройки COM"), this, Guarded(this, &TMainForm::COM1Click));
+    Analysis1 = MainMenu1->addAction(tr("Анализ"), this, Guarded(this, &TMainForm::Analysis1Click));
+    Cghfdrf1 = MainMenu1->addMenu(tr("Справка"));
+    N5 = Cghfdrf1->addAction(tr("О программе..."), this, Guarded(this, &TMainForm::N5Click));
 }
 
 void TMainForm::BuildShortcuts()

@@ -1,6 +1,7 @@
 // gasarchive-cli: the program's command-line front end.
 #include "cli/Commands.h"
 #include "cli/Help.h"
+#include "settings/LanguageSetUp.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -29,6 +30,7 @@ int main(int argc, char* argv[])
     QCoreApplication::setApplicationVersion(QStringLiteral(GA_VERSION));
     // Numbers in files we write (workbooks) must not follow the user's locale.
     std::setlocale(LC_NUMERIC, "C");
+    SetUpLanguage(app);
 
     QStringList args = app.arguments().mid(1);
     if (args.isEmpty())

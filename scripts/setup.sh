@@ -5,7 +5,7 @@ set -euo pipefail
 
 GA_PACKAGES=(qt6-base-dev libqt6opengl6-dev qt6-serialport-dev qt6-charts-dev libxlsxwriter-dev zlib1g-dev
   cmake g++ pkg-config ninja-build xvfb xauth socat fonts-dejavu-core python3-openpyxl poppler-utils librsvg2-bin
-  qt6-translations-l10n libqt6sql6-sqlite libqt6sql6-psql libsqlite3-dev postgresql)
+  qt6-translations-l10n qt6-l10n-tools libqt6sql6-sqlite libqt6sql6-psql libsqlite3-dev postgresql)
 # What making and checking the Debian package needs besides (package.sh, and test.sh for
 # the package test of the plain suite).
 GA_PACKAGE_TOOLS=(dpkg-dev lintian desktop-file-utils appstream file man-db)

@@ -5,8 +5,8 @@
 #include "app/GuardedApplication.h"
 #include "app/ResultsModel.h"
 #include "app/SearchFooter.h"
-#include "app/Translations.h"
 #include "chart/view/ChartView.h"
+#include "settings/LanguageSetUp.h"
 
 #include <QCheckBox>
 #include <QClipboard>
@@ -208,7 +208,8 @@ private Q_SLOTS:
     // Qt's own dialogs speak the window's language.
     void qtDialogsInRussian()
     {
-        QVERIFY2(InstallQtTranslations(*QCoreApplication::instance()), "Qt's Russian catalogue is not installed");
+        QVERIFY2(InstallLanguage(*QCoreApplication::instance(), UiLanguage::Russian),
+                 "Qt's Russian catalogue is not installed");
         QMessageBox box(QMessageBox::Critical, QStringLiteral("t"), QStringLiteral("m"),
                         QMessageBox::Ok | QMessageBox::Cancel);
         QCOMPARE(box.button(QMessageBox::Cancel)->text(), QStringLiteral("Отмена"));

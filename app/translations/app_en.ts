@@ -1,0 +1,223 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="en" sourcelanguage="ru_RU">
+<context>
+    <name>GuardedApplication</name>
+    <message>
+        <source>Недостаточно памяти: команда не выполнена.</source>
+        <translation>Out of memory: the command was not carried out.</translation>
+    </message>
+</context>
+<context>
+    <name>HistoryDialog</name>
+    <message>
+        <source>История прибора</source>
+        <translation>Instrument history</translation>
+    </message>
+    <message>
+        <source>все вещества</source>
+        <translation>all substances</translation>
+    </message>
+    <message>
+        <source>Открыть</source>
+        <translation>Open</translation>
+    </message>
+    <message>
+        <source>Отмена</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Прибор:</source>
+        <translation>Instrument:</translation>
+    </message>
+    <message>
+        <source>С:</source>
+        <translation>From:</translation>
+    </message>
+    <message>
+        <source>По:</source>
+        <translation>To:</translation>
+    </message>
+    <message>
+        <source>Вещество:</source>
+        <translation>Substance:</translation>
+    </message>
+</context>
+<context>
+    <name>HistoryMenu</name>
+    <message>
+        <source>История не записана: </source>
+        <translation>History not written: </translation>
+    </message>
+    <message>
+        <source>В историю прибора «%1» добавлено новых записей: %2, уже известных: %3</source>
+        <translation>Added to the history of instrument “%1”: %2 new records, %3 already known</translation>
+    </message>
+    <message>
+        <source>; строк без даты и времени (не записей) пропущено: %1</source>
+        <translation>; %1 rows without a date and time (not records) skipped</translation>
+    </message>
+    <message>
+        <source>История</source>
+        <translation>History</translation>
+    </message>
+    <message>
+        <source>Добавить таблицу в историю</source>
+        <translation>Add table to history</translation>
+    </message>
+    <message>
+        <source>Открыть историю прибора...</source>
+        <translation>Open instrument history...</translation>
+    </message>
+    <message>
+        <source>История не открыта: </source>
+        <translation>History not opened: </translation>
+    </message>
+    <message>
+        <source>«%1» с %2 по %3%4</source>
+        <translation>“%1” from %2 to %3%4</translation>
+    </message>
+    <message>
+        <source>Открыта история прибора %1: записей %2</source>
+        <translation>Opened the history of instrument %1: %2 records</translation>
+    </message>
+</context>
+<context>
+    <name>TForm2</name>
+    <message>
+        <source>Сервисное програмное обеспечение</source>
+        <translation>Service software</translation>
+    </message>
+    <message>
+        <source>Сервисное программное обеспечение. Версия 1.0</source>
+        <translation>Service software. Version 1.0</translation>
+    </message>
+    <message>
+        <source>Закрыть</source>
+        <translation>Close</translation>
+    </message>
+</context>
+<context>
+    <name>TMainForm</name>
+    <message>
+        <source>Чтение</source>
+        <translation>Read</translation>
+    </message>
+    <message>
+        <source>Стоп</source>
+        <translation>Stop</translation>
+    </message>
+    <message>
+        <source>Программа загружена...</source>
+        <translation>Program loaded...</translation>
+    </message>
+    <message>
+        <source>Выбран порт </source>
+        <translation>Port selected: </translation>
+    </message>
+    <message>
+        <source>Скорость </source>
+        <translation>Baud rate: </translation>
+    </message>
+    <message>
+        <source>Сервисное ПО </source>
+        <translation>Service software </translation>
+    </message>
+    <message>
+        <source>Неизвестно</source>
+        <translation>Unknown</translation>
+    </message>
+    <message>
+        <source>Считывание остановлено пользователем</source>
+        <translation>Reading stopped by the user</translation>
+    </message>
+    <message>
+        <source>Считывание началось</source>
+        <translation>Reading started</translation>
+    </message>
+    <message>
+        <source>Порт ещё занят остановленным считыванием: оно ждёт ответа прибора (не дольше 27 с), новое начнётся сразу после него.</source>
+        <translation>The port is still held by the stopped reading: it is waiting for the instrument&apos;s reply (27 s at most); the new reading starts right after it.</translation>
+    </message>
+    <message>
+        <source>Не очищается!</source>
+        <translation>Not purged!</translation>
+    </message>
+    <message>
+        <source>Обработка</source>
+        <translation>Processing</translation>
+    </message>
+    <message>
+        <source>Выполнено!</source>
+        <translation>Done!</translation>
+    </message>
+    <message>
+        <source>Сохранен файл </source>
+        <translation>File saved: </translation>
+    </message>
+    <message>
+        <source>Открыт файл </source>
+        <translation>File opened: </translation>
+    </message>
+    <message>
+        <source>График построен из файла </source>
+        <translation>Chart drawn from file </translation>
+    </message>
+    <message>
+        <source>Поиск</source>
+        <translation>Search</translation>
+    </message>
+    <message>
+        <source>Сортировать</source>
+        <translation>Sort</translation>
+    </message>
+    <message>
+        <source>Аппроксимация</source>
+        <translation>Smoothing</translation>
+    </message>
+    <message>
+        <source>Файл</source>
+        <translation>File</translation>
+    </message>
+    <message>
+        <source>Открыть</source>
+        <translation>Open</translation>
+    </message>
+    <message>
+        <source>Сохранить</source>
+        <translation>Save</translation>
+    </message>
+    <message>
+        <source>Экспорт в Excel</source>
+        <translation>Export to Excel</translation>
+    </message>
+    <message>
+        <source>Печать графика</source>
+        <translation>Print chart</translation>
+    </message>
+    <message>
+        <source>Выйти</source>
+        <translation>Exit</translation>
+    </message>
+    <message>
+        <source>Параметры</source>
+        <translation>Options</translation>
+    </message>
+    <message>
+        <source>Настройки COM</source>
+        <translation>COM settings</translation>
+    </message>
+    <message>
+        <source>Анализ</source>
+        <translation>Analysis</translation>
+    </message>
+    <message>
+        <source>Справка</source>
+        <translation>Help</translation>
+    </message>
+    <message>
+        <source>О программе...</source>
+        <translation>About...</translation>
+    </message>
+</context>
+</TS>
