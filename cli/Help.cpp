@@ -279,12 +279,12 @@ const CommandHelp kCommands[] = {
        QT_TRANSLATE_NOOP("Help", "только записи этого вещества (имя в точности); по умолчанию все")},
       {"--from T",
        QT_TRANSLATE_NOOP("Help",
-                         "только записи не раньше T; T — YYYY-MM-DD или YYYY-MM-DD HH:MM:SS (или "
-                         "DD.MM.YYYY[ HH:MM:SS]); по умолчанию с начала")},
+                         "только записи не раньше T; T — YYYY-MM-DD[ HH:MM[:SS]] или DD.MM.YYYY[ HH:MM[:SS]]; по "
+                         "умолчанию с первой")},
       {"--to T",
        QT_TRANSLATE_NOOP("Help",
                          "только записи не позже T (включительно; дата без времени — весь день); по "
-                         "умолчанию до конца")},
+                         "умолчанию до последней")},
       {"--out FILE", kOut},
       {"--db URL", kDb},
       {"-h, --help", kHelp}},

@@ -192,17 +192,17 @@ int RunExport(const Arguments& a)
     RecordFilter filter;
     filter.instrument = a.history.instrument;
     filter.substance = a.substance;
-    for (const auto& [text, target, end] :
-         {std::tuple{&a.from, &filter.from, false}, std::tuple{&a.to, &filter.to, true}}) {
+    for (const auto& [option, text, target, end] :
+         {std::tuple{"--from", &a.from, &filter.from, false}, std::tuple{"--to", &a.to, &filter.to, true}}) {
         if (text->isEmpty())
             continue;
         *target = ParseTimeBound(*text, end);
         if (!*target)
             return cli::UsageError(
                 QStringLiteral("history export"),
-                QCoreApplication::translate(
-                    "Cli", "не дата и не дата со временем: «%1» (YYYY-MM-DD[ HH:MM:SS] или DD.MM.YYYY[ HH:MM:SS])")
-                    .arg(*text));
+                QCoreApplication::translate("Cli",
+                                            "%1: «%2» — не дата (YYYY-MM-DD[ HH:MM[:SS]] или DD.MM.YYYY[ HH:MM[:SS]])")
+                    .arg(QLatin1String(option), *text));
     }
     HistoryOverrides overrides = a.history;
     const HistoryChoice choice = ChooseHistory(SettingsFilePath(), overrides);

@@ -204,10 +204,6 @@
         <translation>The history holds no records yet.</translation>
     </message>
     <message>
-        <source>не дата и не дата со временем: «%1» (YYYY-MM-DD[ HH:MM:SS] или DD.MM.YYYY[ HH:MM:SS])</source>
-        <translation>not a date or date-time: &quot;%1&quot; (YYYY-MM-DD[ HH:MM:SS] or DD.MM.YYYY[ HH:MM:SS])</translation>
-    </message>
-    <message>
         <source>в истории нет прибора «%1»</source>
         <translation>the history holds no instrument named &quot;%1&quot;</translation>
     </message>
@@ -515,14 +511,6 @@
         <translation>only this substance&apos;s records (its name exactly); default: every substance</translation>
     </message>
     <message>
-        <source>только записи не раньше T; T — YYYY-MM-DD или YYYY-MM-DD HH:MM:SS (или DD.MM.YYYY[ HH:MM:SS]); по умолчанию с начала</source>
-        <translation>only records at or after T; T is YYYY-MM-DD or YYYY-MM-DD HH:MM:SS (or DD.MM.YYYY[ HH:MM:SS]); default: from the first</translation>
-    </message>
-    <message>
-        <source>только записи не позже T (включительно; дата без времени — весь день); по умолчанию до конца</source>
-        <translation>only records at or before T (a date alone is the whole day); default: to the last</translation>
-    </message>
-    <message>
         <source>готово</source>
         <translation>done</translation>
     </message>
@@ -621,6 +609,14 @@
     <message>
         <source>Записывает анализ таблицы отчётом PDF (A4, векторный): заголовок с меткой прибора, периодом и временем составления, график каждого вещества по оси даты и времени, показатели и эпизоды. Показатели выше предела вещества (раздел [Limits] settings.ini) выделены красным.</source>
         <translation>Writes the analysis of a table as a PDF report (A4, vector): a heading with the instrument label, the period and when it was made; a chart of each substance on a date-time axis; the figures; the episodes. Figures above a substance&apos;s limit (settings.ini, section [Limits]) are red.</translation>
+    </message>
+    <message>
+        <source>только записи не раньше T; T — YYYY-MM-DD[ HH:MM[:SS]] или DD.MM.YYYY[ HH:MM[:SS]]; по умолчанию с первой</source>
+        <translation>only records at or after T; T is YYYY-MM-DD[ HH:MM[:SS]] or DD.MM.YYYY[ HH:MM[:SS]]; default: from the first</translation>
+    </message>
+    <message>
+        <source>только записи не позже T (включительно; дата без времени — весь день); по умолчанию до последней</source>
+        <translation>only records at or before T (a date alone is the whole day); default: to the last</translation>
     </message>
 </context>
 </TS>
