@@ -4,6 +4,7 @@
 #include "cli/TableOutput.h"
 
 #include <QCoreApplication>
+#include <QRegularExpression>
 #include <QStringList>
 
 #include <cstdio>
@@ -317,6 +318,23 @@ QString Tr(const char* text) { return QCoreApplication::translate(kContext, text
 
 constexpr qsizetype kWidth = 79;
 
+// The words of text, where a line may break: not inside an optional part
+// ("YYYY-MM-DD[ HH:MM]") nor inside a number written in groups ("65 536").
+QStringList Words(const QString& text)
+{
+    static const QRegularExpression digits(QStringLiteral("^\\d{1,3}$"));
+    static const QRegularExpression group(QStringLiteral("^\\d{3}\\b"));
+    QStringList words;
+    for (const QString& word : text.split(u' ', Qt::SkipEmptyParts)) {
+        if (!words.isEmpty()
+            && (words.last().endsWith(u'[') || (digits.match(words.last()).hasMatch() && group.match(word).hasMatch())))
+            words.last() += u' ' + word;
+        else
+            words.append(word);
+    }
+    return words;
+}
+
 // `text` broken into lines of at most kWidth characters at blanks, the first line after
 // `lead` (already `indent` wide), the others indented by `indent` blanks.
 QString Wrapped(const QString& lead, qsizetype indent, const QString& text)
@@ -324,7 +342,7 @@ QString Wrapped(const QString& lead, qsizetype indent, const QString& text)
     QString out = lead;
     qsizetype column = indent;
     bool first = true;
-    for (const QString& word : text.split(u' ', Qt::SkipEmptyParts)) {
+    for (const QString& word : Words(text)) {
         if (!first && column + 1 + word.size() > kWidth) {
             out += u'\n' + QString(indent, u' ');
             column = indent;

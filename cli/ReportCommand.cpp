@@ -9,10 +9,9 @@
 #include "cli/TableOutput.h"
 #include "settings/SettingsStore.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QFileInfo>
-
-#include <cstdio>
 
 bool cli::NeedsGui(const QStringList& args)
 {
@@ -30,8 +29,9 @@ int cli::RunReport(const QStringList& args)
                                   for (const analysis::SubstanceAnalysis& s : result.substances)
                                       names.append(s.rows.name);
                                   analysis::ReportRequest request;
-                                  request.instrument = settings.ReadString(
-                                      QStringLiteral("type"), QStringLiteral("ulo"), QStringLiteral("Неизвестно"));
+                                  request.instrument =
+                                      settings.ReadString(QStringLiteral("type"), QStringLiteral("ulo"),
+                                                          QCoreApplication::translate("Cli", "Неизвестно"));
                                   request.source = QFileInfo(parsed.input).fileName();
                                   request.made = QDateTime::currentDateTime();
                                   request.filter = parsed.filter;

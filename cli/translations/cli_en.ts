@@ -319,6 +319,10 @@
         <source>неизвестная команда «%1»</source>
         <translation>unknown command &apos;%1&apos;</translation>
     </message>
+    <message>
+        <source>Неизвестно</source>
+        <translation>Unknown</translation>
+    </message>
 </context>
 <context>
     <name>Help</name>
