@@ -322,7 +322,7 @@ constexpr qsizetype kWidth = 79;
 // ("YYYY-MM-DD[ HH:MM]") nor inside a number written in groups ("65 536").
 QStringList Words(const QString& text)
 {
-    static const QRegularExpression digits(QStringLiteral("^\\d{1,3}$"));
+    static const QRegularExpression digits(QStringLiteral("(^|\\D)\\d{1,3}$"));
     static const QRegularExpression group(QStringLiteral("^\\d{3}\\b"));
     QStringList words;
     for (const QString& word : text.split(u' ', Qt::SkipEmptyParts)) {
