@@ -1,5 +1,7 @@
 #include "analysis/FigureText.h"
 
+#include <QCoreApplication>
+
 #include <cmath>
 
 namespace analysis {
@@ -31,15 +33,18 @@ QString TimeText(const std::optional<Seconds>& t) { return t ? FormatTableTime(*
 QString DurationText(Seconds span)
 {
     if (span < kMinute)
-        return QStringLiteral("%1 с").arg(std::max<Seconds>(span, 0));
+        return QCoreApplication::translate("FigureText", "%1 с").arg(std::max<Seconds>(span, 0));
     const Seconds minutes = span / kMinute;
     if (minutes < 60)
-        return span % kMinute ? QStringLiteral("%1 мин %2 с").arg(minutes).arg(span % kMinute)
-                              : QStringLiteral("%1 мин").arg(minutes);
+        return span % kMinute
+            ? QCoreApplication::translate("FigureText", "%1 мин %2 с").arg(minutes).arg(span % kMinute)
+            : QCoreApplication::translate("FigureText", "%1 мин").arg(minutes);
     const Seconds hours = minutes / 60;
     if (hours < 48)
-        return QStringLiteral("%1 ч %2 мин").arg(hours).arg(minutes % 60, 2, 10, QLatin1Char('0'));
-    return QStringLiteral("%1 сут %2 ч").arg(hours / 24).arg(hours % 24);
+        return QCoreApplication::translate("FigureText", "%1 ч %2 мин")
+            .arg(hours)
+            .arg(minutes % 60, 2, 10, QLatin1Char('0'));
+    return QCoreApplication::translate("FigureText", "%1 сут %2 ч").arg(hours / 24).arg(hours % 24);
 }
 
 }  // namespace analysis

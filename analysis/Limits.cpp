@@ -2,6 +2,8 @@
 
 #include "common/DecimalNumber.h"
 
+#include <QCoreApplication>
+
 #include <charconv>
 
 namespace analysis {
@@ -21,13 +23,13 @@ Limits ReadLimits(const SettingsStore& settings, const QStringList& substances)
 QString LimitKeyProblem(const QString& substance)
 {
     if (substance.trimmed().isEmpty())
-        return QStringLiteral("пустое название");
+        return QCoreApplication::translate("Limits", "пустое название");
     if (substance.trimmed() != substance)
-        return QStringLiteral("пробелы по краям названия");
+        return QCoreApplication::translate("Limits", "пробелы по краям названия");
     if (substance.contains(u'=') || substance.contains(u'\n') || substance.contains(u'\r'))
-        return QStringLiteral("в названии есть «=» или перевод строки");
+        return QCoreApplication::translate("Limits", "в названии есть «=» или перевод строки");
     if (substance.startsWith(u'[') || substance.startsWith(u';'))
-        return QStringLiteral("название начинается с «[» или «;»");
+        return QCoreApplication::translate("Limits", "название начинается с «[» или «;»");
     return {};
 }
 

@@ -1,6 +1,7 @@
 #include "app/ResultsModel.h"
 
 #include <QBrush>
+#include <QCoreApplication>
 #include <QFont>
 #include <QTimer>
 
@@ -172,10 +173,16 @@ QVariant ResultsModel::data(const QModelIndex& index, int role) const
     }
 }
 
+// The header row is table data: files keep it as written, whatever the language. Only
+// its display follows the language, for the captions the program itself writes.
+[[maybe_unused]] static const char* const kHeaderCaptions[] = {QT_TRANSLATE_NOOP("ResultsModel", "Дата"),
+                                                               QT_TRANSLATE_NOOP("ResultsModel", "Концентрация"),
+                                                               QT_TRANSLATE_NOOP("ResultsModel", "Компонент")};
+
 QVariant ResultsModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
     if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section < kColumns)
-        return (*rows_)[0][section];
+        return QCoreApplication::translate("ResultsModel", (*rows_)[0][section].toUtf8().constData());
     return QAbstractTableModel::headerData(section, orientation, role);
 }
 

@@ -1,5 +1,7 @@
 #include "decode/RecordSpan.h"
 
+#include <QCoreApplication>
+
 namespace {
 const QString kFormat = QStringLiteral("dd.MM.yyyy HH:mm:ss");
 
@@ -37,8 +39,9 @@ RecordSpan SpanOfRecords(const TableRows& rows)
 
 QString RecordSpanText(const RecordSpan& span)
 {
-    QString text = QStringLiteral("Записей: %1").arg(span.records);
+    QString text = QCoreApplication::translate("RecordSpan", "Записей: %1").arg(span.records);
     if (span.first.isValid())
-        text += QStringLiteral(", с %1 по %2").arg(span.first.toString(kFormat), span.last.toString(kFormat));
+        text += QCoreApplication::translate("RecordSpan", ", с %1 по %2")
+                    .arg(span.first.toString(kFormat), span.last.toString(kFormat));
     return text;
 }

@@ -5,6 +5,7 @@
 #include "history/HistoryKeys.h"
 #include "history/HistoryQuery.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QFileInfo>
 #include <QSqlQuery>
@@ -55,9 +56,9 @@ bool InstrumentId(HistoryDatabase& history, const QString& name, qint64* id, His
     if (!FindInstrument(history, name, &found, status))
         return false;
     if (!found) {
-        *status = HistoryStatus::Fail(
-            HistoryFault::Failed,
-            QStringLiteral("история %1: прибор «%2» не добавлен").arg(history.Location().Display(), name));
+        *status = HistoryStatus::Fail(HistoryFault::Failed,
+                                      QCoreApplication::translate("HistoryAdd", "история %1: прибор «%2» не добавлен")
+                                          .arg(history.Location().Display(), name));
         return false;
     }
     *id = *found;
@@ -80,7 +81,7 @@ bool StartAddition(HistoryDatabase& history, qint64 instrumentId, const QString&
     if (!history.Exec(add, status))
         return false;
     if (!add.next()) {
-        *status = history.Fault(add.lastError(), QStringLiteral("добавление"));
+        *status = history.Fault(add.lastError(), QCoreApplication::translate("HistoryAdd", "добавление"));
         return false;
     }
     *id = add.value(0).toLongLong();

@@ -3,6 +3,7 @@
 #include "history/HistorySchema.h"
 
 #include <QAtomicInt>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QSqlDriver>
@@ -22,7 +23,7 @@ QString ReasonOf(const QSqlError& error)
     QString reason = error.databaseText().simplified();
     if (reason.isEmpty())
         reason = error.driverText().simplified();
-    return reason.isEmpty() ? QStringLiteral("неизвестная ошибка") : reason;
+    return reason.isEmpty() ? QCoreApplication::translate("HistoryDatabase", "неизвестная ошибка") : reason;
 }
 
 // SQLite's primary result codes (the low byte of an extended one).
@@ -74,8 +75,10 @@ std::unique_ptr<HistoryDatabase> HistoryDatabase::Open(const HistoryLocation& lo
     if (dialect == Dialect::Sqlite) {
         const QFileInfo file(location.path);
         if (file.exists() && !file.isFile()) {
-            *status = HistoryStatus::Fail(HistoryFault::CannotOpen,
-                                          QStringLiteral("история %1 не открывается: это не файл").arg(location.path));
+            *status = HistoryStatus::Fail(
+                HistoryFault::CannotOpen,
+                QCoreApplication::translate("HistoryDatabase", "история %1 не открывается: это не файл")
+                    .arg(location.path));
             return nullptr;
         }
         if (!file.exists()) {
@@ -127,7 +130,8 @@ bool HistoryDatabase::Connect(Access access, HistoryStatus* status)
     if (!db_.isValid()) {
         *status = HistoryStatus::Fail(
             HistoryFault::CannotOpen,
-            QStringLiteral("история %1 не открывается: нет драйвера Qt SQL %2 (пакет %3)")
+            QCoreApplication::translate("HistoryDatabase",
+                                        "история %1 не открывается: нет драйвера Qt SQL %2 (пакет %3)")
                 .arg(location_.Display(),
                      dialect_ == Dialect::Sqlite ? QStringLiteral("QSQLITE") : QStringLiteral("QPSQL"),
                      dialect_ == Dialect::Sqlite ? QStringLiteral("libqt6sql6-sqlite")
@@ -135,9 +139,9 @@ bool HistoryDatabase::Connect(Access access, HistoryStatus* status)
         return false;
     }
     if (!db_.open()) {
-        *status = HistoryStatus::Fail(
-            HistoryFault::CannotOpen,
-            QStringLiteral("история %1 не открывается: %2").arg(location_.Display(), ReasonOf(db_.lastError())));
+        *status = HistoryStatus::Fail(HistoryFault::CannotOpen,
+                                      QCoreApplication::translate("HistoryDatabase", "история %1 не открывается: %2")
+                                          .arg(location_.Display(), ReasonOf(db_.lastError())));
         return false;
     }
     // With a write-ahead log, NORMAL syncs at checkpoints, not at every commit: a commit
@@ -166,23 +170,28 @@ bool HistoryDatabase::ReadSchema(Access access, HistoryStatus* status)
     if (state.version > kHistorySchemaVersion) {
         *status = HistoryStatus::Fail(
             HistoryFault::NotAHistory,
-            QStringLiteral("история %1 записана более новой версией программы (схема %2, эта версия знает до %3); "
-                           "она не изменена")
+            QCoreApplication::translate(
+                "HistoryDatabase",
+                "история %1 записана более новой версией программы (схема %2, эта версия знает до %3); "
+                "она не изменена")
                 .arg(location_.Display(), QString::number(state.version), QString::number(kHistorySchemaVersion)));
         return false;
     }
     if (state.version == 0 && state.otherTables) {
-        *status = HistoryStatus::Fail(
-            HistoryFault::NotAHistory,
-            QStringLiteral("%1 — база данных, но не история GasArchive; она не изменена").arg(location_.Display()));
+        *status =
+            HistoryStatus::Fail(HistoryFault::NotAHistory,
+                                QCoreApplication::translate(
+                                    "HistoryDatabase", "%1 — база данных, но не история GasArchive; она не изменена")
+                                    .arg(location_.Display()));
         return false;
     }
     if (access == Access::ReadOnly) {
         if (state.version == 0)
             return true;  // nothing added yet: an empty history
-        *status = HistoryStatus::Fail(HistoryFault::NotAHistory,
-                                      QStringLiteral("история %1 старой схемы %2: её обновит первое добавление")
-                                          .arg(location_.Display(), QString::number(state.version)));
+        *status = HistoryStatus::Fail(
+            HistoryFault::NotAHistory,
+            QCoreApplication::translate("HistoryDatabase", "история %1 старой схемы %2: её обновит первое добавление")
+                .arg(location_.Display(), QString::number(state.version)));
         return false;
     }
     if (!MigrateSchema(*this, status))
@@ -246,40 +255,50 @@ HistoryStatus HistoryDatabase::Fault(const QSqlError& error, const QString& doin
         case kNotADb:
             return HistoryStatus::Fail(
                 HistoryFault::NotADatabase,
-                QStringLiteral("файл истории %1 не является базой данных SQLite (%2); он не изменён")
+                QCoreApplication::translate("HistoryDatabase",
+                                            "файл истории %1 не является базой данных SQLite (%2); он не изменён")
                     .arg(where, reason));
         case kCorrupt:
             return HistoryStatus::Fail(
                 HistoryFault::Damaged,
-                QStringLiteral("файл истории %1 повреждён (%2); он не изменён").arg(where, reason));
+                QCoreApplication::translate("HistoryDatabase", "файл истории %1 повреждён (%2); он не изменён")
+                    .arg(where, reason));
         case kBusy:
         case kLocked:
             return HistoryStatus::Fail(
                 HistoryFault::Busy,
-                QStringLiteral("история %1 занята другим процессом дольше %2 с; ничего не добавлено")
+                QCoreApplication::translate("HistoryDatabase",
+                                            "история %1 занята другим процессом дольше %2 с; ничего не добавлено")
                     .arg(where, QString::number(kLockWaitMs / 1000)));
         case kPerm:
         case kReadOnly:
         case kCantOpen:
-            return HistoryStatus::Fail(HistoryFault::CannotOpen,
-                                       QStringLiteral("история %1 недоступна для записи: %2").arg(where, reason));
+            return HistoryStatus::Fail(
+                HistoryFault::CannotOpen,
+                QCoreApplication::translate("HistoryDatabase", "история %1 недоступна для записи: %2")
+                    .arg(where, reason));
         default: break;
         }
     } else {
         if (LooksDisconnected(error))
             return HistoryStatus::Fail(
                 HistoryFault::ConnectionLost,
-                QStringLiteral("связь с сервером истории %1 потеряна: %2; ничего не добавлено").arg(where, reason));
+                QCoreApplication::translate("HistoryDatabase",
+                                            "связь с сервером истории %1 потеряна: %2; ничего не добавлено")
+                    .arg(where, reason));
         const QString state = error.nativeErrorCode();
         if (state == QLatin1String("55P03") || state == QLatin1String("40P01") || state == QLatin1String("40001"))
             return HistoryStatus::Fail(
                 HistoryFault::Busy,
-                QStringLiteral("история %1 занята другим сеансом дольше %2 с; ничего не добавлено")
+                QCoreApplication::translate("HistoryDatabase",
+                                            "история %1 занята другим сеансом дольше %2 с; ничего не добавлено")
                     .arg(where, QString::number(kLockWaitMs / 1000)));
         if (state == QLatin1String("XX001") || state == QLatin1String("XX002"))
-            return HistoryStatus::Fail(HistoryFault::Damaged,
-                                       QStringLiteral("база истории %1 повреждена: %2").arg(where, reason));
+            return HistoryStatus::Fail(
+                HistoryFault::Damaged,
+                QCoreApplication::translate("HistoryDatabase", "база истории %1 повреждена: %2").arg(where, reason));
     }
     return HistoryStatus::Fail(HistoryFault::Failed,
-                               QStringLiteral("история %1: ошибка базы данных (%2): %3").arg(where, doing, reason));
+                               QCoreApplication::translate("HistoryDatabase", "история %1: ошибка базы данных (%2): %3")
+                                   .arg(where, doing, reason));
 }

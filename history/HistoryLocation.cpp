@@ -1,5 +1,6 @@
 #include "history/HistoryLocation.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -48,12 +49,13 @@ std::optional<HistoryLocation> ParsePostgres(const QString& address, QString* er
         QUrl shown = url;
         if (!shown.password().isEmpty())
             shown.setPassword(QStringLiteral("***"));
-        *error = QStringLiteral("неверный адрес базы истории «%1»: %2")
+        *error = QCoreApplication::translate("HistoryLocation", "неверный адрес базы истории «%1»: %2")
                      .arg(url.isValid() ? shown.toDisplayString() : QStringLiteral("postgresql://…"), why);
         return std::nullopt;
     };
     if (!url.isValid())
-        return fail(QStringLiteral("ожидается postgresql://ПОЛЬЗОВАТЕЛЬ[:ПАРОЛЬ]@ХОСТ[:ПОРТ]/БАЗА"));
+        return fail(QCoreApplication::translate("HistoryLocation",
+                                                "ожидается postgresql://ПОЛЬЗОВАТЕЛЬ[:ПАРОЛЬ]@ХОСТ[:ПОРТ]/БАЗА"));
     HistoryLocation location;
     location.kind = HistoryLocation::Kind::Postgres;
     location.user = url.userName(QUrl::FullyDecoded);
@@ -62,7 +64,7 @@ std::optional<HistoryLocation> ParsePostgres(const QString& address, QString* er
     location.port = url.port(5432);
     location.database = url.path(QUrl::FullyDecoded).mid(1);
     if (location.database.isEmpty() || location.database.contains(QLatin1Char('/')))
-        return fail(QStringLiteral("не указано имя базы"));
+        return fail(QCoreApplication::translate("HistoryLocation", "не указано имя базы"));
     const QUrlQuery query(url);
     for (const auto& [key, value] : query.queryItems(QUrl::FullyDecoded)) {
         if (key == QLatin1String("host") && value.startsWith(QLatin1Char('/'))) {
@@ -70,8 +72,9 @@ std::optional<HistoryLocation> ParsePostgres(const QString& address, QString* er
         } else if (key == QLatin1String("sslmode") && PlainOptionValue(value)) {
             location.sslMode = value;
         } else {
-            return fail(
-                QStringLiteral("параметр «%1» не поддерживается (можно host=/папка/сокета и sslmode=…)").arg(key));
+            return fail(QCoreApplication::translate(
+                            "HistoryLocation", "параметр «%1» не поддерживается (можно host=/папка/сокета и sslmode=…)")
+                            .arg(key));
         }
     }
     return location;
@@ -90,7 +93,7 @@ std::optional<HistoryLocation> ParseHistoryLocation(const QString& address, QStr
     if (path.startsWith(QLatin1String("sqlite:"), Qt::CaseInsensitive))
         path = path.mid(7);
     if (path.isEmpty()) {
-        *error = QStringLiteral("не указан файл истории");
+        *error = QCoreApplication::translate("HistoryLocation", "не указан файл истории");
         return std::nullopt;
     }
     if (path == QLatin1String("~") || path.startsWith(QLatin1String("~/")))

@@ -4,6 +4,7 @@
 #include "history/HistoryKeys.h"
 #include "history/SqliteRows.h"
 
+#include <QCoreApplication>
 #include <QSqlQuery>
 #include <QVariant>
 
@@ -17,7 +18,7 @@ bool AppendRows(HistoryDatabase& history, const QString& sql, const QVariantList
         QSqlError error;
         if (AppendSqliteRows(history.Db(), sql, values, decimalPoint, rows, &error))
             return true;
-        *status = history.Fault(error, QStringLiteral("чтение записей"));
+        *status = history.Fault(error, QCoreApplication::translate("HistoryDatabase", "чтение записей"));
         return false;
     }
     QSqlQuery query(history.Db());
@@ -33,7 +34,7 @@ bool AppendRows(HistoryDatabase& history, const QString& sql, const QVariantList
                          query.value(2).toString()});
     }
     if (query.lastError().isValid()) {
-        *status = history.Fault(query.lastError(), QStringLiteral("чтение записей"));
+        *status = history.Fault(query.lastError(), QCoreApplication::translate("HistoryDatabase", "чтение записей"));
         return false;
     }
     return true;
@@ -178,6 +179,6 @@ HistoryStatus ListAdditions(HistoryDatabase& history, std::vector<AdditionSummar
                               query.value(3).toLongLong(), query.value(4).toLongLong()});
     }
     if (query.lastError().isValid())
-        status = history.Fault(query.lastError(), QStringLiteral("добавления"));
+        status = history.Fault(query.lastError(), QCoreApplication::translate("HistoryDatabase", "добавления"));
     return status;
 }

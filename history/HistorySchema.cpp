@@ -2,6 +2,7 @@
 
 #include "history/HistoryDatabase.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QSqlQuery>
 #include <QStringList>
@@ -62,7 +63,8 @@ bool ReadVersion(HistoryDatabase& history, int* version, HistoryStatus* status)
     QSqlQuery query(history.Db());
     query.setForwardOnly(true);
     if (!query.exec(QStringLiteral("SELECT MAX(version) FROM schema_version"))) {
-        *status = history.Fault(query.lastError(), QStringLiteral("чтение версии схемы"));
+        *status =
+            history.Fault(query.lastError(), QCoreApplication::translate("HistoryDatabase", "чтение версии схемы"));
         return false;
     }
     *version = query.next() ? query.value(0).toInt() : 0;
@@ -80,7 +82,7 @@ bool ReadSchemaState(HistoryDatabase& history, SchemaState* state, HistoryStatus
         : QStringLiteral("SELECT tablename FROM pg_catalog.pg_tables "
                          "WHERE schemaname = current_schema()");
     if (!query.exec(tables)) {
-        *status = history.Fault(query.lastError(), QStringLiteral("чтение схемы"));
+        *status = history.Fault(query.lastError(), QCoreApplication::translate("HistoryDatabase", "чтение схемы"));
         return false;
     }
     bool versioned = false;
@@ -93,7 +95,7 @@ bool ReadSchemaState(HistoryDatabase& history, SchemaState* state, HistoryStatus
             state->otherTables = true;
     }
     if (query.lastError().isValid()) {
-        *status = history.Fault(query.lastError(), QStringLiteral("чтение схемы"));
+        *status = history.Fault(query.lastError(), QCoreApplication::translate("HistoryDatabase", "чтение схемы"));
         return false;
     }
     if (!versioned)

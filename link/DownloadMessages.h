@@ -5,13 +5,17 @@
 #include "link/BlockExchange.h"
 #include "link/SerialPort.h"
 
+#include <QCoreApplication>
 #include <QString>
 
 namespace messages {
-// The fixed lines of the endings.
-inline constexpr char kSetUpFailure[] = "Порт закрыт. Не удалось инициировать опрос концентрации.";
-inline constexpr char kWrongLength[] = "Прочитано неверное количество байт!";
-inline constexpr char kCheckPort[] = "Проверьте порт!";
+// The fixed lines of the endings, as written; Text() gives them in the program's language.
+inline constexpr char kSetUpFailure[] =
+    QT_TRANSLATE_NOOP("DownloadMessages", "Порт закрыт. Не удалось инициировать опрос концентрации.");
+inline constexpr char kWrongLength[] = QT_TRANSLATE_NOOP("DownloadMessages", "Прочитано неверное количество байт!");
+inline constexpr char kCheckPort[] = QT_TRANSLATE_NOOP("DownloadMessages", "Проверьте порт!");
+
+inline QString Text(const char* fixedLine) { return QCoreApplication::translate("DownloadMessages", fixedLine); }
 
 // "COM3 (/dev/ttyS2)", or the path alone when the port was named by its path.
 QString PortLabel(const QString& name, const QString& device);

@@ -32,8 +32,8 @@ potok::~potok()
 QString potok::ReceivedText(int32_t bytes)
 {
     if (bytes <= 4096)
-        return QStringLiteral("Получено: %1 Байт").arg(bytes);
-    return QStringLiteral("Получено: %1 KБ").arg(bytes / 1024);
+        return tr("Получено: %1 Байт").arg(bytes);
+    return tr("Получено: %1 KБ").arg(bytes / 1024);
 }
 
 bool potok::Running() const { return gate_.Running(); }
@@ -131,7 +131,7 @@ DownloadResult potok::SetUp()
     if (!Running())
         return DownloadResult::Stopped;
     if (!PortHandle || !PortHandle->Configure(opened.baud)) {
-        if (!Log(QString::fromUtf8(messages::kSetUpFailure))
+        if (!Log(messages::Text(messages::kSetUpFailure))
             || !Log(messages::SetUpFailureDetail(opened, PortHandle != nullptr)))
             return DownloadResult::ViewerGone;
         return DownloadResult::SetUpFailure;
@@ -182,7 +182,7 @@ DownloadResult potok::ReadArchive()
 
 DownloadResult potok::ReportDamage(const BlockResult& result, int block)
 {
-    if (!Log(QString::fromUtf8(messages::kWrongLength)) || !Log(QString::fromUtf8(messages::kCheckPort))
+    if (!Log(messages::Text(messages::kWrongLength)) || !Log(messages::Text(messages::kCheckPort))
         || !Log(messages::DamagedDetail(portLabel_, baud_, result, block)) || !ResetReadButton())
         return DownloadResult::ViewerGone;
     return DownloadResult::WrongLength;

@@ -3,6 +3,8 @@
 #include "tablefile/Tx1Format.h"
 #include "tablefile/Tx1Reader.h"
 
+#include <QCoreApplication>
+
 namespace {
 
 const QLatin1String kTx1Suffix(".tx1");
@@ -54,7 +56,7 @@ QString Tx1SaveFilter() { return QStringLiteral("*.tx1 (*.tx1)"); }
 
 QString Tx1OpenFilter() { return QStringLiteral(".tx1 (*.tx1)"); }
 
-QString WorkbookExportFilter() { return QStringLiteral("Документ Excel (*.xlsx *.xls)"); }
+QString WorkbookExportFilter() { return QCoreApplication::translate("TableFile", "Документ Excel (*.xlsx *.xls)"); }
 
 bool WriteTableFile(const QString& path, const TableRows& rows, QString* error)
 {

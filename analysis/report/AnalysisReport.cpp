@@ -9,6 +9,7 @@
 #include "common/DecimalNumber.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QFontMetricsF>
 #include <QPageLayout>
@@ -42,33 +43,39 @@ QString SelectionText(const RowFilter& filter)
 {
     QStringList parts;
     if (!filter.substance.isEmpty())
-        parts << QStringLiteral("вещество «%1»").arg(filter.substance);
+        parts << QCoreApplication::translate("AnalysisReport", "вещество «%1»").arg(filter.substance);
     if (filter.from)
-        parts << QStringLiteral("с %1").arg(FormatTableTime(*filter.from));
+        parts << QCoreApplication::translate("AnalysisReport", "с %1").arg(FormatTableTime(*filter.from));
     if (filter.to)
-        parts << QStringLiteral("по %1").arg(FormatTableTime(*filter.to));
+        parts << QCoreApplication::translate("AnalysisReport", "по %1").arg(FormatTableTime(*filter.to));
     return parts.join(QStringLiteral(", "));
 }
 
 void Heading(ReportPages& pages, const TableAnalysis& analysis, const ReportRequest& request)
 {
-    Line(pages, QStringLiteral("Отчёт об измерениях"), ReportPages::Font(15, true), 2.5);
+    Line(pages, QCoreApplication::translate("AnalysisReport", "Отчёт об измерениях"), ReportPages::Font(15, true), 2.5);
     const QFont font = ReportPages::Font(9.5);
-    Line(pages, QStringLiteral("Прибор: %1").arg(request.instrument), font);
+    Line(pages, QCoreApplication::translate("AnalysisReport", "Прибор: %1").arg(request.instrument), font);
     if (!request.source.isEmpty())
-        Line(pages, QStringLiteral("Источник: %1").arg(request.source), font);
+        Line(pages, QCoreApplication::translate("AnalysisReport", "Источник: %1").arg(request.source), font);
     const auto first = analysis.FirstReading(), last = analysis.LastReading();
     Line(pages,
-         first ? QStringLiteral("Период: %1 — %2").arg(FormatTableTime(*first), FormatTableTime(*last))
-               : QStringLiteral("Период: показаний нет"),
+         first ? QCoreApplication::translate("AnalysisReport", "Период: %1 — %2")
+                     .arg(FormatTableTime(*first), FormatTableTime(*last))
+               : QCoreApplication::translate("AnalysisReport", "Период: показаний нет"),
          font);
     const QString selection = SelectionText(request.filter);
     if (!selection.isEmpty())
-        Line(pages, QStringLiteral("Отбор строк: %1").arg(selection), font);
-    Line(pages, QStringLiteral("Отчёт составлен: %1").arg(request.made.toString(QStringLiteral("dd.MM.yyyy HH:mm:ss"))),
+        Line(pages, QCoreApplication::translate("AnalysisReport", "Отбор строк: %1").arg(selection), font);
+    Line(pages,
+         QCoreApplication::translate("AnalysisReport", "Отчёт составлен: %1")
+             .arg(request.made.toString(QStringLiteral("dd.MM.yyyy HH:mm:ss"))),
          font);
     if (analysis.skippedRows > 0)
-        Line(pages, QStringLiteral("Строк без даты или значения (не учтены): %1").arg(analysis.skippedRows), font);
+        Line(pages,
+             QCoreApplication::translate("AnalysisReport", "Строк без даты или значения (не учтены): %1")
+                 .arg(analysis.skippedRows),
+             font);
     pages.Advance(pages.Mm(3));
 }
 
@@ -91,18 +98,19 @@ void Legend(ReportPages& pages, QColor color, bool withLimit)
     p.setPen(pen);
     p.drawLine(QPointF(x, y), QPointF(x + pages.Mm(6), y));
     x += pages.Mm(6);
-    caption(QStringLiteral("показания"));
+    caption(QCoreApplication::translate("AnalysisReport", "показания"));
     if (withLimit) {
         pen.setStyle(Qt::DashLine);
         p.setPen(pen);
         p.drawLine(QPointF(x, y), QPointF(x + pages.Mm(6), y));
         x += pages.Mm(6);
-        caption(QStringLiteral("предел"));
+        caption(QCoreApplication::translate("AnalysisReport", "предел"));
     }
     const double size = pages.Mm(1.6);
-    const std::pair<MarkerKind, QString> marks[] = {{MarkerKind::Threshold1, QStringLiteral("Порог 1")},
-                                                    {MarkerKind::Threshold2, QStringLiteral("Порог 2")},
-                                                    {MarkerKind::Failure, QStringLiteral("Отказ")}};
+    const std::pair<MarkerKind, QString> marks[] = {
+        {MarkerKind::Threshold1, QCoreApplication::translate("AnalysisReport", "Порог 1")},
+        {MarkerKind::Threshold2, QCoreApplication::translate("AnalysisReport", "Порог 2")},
+        {MarkerKind::Failure, QCoreApplication::translate("AnalysisReport", "Отказ")}};
     for (const auto& [kind, text] : marks) {
         PaintMarker(p, QPointF(x + size / 2, y), kind, size);
         x += size;
@@ -124,7 +132,8 @@ void Charts(ReportPages& pages, const TableAnalysis& analysis, const ReportReque
         pages.Ensure(title + pages.Mm(kChartHeightMm + kLegendHeightMm));
         QString heading = s.rows.name;
         if (limit)
-            heading += QStringLiteral(" (предел %1)").arg(FigureText(*limit, SystemDecimalPoint(), 6));
+            heading += QCoreApplication::translate("AnalysisReport", " (предел %1)")
+                           .arg(FigureText(*limit, SystemDecimalPoint(), 6));
         Line(pages, heading, titleFont, 1);
         ReportChartSpec spec;
         spec.substance = &s;
@@ -153,26 +162,26 @@ ReportCell FigureCell(const std::optional<double>& value, const std::optional<do
 void FigureTables(ReportPages& pages, const TableAnalysis& analysis, const ReportRequest& request)
 {
     pages.Ensure(pages.Mm(30));
-    Line(pages, QStringLiteral("Показатели"), ReportPages::Font(12, true), 1.5);
+    Line(pages, QCoreApplication::translate("AnalysisReport", "Показатели"), ReportPages::Font(12, true), 1.5);
     const Qt::Alignment right = Qt::AlignRight;
     ReportTableSpec counts;
-    counts.columns = {{QStringLiteral("Вещество"), 28},
-                      {QStringLiteral("Показаний"), 17, right},
-                      {QStringLiteral("Отказов"), 15, right},
-                      {QStringLiteral("Порог 1"), 12, right},
-                      {QStringLiteral("Порог 2"), 12, right},
-                      {QStringLiteral("Эпизодов"), 16, right},
-                      {QStringLiteral("Первое показание"), 31},
-                      {QStringLiteral("Последнее показание"), 31},
-                      {QStringLiteral("Часов с данными"), 18, right}};
+    counts.columns = {{QCoreApplication::translate("AnalysisReport", "Вещество"), 28},
+                      {QCoreApplication::translate("AnalysisReport", "Показаний"), 17, right},
+                      {QCoreApplication::translate("AnalysisReport", "Отказов"), 15, right},
+                      {QCoreApplication::translate("AnalysisReport", "Порог 1"), 12, right},
+                      {QCoreApplication::translate("AnalysisReport", "Порог 2"), 12, right},
+                      {QCoreApplication::translate("AnalysisReport", "Эпизодов"), 16, right},
+                      {QCoreApplication::translate("AnalysisReport", "Первое показание"), 31},
+                      {QCoreApplication::translate("AnalysisReport", "Последнее показание"), 31},
+                      {QCoreApplication::translate("AnalysisReport", "Часов с данными"), 18, right}};
     ReportTableSpec levels;
-    levels.columns = {{QStringLiteral("Вещество"), 28},
-                      {QStringLiteral("Мин."), 20, right},
-                      {QStringLiteral("Макс."), 20, right},
-                      {QStringLiteral("Среднее"), 20, right},
-                      {QStringLiteral("Наибольшее среднее за 15 мин"), 30, right},
-                      {QStringLiteral("Наибольшее среднее за 8 ч"), 30, right},
-                      {QStringLiteral("Предел"), 32, right}};
+    levels.columns = {{QCoreApplication::translate("AnalysisReport", "Вещество"), 28},
+                      {QCoreApplication::translate("AnalysisReport", "Мин."), 20, right},
+                      {QCoreApplication::translate("AnalysisReport", "Макс."), 20, right},
+                      {QCoreApplication::translate("AnalysisReport", "Среднее"), 20, right},
+                      {QCoreApplication::translate("AnalysisReport", "Наибольшее среднее за 15 мин"), 30, right},
+                      {QCoreApplication::translate("AnalysisReport", "Наибольшее среднее за 8 ч"), 30, right},
+                      {QCoreApplication::translate("AnalysisReport", "Предел"), 32, right}};
     const QChar point = SystemDecimalPoint();
     for (const SubstanceAnalysis& s : analysis.substances) {
         const Figures& f = s.figures;
@@ -200,12 +209,14 @@ void FigureTables(ReportPages& pages, const TableAnalysis& analysis, const Repor
     pages.Advance(pages.Mm(1.5));
     const QFont note = ReportPages::Font(7);
     Line(pages,
-         QStringLiteral("Показание действует до следующей строки того же вещества, но не дольше 10 минут; "
-                        "время без данных считается нулём."),
+         QCoreApplication::translate("AnalysisReport",
+                                     "Показание действует до следующей строки того же вещества, но не дольше 10 минут; "
+                                     "время без данных считается нулём."),
          note, 0.3);
     Line(pages,
-         QStringLiteral("Наибольшее среднее — по окнам 15 минут и 8 часов, начинающимся с показания. "
-                        "Значения выше предела выделены красным."),
+         QCoreApplication::translate("AnalysisReport",
+                                     "Наибольшее среднее — по окнам 15 минут и 8 часов, начинающимся с показания. "
+                                     "Значения выше предела выделены красным."),
          note, 0);
     pages.Advance(pages.Mm(4));
 }
@@ -213,21 +224,27 @@ void FigureTables(ReportPages& pages, const TableAnalysis& analysis, const Repor
 void EpisodeTable(ReportPages& pages, const TableAnalysis& analysis)
 {
     pages.Ensure(pages.Mm(25));
-    Line(pages, QStringLiteral("Эпизоды превышения порогов"), ReportPages::Font(12, true), 1.5);
+    Line(pages, QCoreApplication::translate("AnalysisReport", "Эпизоды превышения порогов"),
+         ReportPages::Font(12, true), 1.5);
     if (analysis.episodes.empty()) {
-        Line(pages, QStringLiteral("Эпизодов нет."), ReportPages::Font(9.5));
+        Line(pages, QCoreApplication::translate("AnalysisReport", "Эпизодов нет."), ReportPages::Font(9.5));
         return;
     }
     const Qt::Alignment right = Qt::AlignRight;
     ReportTableSpec table;
-    table.columns = {{QStringLiteral("№"), 10, right},   {QStringLiteral("Вещество"), 28},
-                     {QStringLiteral("Порог"), 15},      {QStringLiteral("Начало"), 31},
-                     {QStringLiteral("Конец"), 31},      {QStringLiteral("Длительность"), 24},
-                     {QStringLiteral("Пик"), 24, right}, {QStringLiteral("Показаний"), 17, right}};
+    table.columns = {{QStringLiteral("№"), 10, right},
+                     {QCoreApplication::translate("AnalysisReport", "Вещество"), 28},
+                     {QCoreApplication::translate("AnalysisReport", "Порог"), 15},
+                     {QCoreApplication::translate("AnalysisReport", "Начало"), 31},
+                     {QCoreApplication::translate("AnalysisReport", "Конец"), 31},
+                     {QCoreApplication::translate("AnalysisReport", "Длительность"), 24},
+                     {QCoreApplication::translate("AnalysisReport", "Пик"), 24, right},
+                     {QCoreApplication::translate("AnalysisReport", "Показаний"), 17, right}};
     const QChar point = SystemDecimalPoint();
     int number = 0;
     for (const Episode& e : analysis.episodes) {
-        ReportCell level{e.level == Mark::Threshold2 ? QStringLiteral("Порог 2") : QStringLiteral("Порог 1")};
+        ReportCell level{e.level == Mark::Threshold2 ? QCoreApplication::translate("AnalysisReport", "Порог 2")
+                                                     : QCoreApplication::translate("AnalysisReport", "Порог 1")};
         level.background = MarkColor(e.level);
         table.rows.push_back({{QString::number(++number)},
                               {analysis.substances[std::size_t(e.substance)].rows.name},
@@ -269,12 +286,12 @@ bool WriteAnalysisReport(const TableAnalysis& analysis, const ReportRequest& req
 {
     const auto fail = [&](const QString& reason) {
         if (error)
-            *error =
-                QStringLiteral("Не удалось записать отчёт \"%1\". %2").arg(QFileInfo(path).absoluteFilePath(), reason);
+            *error = QCoreApplication::translate("AnalysisReport", "Не удалось записать отчёт \"%1\". %2")
+                         .arg(QFileInfo(path).absoluteFilePath(), reason);
         return false;
     };
     if (QFileInfo(path).isDir())
-        return fail(QStringLiteral("Это папка."));
+        return fail(QCoreApplication::translate("AnalysisReport", "Это папка."));
     // The PDF is made in memory and written in one piece: a short write (a full disk)
     // is then seen, and the temporary file is dropped instead of renamed.
     QByteArray pdf;
@@ -284,11 +301,11 @@ bool WriteAnalysisReport(const TableAnalysis& analysis, const ReportRequest& req
         QPdfWriter writer(&buffer);
         writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
         writer.setResolution(600);
-        writer.setTitle(QStringLiteral("Отчёт об измерениях"));
+        writer.setTitle(QCoreApplication::translate("AnalysisReport", "Отчёт об измерениях"));
         writer.setCreator(QStringLiteral("GasArchive"));
         QPainter painter;
         if (!painter.begin(&writer))
-            return fail(QStringLiteral("Не удалось начать страницу PDF."));
+            return fail(QCoreApplication::translate("AnalysisReport", "Не удалось начать страницу PDF."));
         ReportPages pages(writer, painter);
         Heading(pages, analysis, request);
         Charts(pages, analysis, request);
@@ -296,7 +313,7 @@ bool WriteAnalysisReport(const TableAnalysis& analysis, const ReportRequest& req
         EpisodeTable(pages, analysis);
         pages.Finish();
         if (!painter.end())
-            return fail(QStringLiteral("Не удалось завершить PDF."));
+            return fail(QCoreApplication::translate("AnalysisReport", "Не удалось завершить PDF."));
     }
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))

@@ -5,6 +5,7 @@
 #include "analysis/report/ReportPages.h"
 #include "common/DecimalNumber.h"
 
+#include <QCoreApplication>
 #include <QFontMetricsF>
 #include <QPainter>
 
@@ -96,7 +97,7 @@ void PaintReportChart(QPainter& painter, const QRectF& rect, const ReportChartSp
     PaintTrace(painter, frame, substance.rows.samples, style);
     if (substance.figures.readings == 0) {
         painter.setPen(QColor(90, 90, 90));
-        painter.drawText(frame.area, Qt::AlignCenter, QStringLiteral("Нет показаний"));
+        painter.drawText(frame.area, Qt::AlignCenter, QCoreApplication::translate("AnalysisReport", "Нет показаний"));
     }
     painter.restore();
 }

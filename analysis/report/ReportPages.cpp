@@ -1,5 +1,6 @@
 #include "analysis/report/ReportPages.h"
 
+#include <QCoreApplication>
 #include <QPainter>
 #include <QPdfWriter>
 
@@ -37,7 +38,8 @@ void ReportPages::NumberPage()
     painter_.setFont(Font(8));
     painter_.setPen(QColor(90, 90, 90));
     const QRectF foot(column_.left(), column_.bottom() + Mm(2), column_.width(), Mm(5));
-    painter_.drawText(foot, Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("Страница %1").arg(page_));
+    painter_.drawText(foot, Qt::AlignRight | Qt::AlignVCenter,
+                      QCoreApplication::translate("AnalysisReport", "Страница %1").arg(page_));
     painter_.restore();
 }
 

@@ -10,6 +10,7 @@
 #include "chart/view/ZoomBand.h"
 #include "common/DecimalNumber.h"
 
+#include <QCoreApplication>
 #include <QDateTimeAxis>
 #include <QGraphicsLayout>
 #include <QKeyEvent>
@@ -315,8 +316,9 @@ QString AnalysisChart::ReadoutAt(const QPointF& viewportPos) const
             if (!SubstanceShown(int(i)))
                 continue;
             const auto value = HeldValueAt(analysis_->substances[i].rows.samples, t);
-            held.append(QStringLiteral("%1: %2").arg(analysis_->substances[i].rows.name,
-                                                     value ? FigureText(*value, point) : QStringLiteral("нет данных")));
+            held.append(QStringLiteral("%1: %2").arg(
+                analysis_->substances[i].rows.name,
+                value ? FigureText(*value, point) : QCoreApplication::translate("AnalysisWindow", "нет данных")));
         }
         if (!held.isEmpty())
             text += QStringLiteral("   │   ") + held.join(QStringLiteral("   "));

@@ -7,6 +7,7 @@
 #include "common/DecimalNumber.h"
 #include "settings/SettingsStore.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QFileDialog>
 #include <QHBoxLayout>
@@ -37,7 +38,7 @@ QLabel* Caption(const QString& text, QWidget* parent)
 
 AnalysisWindow::AnalysisWindow(QWidget* parent) : QWidget(parent, Qt::Window)
 {
-    setWindowTitle(QStringLiteral("Анализ"));
+    setWindowTitle(QCoreApplication::translate("AnalysisWindow", "Анализ"));
     resize(1180, 660);
 
     auto* splitter = new QSplitter(Qt::Horizontal, this);
@@ -65,18 +66,19 @@ AnalysisWindow::AnalysisWindow(QWidget* parent) : QWidget(parent, Qt::Window)
     episodes_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     episodes_->verticalHeader()->setDefaultSectionSize(20);
     episodes_->setWordWrap(false);
-    episodes_->setToolTip(QStringLiteral("Двойной щелчок: показать эпизод на графике и выделить его строки в таблице"));
+    episodes_->setToolTip(QCoreApplication::translate(
+        "AnalysisWindow", "Двойной щелчок: показать эпизод на графике и выделить его строки в таблице"));
     status_ = new QLabel(right);
     status_->setWordWrap(true);
-    allButton_ = new QPushButton(QStringLiteral("Весь период"), right);
-    reportButton_ = new QPushButton(QStringLiteral("Отчёт…"), right);
+    allButton_ = new QPushButton(QCoreApplication::translate("AnalysisWindow", "Весь период"), right);
+    reportButton_ = new QPushButton(QCoreApplication::translate("AnalysisWindow", "Отчёт…"), right);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(status_, 1);
     buttons->addWidget(allButton_);
     buttons->addWidget(reportButton_);
-    rightLayout->addWidget(Caption(QStringLiteral("Показатели"), right));
+    rightLayout->addWidget(Caption(QCoreApplication::translate("AnalysisWindow", "Показатели"), right));
     rightLayout->addWidget(figures_, 2);
-    rightLayout->addWidget(Caption(QStringLiteral("Эпизоды превышения порогов"), right));
+    rightLayout->addWidget(Caption(QCoreApplication::translate("AnalysisWindow", "Эпизоды превышения порогов"), right));
     rightLayout->addWidget(episodes_, 3);
     rightLayout->addLayout(buttons);
 
@@ -124,10 +126,12 @@ void AnalysisWindow::SetRows(const TableRows& rows, const QString& source)
     figures_->Show(analysis_, limits_);
     episodesModel_->Show(&analysis_);
     episodes_->resizeColumnsToContents();
-    QString status =
-        QStringLiteral("Веществ: %1, эпизодов: %2").arg(analysis_.substances.size()).arg(analysis_.episodes.size());
+    QString status = QCoreApplication::translate("AnalysisWindow", "Веществ: %1, эпизодов: %2")
+                         .arg(analysis_.substances.size())
+                         .arg(analysis_.episodes.size());
     if (analysis_.skippedRows > 0)
-        status += QStringLiteral("; строк без даты или значения: %1").arg(analysis_.skippedRows);
+        status += QCoreApplication::translate("AnalysisWindow", "; строк без даты или значения: %1")
+                      .arg(analysis_.skippedRows);
     status_->setText(status);
 }
 
@@ -143,8 +147,9 @@ void AnalysisWindow::ShowEpisode(int index)
         return;
     QList<int> rows(e.rows.begin(), e.rows.end());
     if (!selector_(rows))
-        status_->setText(QStringLiteral("Строки эпизода не выделены: таблица изменилась после анализа. "
-                                        "Выберите «Анализ» снова."));
+        status_->setText(QCoreApplication::translate("AnalysisWindow",
+                                                     "Строки эпизода не выделены: таблица изменилась после анализа. "
+                                                     "Выберите «Анализ» снова."));
 }
 
 bool AnalysisWindow::EnterLimit(int substance, const QString& text)
@@ -156,12 +161,13 @@ bool AnalysisWindow::EnterLimit(int substance, const QString& text)
     if (!text.trimmed().isEmpty()) {
         limit = ReadDecimalNumber(text);
         if (!limit) {
-            ShowError(QStringLiteral("Предел «%1» не число.").arg(text));
+            ShowError(QCoreApplication::translate("AnalysisWindow", "Предел «%1» не число.").arg(text));
             return false;
         }
     }
     if (const QString problem = LimitKeyProblem(name); !problem.isEmpty()) {
-        ShowError(QStringLiteral("Предел вещества «%1» не сохранить: %2.").arg(name, problem));
+        ShowError(
+            QCoreApplication::translate("AnalysisWindow", "Предел вещества «%1» не сохранить: %2.").arg(name, problem));
         return false;
     }
     SettingsStore settings(SettingsFilePath());
@@ -194,7 +200,8 @@ bool AnalysisWindow::WriteReport(const QString& path, QString* error) const
 
     ReportRequest request;
     request.instrument = SettingsStore(SettingsFilePath())
-                             .ReadString(QStringLiteral("type"), QStringLiteral("ulo"), QStringLiteral("Неизвестно"));
+                             .ReadString(QStringLiteral("type"), QStringLiteral("ulo"),
+                                         QCoreApplication::translate("AnalysisWindow", "Неизвестно"));
     request.source = source_;
     request.made = QDateTime::currentDateTime();
     request.filter = filter;
@@ -216,12 +223,13 @@ void AnalysisWindow::ReportClick()
         ShowError(error);
         return;
     }
-    status_->setText(QStringLiteral("Отчёт сохранён: %1").arg(path));
+    status_->setText(QCoreApplication::translate("AnalysisWindow", "Отчёт сохранён: %1").arg(path));
 }
 
 QString AnalysisWindow::AskReportFile()
 {
-    return QFileDialog::getSaveFileName(this, QStringLiteral("Отчёт"), QString(), QStringLiteral("PDF (*.pdf)"));
+    return QFileDialog::getSaveFileName(this, QCoreApplication::translate("AnalysisWindow", "Отчёт"), QString(),
+                                        QStringLiteral("PDF (*.pdf)"));
 }
 
 void AnalysisWindow::ShowError(const QString& message) { QMessageBox::critical(this, windowTitle(), message); }

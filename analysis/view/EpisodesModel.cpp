@@ -4,6 +4,8 @@
 #include "analysis/report/SubstanceColors.h"
 #include "common/DecimalNumber.h"
 
+#include <QCoreApplication>
+
 namespace analysis {
 
 EpisodesModel::EpisodesModel(QObject* parent) : QAbstractTableModel(parent) {}
@@ -35,7 +37,9 @@ QVariant EpisodesModel::data(const QModelIndex& index, int role) const
         return {};
     switch (index.column()) {
     case SubstanceColumn: return analysis_->substances[std::size_t(e.substance)].rows.name;
-    case LevelColumn: return e.level == Mark::Threshold2 ? QStringLiteral("Порог 2") : QStringLiteral("Порог 1");
+    case LevelColumn:
+        return e.level == Mark::Threshold2 ? QCoreApplication::translate("AnalysisWindow", "Порог 2")
+                                           : QCoreApplication::translate("AnalysisWindow", "Порог 1");
     case StartColumn: return FormatTableTime(e.start);
     case EndColumn: return FormatTableTime(e.end);
     case DurationColumn: return DurationText(e.end - e.start);
@@ -49,9 +53,13 @@ QVariant EpisodesModel::headerData(int section, Qt::Orientation orientation, int
 {
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
         return QAbstractTableModel::headerData(section, orientation, role);
-    static const char16_t* const kCaptions[] = {u"Вещество",     u"Порог", u"Начало",   u"Конец",
-                                                u"Длительность", u"Пик",   u"Показаний"};
-    return section >= 0 && section < ColumnCount ? QString::fromUtf16(kCaptions[section]) : QVariant();
+    static const char* const kCaptions[] = {
+        QT_TRANSLATE_NOOP("AnalysisWindow", "Вещество"),     QT_TRANSLATE_NOOP("AnalysisWindow", "Порог"),
+        QT_TRANSLATE_NOOP("AnalysisWindow", "Начало"),       QT_TRANSLATE_NOOP("AnalysisWindow", "Конец"),
+        QT_TRANSLATE_NOOP("AnalysisWindow", "Длительность"), QT_TRANSLATE_NOOP("AnalysisWindow", "Пик"),
+        QT_TRANSLATE_NOOP("AnalysisWindow", "Показаний")};
+    return section >= 0 && section < ColumnCount ? QCoreApplication::translate("AnalysisWindow", kCaptions[section])
+                                                 : QVariant();
 }
 
 }  // namespace analysis

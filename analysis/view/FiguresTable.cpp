@@ -4,6 +4,7 @@
 #include "analysis/report/SubstanceColors.h"
 #include "common/DecimalNumber.h"
 
+#include <QCoreApplication>
 #include <QHeaderView>
 #include <QPixmap>
 #include <QScrollBar>
@@ -35,20 +36,32 @@ QIcon Swatch(const QColor& color)
 FiguresTable::FiguresTable(QWidget* parent) : QTableWidget(parent)
 {
     setColumnCount(ColumnCount);
-    setHorizontalHeaderLabels({QStringLiteral("Вещество"), QStringLiteral("Показаний"), QStringLiteral("Отказов"),
-                               QStringLiteral("Мин."), QStringLiteral("Макс."), QStringLiteral("Среднее"),
-                               QStringLiteral("Макс. 15 мин"), QStringLiteral("Макс. 8 ч"), QStringLiteral("Порог 1"),
-                               QStringLiteral("Порог 2"), QStringLiteral("Эпизодов"), QStringLiteral("Первое"),
-                               QStringLiteral("Последнее"), QStringLiteral("Часов"), QStringLiteral("Предел")});
+    setHorizontalHeaderLabels({QCoreApplication::translate("AnalysisWindow", "Вещество"),
+                               QCoreApplication::translate("AnalysisWindow", "Показаний"),
+                               QCoreApplication::translate("AnalysisWindow", "Отказов"),
+                               QCoreApplication::translate("AnalysisWindow", "Мин."),
+                               QCoreApplication::translate("AnalysisWindow", "Макс."),
+                               QCoreApplication::translate("AnalysisWindow", "Среднее"),
+                               QCoreApplication::translate("AnalysisWindow", "Макс. 15 мин"),
+                               QCoreApplication::translate("AnalysisWindow", "Макс. 8 ч"),
+                               QCoreApplication::translate("AnalysisWindow", "Порог 1"),
+                               QCoreApplication::translate("AnalysisWindow", "Порог 2"),
+                               QCoreApplication::translate("AnalysisWindow", "Эпизодов"),
+                               QCoreApplication::translate("AnalysisWindow", "Первое"),
+                               QCoreApplication::translate("AnalysisWindow", "Последнее"),
+                               QCoreApplication::translate("AnalysisWindow", "Часов"),
+                               QCoreApplication::translate("AnalysisWindow", "Предел")});
     horizontalHeaderItem(Stel15Column)
-        ->setToolTip(
-            QStringLiteral("Наибольшее среднее за 15 минут от момента показания; время без данных считается нулём"));
+        ->setToolTip(QCoreApplication::translate(
+            "AnalysisWindow", "Наибольшее среднее за 15 минут от момента показания; время без данных считается нулём"));
     horizontalHeaderItem(Twa8Column)
-        ->setToolTip(
-            QStringLiteral("Наибольшее среднее за 8 часов от момента показания; время без данных считается нулём"));
-    horizontalHeaderItem(HoursColumn)->setToolTip(QStringLiteral("Время, покрытое показаниями"));
+        ->setToolTip(QCoreApplication::translate(
+            "AnalysisWindow", "Наибольшее среднее за 8 часов от момента показания; время без данных считается нулём"));
+    horizontalHeaderItem(HoursColumn)
+        ->setToolTip(QCoreApplication::translate("AnalysisWindow", "Время, покрытое показаниями"));
     horizontalHeaderItem(LimitColumn)
-        ->setToolTip(QStringLiteral("Предел вещества: значения выше него выделяются красным. Пусто — без предела"));
+        ->setToolTip(QCoreApplication::translate(
+            "AnalysisWindow", "Предел вещества: значения выше него выделяются красным. Пусто — без предела"));
     verticalHeader()->hide();
     verticalHeader()->setDefaultSectionSize(20);
     setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -90,7 +103,8 @@ void FiguresTable::Show(const TableAnalysis& analysis, const Limits& limits)
         if (LimitKeyProblem(s.rows.name).isEmpty())
             limit->setFlags(limit->flags() | Qt::ItemIsEditable);
         else
-            limit->setToolTip(QStringLiteral("Предел не задать: %1").arg(LimitKeyProblem(s.rows.name)));
+            limit->setToolTip(QCoreApplication::translate("AnalysisWindow", "Предел не задать: %1")
+                                  .arg(LimitKeyProblem(s.rows.name)));
         setItem(r, LimitColumn, limit);
     }
     filling_ = false;

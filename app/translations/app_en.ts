@@ -83,6 +83,21 @@
     </message>
 </context>
 <context>
+    <name>ResultsModel</name>
+    <message>
+        <source>Дата</source>
+        <translation>Date</translation>
+    </message>
+    <message>
+        <source>Концентрация</source>
+        <translation>Concentration</translation>
+    </message>
+    <message>
+        <source>Компонент</source>
+        <translation>Substance</translation>
+    </message>
+</context>
+<context>
     <name>TForm2</name>
     <message>
         <source>Сервисное програмное обеспечение</source>

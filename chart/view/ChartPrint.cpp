@@ -33,7 +33,8 @@ bool PrintChart(ChartView& view, QPrinter& printer, QString* error)
     QPainter painter;
     if (!painter.begin(&printer)) {
         SetError(error,
-                 QStringLiteral("Не удалось начать печать: \"%1\" недоступен для вывода").arg(PrinterName(printer)));
+                 QCoreApplication::translate("ChartPrint", "Не удалось начать печать: \"%1\" недоступен для вывода")
+                     .arg(PrinterName(printer)));
         return false;
     }
 
@@ -51,7 +52,8 @@ bool PrintChart(ChartView& view, QPrinter& printer, QString* error)
     view.scene()->render(&painter, target, source, Qt::IgnoreAspectRatio);
 
     if (!painter.end() || printer.printerState() == QPrinter::Error) {
-        SetError(error, QStringLiteral("Печать на \"%1\" не удалась").arg(PrinterName(printer)));
+        SetError(error,
+                 QCoreApplication::translate("ChartPrint", "Печать на \"%1\" не удалась").arg(PrinterName(printer)));
         return false;
     }
     return true;

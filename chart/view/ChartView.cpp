@@ -4,6 +4,7 @@
 #include "chart/view/ZoomBand.h"
 
 #include <QCategoryAxis>
+#include <QCoreApplication>
 #include <QFontMetricsF>
 #include <QGraphicsLayout>
 #include <QKeyEvent>
@@ -18,7 +19,7 @@
 #include <algorithm>
 #include <cmath>
 
-const QString ChartView::kTitle = QStringLiteral("График");
+QString ChartView::Title() { return QCoreApplication::translate("ChartView", "График"); }
 
 namespace {
 
@@ -82,7 +83,7 @@ ChartView::ChartView(QWidget* parent) : QChartView(parent)
     setFrameShadow(QFrame::Plain);
     setRubberBand(QChartView::NoRubberBand);
     setFocusPolicy(Qt::StrongFocus);
-    setAccessibleName(kTitle);
+    setAccessibleName(Title());
 
     band_ = new ZoomBand(viewport());
 

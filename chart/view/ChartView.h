@@ -24,7 +24,7 @@ class ChartView : public QChartView {
     Q_OBJECT
 public:
     // The chart's title text; the chart keeps it but does not draw it.
-    static const QString kTitle;
+    static QString Title();
     // Zooming moves the axes in this many steps.
     static constexpr int kZoomSteps = 12;
     // Upper bound on X axis labels: each is a category, and Qt Charts slows down
@@ -39,7 +39,7 @@ public:
     QXYSeries* Series1() const { return series_; }
     QValueAxis* AxisY() const { return axisY_; }
     QCategoryAxis* AxisX() const { return axisX_; }
-    QString TitleText() const { return kTitle; }
+    QString TitleText() const { return Title(); }
 
     // Removes every point and shows the empty chart unzoomed; smoothing stays.
     void Clear();

@@ -4,6 +4,7 @@
 #include "settings/SettingsStore.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QLabel>
@@ -94,7 +95,7 @@ void TForm1::BuildControls()
     setFixedSize(189, 176);
 
     // Created in tab order: the baud box first.
-    Label2 = new QLabel(QStringLiteral("Скорость:"), this);
+    Label2 = new QLabel(QCoreApplication::translate("TForm1", "Скорость:"), this);
     Label2->move(8, 69);
     Label2->adjustSize();
     ComboBox1 = NewEditableBox(this);
@@ -103,7 +104,7 @@ void TForm1::BuildControls()
                          QStringLiteral("38400"), QStringLiteral("57600"), QStringLiteral("115200")});
     ComboBox1->setEditText(QStringLiteral("9600"));
 
-    Label1 = new QLabel(QStringLiteral("Номер порта:"), this);
+    Label1 = new QLabel(QCoreApplication::translate("TForm1", "Номер порта:"), this);
     Label1->move(8, 23);
     Label1->adjustSize();
     ComboBox2 = NewEditableBox(this);
@@ -121,7 +122,7 @@ void TForm1::BuildControls()
 
     Button1 = NewButton(QStringLiteral("OK"), this);
     Button1->setGeometry(8, 136, 75, 25);
-    Button2 = NewButton(QStringLiteral("Отмена"), this);
+    Button2 = NewButton(QCoreApplication::translate("TForm1", "Отмена"), this);
     Button2->setGeometry(89, 136, 75, 25);
 
     setTabOrder(ComboBox1, ComboBox2);
@@ -177,7 +178,8 @@ void TForm1::Button1Click()
     // download would otherwise quietly run at 9600 while the log names the typed text.
     const std::optional<int> baud = ReadBaudRate(ComboBox1->currentText());
     if (!baud) {
-        ShowError(QStringLiteral("Скорость «%1» не подходит: введите целое положительное число, например 9600.")
+        ShowError(QCoreApplication::translate(
+                      "TForm1", "Скорость «%1» не подходит: введите целое положительное число, например 9600.")
                       .arg(ComboBox1->currentText()));
         ComboBox1->setFocus();
         if (ComboBox1->lineEdit())
@@ -198,7 +200,7 @@ void TForm1::Button1Click()
         return;
     }
     if (log_)
-        log_(QStringLiteral("Выбран порт ") + ComboBox2->currentText());
+        log_(QCoreApplication::translate("TForm1", "Выбран порт ") + ComboBox2->currentText());
     close();
 }
 

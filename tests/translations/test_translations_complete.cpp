@@ -117,13 +117,13 @@ class TestTranslationsComplete : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
+    void initTestCase() { QVERIFY2(!Catalogues().isEmpty(), "no catalogues listed (GA_CATALOGUES)"); }
+
     void everyTextHasEnglish_data()
     {
         QTest::addColumn<QString>("ts");
         QTest::addColumn<QString>("sources");
-        const QList<Catalogue> catalogues = Catalogues();
-        QVERIFY2(!catalogues.isEmpty(), "no catalogues listed (GA_CATALOGUES)");
-        for (const Catalogue& c : catalogues)
+        for (const Catalogue& c : Catalogues())
             QTest::newRow(qPrintable(c.name)) << c.ts << c.sources;
     }
 

@@ -1,0 +1,117 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="en" sourcelanguage="ru_RU">
+<context>
+    <name>HistoryAdd</name>
+    <message>
+        <source>история %1: прибор «%2» не добавлен</source>
+        <translation>history %1: instrument “%2” not added</translation>
+    </message>
+    <message>
+        <source>добавление</source>
+        <translation>adding</translation>
+    </message>
+</context>
+<context>
+    <name>HistoryDatabase</name>
+    <message>
+        <source>неизвестная ошибка</source>
+        <translation>unknown error</translation>
+    </message>
+    <message>
+        <source>история %1 не открывается: это не файл</source>
+        <translation>history %1 does not open: it is not a file</translation>
+    </message>
+    <message>
+        <source>история %1 не открывается: нет драйвера Qt SQL %2 (пакет %3)</source>
+        <translation>history %1 does not open: no Qt SQL driver %2 (package %3)</translation>
+    </message>
+    <message>
+        <source>история %1 не открывается: %2</source>
+        <translation>history %1 does not open: %2</translation>
+    </message>
+    <message>
+        <source>история %1 записана более новой версией программы (схема %2, эта версия знает до %3); она не изменена</source>
+        <translation>history %1 was written by a newer version of the program (schema %2, this version knows up to %3); it is unchanged</translation>
+    </message>
+    <message>
+        <source>%1 — база данных, но не история GasArchive; она не изменена</source>
+        <translation>%1 is a database but not a GasArchive history; it is unchanged</translation>
+    </message>
+    <message>
+        <source>история %1 старой схемы %2: её обновит первое добавление</source>
+        <translation>history %1 has the old schema %2: the first addition will update it</translation>
+    </message>
+    <message>
+        <source>файл истории %1 не является базой данных SQLite (%2); он не изменён</source>
+        <translation>history file %1 is not an SQLite database (%2); it is unchanged</translation>
+    </message>
+    <message>
+        <source>файл истории %1 повреждён (%2); он не изменён</source>
+        <translation>history file %1 is damaged (%2); it is unchanged</translation>
+    </message>
+    <message>
+        <source>история %1 занята другим процессом дольше %2 с; ничего не добавлено</source>
+        <translation>history %1 has been busy with another process for more than %2 s; nothing added</translation>
+    </message>
+    <message>
+        <source>история %1 недоступна для записи: %2</source>
+        <translation>history %1 cannot be written: %2</translation>
+    </message>
+    <message>
+        <source>связь с сервером истории %1 потеряна: %2; ничего не добавлено</source>
+        <translation>connection to the history server %1 lost: %2; nothing added</translation>
+    </message>
+    <message>
+        <source>история %1 занята другим сеансом дольше %2 с; ничего не добавлено</source>
+        <translation>history %1 has been busy with another session for more than %2 s; nothing added</translation>
+    </message>
+    <message>
+        <source>база истории %1 повреждена: %2</source>
+        <translation>history database %1 is damaged: %2</translation>
+    </message>
+    <message>
+        <source>история %1: ошибка базы данных (%2): %3</source>
+        <translation>history %1: database error (%2): %3</translation>
+    </message>
+    <message>
+        <source>чтение версии схемы</source>
+        <translation>reading the schema version</translation>
+    </message>
+    <message>
+        <source>чтение схемы</source>
+        <translation>reading the schema</translation>
+    </message>
+    <message>
+        <source>чтение записей</source>
+        <translation>reading records</translation>
+    </message>
+    <message>
+        <source>добавления</source>
+        <translation>adding</translation>
+    </message>
+</context>
+<context>
+    <name>HistoryLocation</name>
+    <message>
+        <source>неверный адрес базы истории «%1»: %2</source>
+        <translation>wrong history database address “%1”: %2</translation>
+    </message>
+    <message>
+        <source>ожидается postgresql://ПОЛЬЗОВАТЕЛЬ[:ПАРОЛЬ]@ХОСТ[:ПОРТ]/БАЗА</source>
+        <translation>expected postgresql://USER[:PASSWORD]@HOST[:PORT]/DATABASE</translation>
+    </message>
+    <message>
+        <source>не указано имя базы</source>
+        <translation>no database name given</translation>
+    </message>
+    <message>
+        <source>параметр «%1» не поддерживается (можно host=/папка/сокета и sslmode=…)</source>
+        <translation>parameter “%1” is not supported (host=/socket/folder and sslmode=… are)</translation>
+    </message>
+    <message>
+        <source>не указан файл истории</source>
+        <translation>no history file given</translation>
+    </message>
+</context>
+</TS>
