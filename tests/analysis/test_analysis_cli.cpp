@@ -248,7 +248,7 @@ private Q_SLOTS:
         QCOMPARE(e.exitCode, 0);
         QVERIFY2(QRegularExpression(
                      QStringLiteral(
-                         "толуол\\s+2\\s+01\\.03\\.2024 10:05:00\\s+01\\.03\\.2024 10:10:00\\s+5 мин\\s+45\\s+2\\n"))
+                         "толуол\\s+2\\s+01\\.03\\.2024 10:05:00\\s+01\\.03\\.2024 10:10:00\\s+5 min\\s+45\\s+2\\n"))
                      .match(QString::fromUtf8(e.out))
                      .hasMatch(),
                  e.out.constData());

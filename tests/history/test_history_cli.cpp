@@ -306,7 +306,7 @@ private Q_SLOTS:
                                             QStringList{"history", "list"}, QStringList{"history", "export"}}) {
                 const CliRun run = Run(args + QStringList{"--db", QStringLiteral("sqlite:") + File("notes.sqlite")});
                 QCOMPARE(run.exitCode, 5);
-                QVERIFY2(run.err.contains(QStringLiteral("не является базой данных SQLite")), qPrintable(run.err));
+                QVERIFY2(run.err.contains(QStringLiteral("is not an SQLite database")), qPrintable(run.err));
                 QCOMPARE(run.err.count(QLatin1Char('\n')), 1);
             }
             QCOMPARE(FileDigest(File("notes.sqlite")), before);
@@ -320,7 +320,7 @@ private Q_SLOTS:
                  {QStringList{"history", "import", File("ring10000.bin")}, QStringList{"history", "list"}}) {
                 const CliRun run = Run(args + QStringList{"--db", db});
                 QCOMPARE(run.exitCode, 5);
-                QVERIFY2(run.err.contains(QStringLiteral("не открывается")), qPrintable(run.err));
+                QVERIFY2(run.err.contains(QStringLiteral("does not open")), qPrintable(run.err));
                 QVERIFY2(!run.err.contains(QStringLiteral("s3cr")) && !run.err.contains(secret), qPrintable(run.err));
                 QVERIFY2(run.err.contains(QStringLiteral("gasarchive:***@")), qPrintable(run.err));
             }
