@@ -1,12 +1,13 @@
 #include "cli/AnalysisInput.h"
 
 #include "cli/Commands.h"
+#include "cli/Help.h"
 #include "cli/HistoryInput.h"
 #include "cli/HistoryOptions.h"
 #include "cli/TableOutput.h"
 #include "tablefile/InputTable.h"
 
-#include <cstdio>
+#include <QCoreApplication>
 
 namespace cli {
 
@@ -21,7 +22,7 @@ bool TakeValue(const QStringList& args, qsizetype* i, const QString& name, QStri
     if (arg == name) {
         *matched = true;
         if (*i + 1 >= args.size()) {
-            *error = QStringLiteral("%1 needs a value").arg(name);
+            *error = QCoreApplication::translate("Cli", "после %1 нужно значение").arg(name);
             return false;
         }
         *value = args.at(++*i);
@@ -58,7 +59,7 @@ bool ParseAnalysisArgs(const QStringList& args, int options, AnalysisArgs* parse
             }
             const OptionTaken taken = TakeHistoryOption(args, &i, &parsed->historyOptions, false);
             if (taken == OptionTaken::MissingValue) {
-                *error = QStringLiteral("%1 needs a value").arg(arg.section(u'=', 0, 0));
+                *error = QCoreApplication::translate("Cli", "после %1 нужно значение").arg(arg.section(u'=', 0, 0));
                 return false;
             }
             if (taken == OptionTaken::Yes)
@@ -83,7 +84,7 @@ bool ParseAnalysisArgs(const QStringList& args, int options, AnalysisArgs* parse
                 return false;
             if (matched) {
                 if (*v.seen) {
-                    *error = QStringLiteral("%1 is given twice").arg(QLatin1String(v.name));
+                    *error = QCoreApplication::translate("Cli", "%1 указан дважды").arg(QLatin1String(v.name));
                     return false;
                 }
                 *v.seen = true;
@@ -93,30 +94,31 @@ bool ParseAnalysisArgs(const QStringList& args, int options, AnalysisArgs* parse
         if (matched)
             continue;
         if (arg.startsWith(u'-') && arg.size() > 1) {
-            *error = QStringLiteral("unknown option %1").arg(arg);
+            *error = QCoreApplication::translate("Cli", "неизвестный параметр %1").arg(arg);
             return false;
         }
         if (!parsed->input.isEmpty()) {
-            *error = QStringLiteral("more than one input: %1 and %2").arg(parsed->input, arg);
+            *error =
+                QCoreApplication::translate("Cli", "больше одного входного файла: %1 и %2").arg(parsed->input, arg);
             return false;
         }
         parsed->input = arg;
     }
     if (parsed->history && !parsed->input.isEmpty()) {
-        *error = QStringLiteral("an input file and --history: one or the other");
+        *error = QCoreApplication::translate("Cli", "входной файл или --history, не оба");
         return false;
     }
     if (!parsed->history && (parsed->historyOptions.instrument || parsed->historyOptions.database)) {
-        *error = QStringLiteral("--instrument and --db go with --history");
+        *error = QCoreApplication::translate("Cli", "--instrument и --db указываются только с --history");
         return false;
     }
     if (parsed->input.isEmpty() && !parsed->history) {
-        *error = QStringLiteral("no input file");
+        *error = QCoreApplication::translate("Cli", "не указан входной файл");
         return false;
     }
     if (haveSubstance) {
         if (substance.trimmed().isEmpty()) {
-            *error = QStringLiteral("--substance needs a name");
+            *error = QCoreApplication::translate("Cli", "после --substance нужно имя вещества");
             return false;
         }
         parsed->filter.substance = substance;
@@ -124,42 +126,40 @@ bool ParseAnalysisArgs(const QStringList& args, int options, AnalysisArgs* parse
     if (haveFrom) {
         parsed->filter.from = analysis::ReadBoundTime(from, false);
         if (!parsed->filter.from) {
-            *error = QStringLiteral("--from: \"%1\" is not a date (YYYY-MM-DD[ HH:MM[:SS]] or DD.MM.YYYY[ HH:MM[:SS]])")
-                         .arg(from);
+            *error = QCoreApplication::translate(
+                         "Cli", "%1: «%2» — не дата (YYYY-MM-DD[ HH:MM[:SS]] или DD.MM.YYYY[ HH:MM[:SS]])")
+                         .arg(QStringLiteral("--from"), from);
             return false;
         }
     }
     if (haveTo) {
         parsed->filter.to = analysis::ReadBoundTime(to, true);
         if (!parsed->filter.to) {
-            *error = QStringLiteral("--to: \"%1\" is not a date (YYYY-MM-DD[ HH:MM[:SS]] or DD.MM.YYYY[ HH:MM[:SS]])")
-                         .arg(to);
+            *error = QCoreApplication::translate(
+                         "Cli", "%1: «%2» — не дата (YYYY-MM-DD[ HH:MM[:SS]] или DD.MM.YYYY[ HH:MM[:SS]])")
+                         .arg(QStringLiteral("--to"), to);
             return false;
         }
     }
     if (parsed->filter.from && parsed->filter.to && *parsed->filter.from > *parsed->filter.to) {
-        *error = QStringLiteral("--from %1 is after --to %2").arg(from, to);
+        *error = QCoreApplication::translate("Cli", "--from %1 позже --to %2").arg(from, to);
         return false;
     }
     if ((options & OutOption) && parsed->out.isEmpty()) {
-        *error = QStringLiteral("--out FILE is required");
+        *error = QCoreApplication::translate("Cli", "нужен --out FILE");
         return false;
     }
     return true;
 }
 
-int RunAnalysisCommand(const QString& command, const QStringList& args, int options, const char* usage,
-                       const AnalysisAction& action)
+int RunAnalysisCommand(const QString& command, const QStringList& args, int options, const AnalysisAction& action)
 {
     AnalysisArgs parsed;
     QString error;
-    if (!ParseAnalysisArgs(args, options, &parsed, &error)) {
-        PrintError(command, error);
-        std::fputs(usage, stderr);
-        return Usage;
-    }
+    if (!ParseAnalysisArgs(args, options, &parsed, &error))
+        return UsageError(command, error);
     if (parsed.help) {
-        std::fputs(usage, stdout);
+        PrintHelp(command);
         return Done;
     }
     InputTable table;

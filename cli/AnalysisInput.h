@@ -37,13 +37,12 @@ enum AnalysisOption { JsonOption = 1, OutOption = 2, HistoryOption = 4 };
 // What a command does with the analysis; returns its exit code.
 using AnalysisAction = std::function<int(const AnalysisArgs& args, const analysis::TableAnalysis& analysis)>;
 
-// The whole of an analysis command: parses args (a usage error prints `usage` on
-// standard error and gives Usage), answers --help, reads IN and analyses it, then
+// The whole of an analysis command: parses args (a usage error prints the command's
+// usage on standard error and gives Usage), answers --help, reads IN and analyses it, then
 // runs `action`. An input that cannot be read gives BadFile and no action; an archive
 // that breaks off at a line that is no record is analysed up to it, and the exit code
 // is BadFile unless the action failed otherwise. Messages go to standard error under
 // the command's name. With --history the rows come from the archive history instead.
-int RunAnalysisCommand(const QString& command, const QStringList& args, int options, const char* usage,
-                       const AnalysisAction& action);
+int RunAnalysisCommand(const QString& command, const QStringList& args, int options, const AnalysisAction& action);
 
 }  // namespace cli

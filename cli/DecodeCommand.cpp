@@ -2,22 +2,18 @@
 // download writes) to the results table, decoded line by line exactly as the window's
 // decoding pass does.
 #include "cli/Commands.h"
+#include "cli/Help.h"
 #include "cli/TableOutput.h"
 #include "tablefile/InputTable.h"
 
+#include <QCoreApplication>
 #include <QString>
-
-#include <cstdio>
 
 namespace {
 
-const char* const kDecodeUsage = "Usage: gasarchive-cli decode ARCHIVE [--out FILE]\n"
-                                 "  ARCHIVE   a 65,536-byte archive image, or a text file of archive lines\n"
-                                 "            (16 hexadecimal digits a line; a last line \"System info\" closes it)\n"
-                                 "  --out     write the table to FILE (.tx1, .csv or .xlsx by its ending)\n"
-                                 "            instead of standard output\n";
+const QString kCommand = QStringLiteral("decode");
 
-void DecodeError(const QString& message) { cli::PrintError(QStringLiteral("decode"), message); }
+void DecodeError(const QString& message) { cli::PrintError(kCommand, message); }
 
 }  // namespace
 
@@ -28,28 +24,30 @@ int cli::RunDecode(const QStringList& args)
     for (qsizetype i = 0; i < args.size(); ++i) {
         const QString& arg = args.at(i);
         if (arg == QLatin1String("--help") || arg == QLatin1String("-h")) {
-            std::fputs(kDecodeUsage, stdout);
+            PrintHelp(kCommand);
             return Done;
         }
         if (arg == QLatin1String("--out")) {
-            if (i + 1 >= args.size() || !outPath.isEmpty()) {
-                std::fputs(kDecodeUsage, stderr);
-                return Usage;
-            }
+            if (i + 1 >= args.size())
+                return UsageError(kCommand, QCoreApplication::translate("Cli", "после %1 нужно значение").arg(arg));
+            if (!outPath.isEmpty())
+                return UsageError(kCommand, QCoreApplication::translate("Cli", "%1 указан дважды").arg(arg));
             outPath = args.at(++i);
         } else if (arg.startsWith(QLatin1String("--out="))) {
             outPath = arg.mid(6);
-        } else if (arg.startsWith(QLatin1Char('-')) || !archivePath.isEmpty()) {
-            std::fputs(kDecodeUsage, stderr);
-            return Usage;
+        } else if (arg.startsWith(QLatin1Char('-'))) {
+            return UsageError(kCommand, QCoreApplication::translate("Cli", "неизвестный параметр %1").arg(arg));
+        } else if (!archivePath.isEmpty()) {
+            return UsageError(kCommand, QCoreApplication::translate("Cli", "лишний аргумент %1").arg(arg));
         } else {
             archivePath = arg;
         }
     }
-    if (archivePath.isEmpty() || (args.contains(QLatin1String("--out")) && outPath.isEmpty())) {
-        std::fputs(kDecodeUsage, stderr);
-        return Usage;
-    }
+    if (archivePath.isEmpty())
+        return UsageError(kCommand, QCoreApplication::translate("Cli", "не указан архив"));
+    if (args.contains(QLatin1String("--out")) && outPath.isEmpty())
+        return UsageError(kCommand,
+                          QCoreApplication::translate("Cli", "после %1 нужно значение").arg(QStringLiteral("--out")));
 
     InputTable table;
     QString error;
@@ -61,7 +59,7 @@ int cli::RunDecode(const QStringList& args)
     if (stoppedEarly)
         DecodeError(error);
     // The rows before a bad line are written all the same: nothing decoded is lost.
-    if (!WriteTableOutput(QStringLiteral("decode"), outPath, table.rows))
+    if (!WriteTableOutput(kCommand, outPath, table.rows))
         return BadFile;
     return stoppedEarly ? BadFile : Done;
 }

@@ -3,6 +3,7 @@
 // --out (or standard output), the archive image as received to --raw.
 #include "cli/Commands.h"
 #include "cli/DownloadHistory.h"
+#include "cli/Help.h"
 #include "cli/HistoryOptions.h"
 #include "cli/TableOutput.h"
 #include "common/ArchiveFacts.h"
@@ -16,14 +17,17 @@
 #include "settings/ComNames.h"
 #include "settings/DownloadSettings.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QSaveFile>
 #include <QSocketNotifier>
 
+#include <algorithm>
 #include <atomic>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <fcntl.h>
 #include <functional>
 #include <optional>
@@ -32,34 +36,14 @@
 
 namespace {
 
-const char* const kDownloadUsage =
-    "Usage: gasarchive-cli download [--port NAME] [--baud N] [--retries N] [--out FILE] [--raw FILE]\n"
-    "                               [--instrument NAME] [--db URL] [--no-history]\n"
-    "  --port     port name (COM3) or device path; default: settings.ini's [Port] Addr\n"
-    "  --baud     line speed; default: settings.ini's [Port] BaudRate\n"
-    "  --retries  how often a damaged block is asked again; default: settings.ini's\n"
-    "             [Port] Retries, or 0\n"
-    "  --out      write the decoded table to FILE (.tx1, .csv or .xlsx by its ending)\n"
-    "             instead of standard output\n"
-    "  --raw      write the 65,536-byte archive image as received to FILE\n"
-    "  --instrument  the instrument the records belong to in the history; default:\n"
-    "             settings.ini's [History] Instrument, else [type] ulo\n"
-    "  --db       the history a complete download is added to (sqlite:PATH or\n"
-    "             postgresql://USER[:PASSWORD]@HOST[:PORT]/DBNAME); default: [History]\n"
-    "             Database, else ~/.local/share/GasArchive/history.sqlite. Naming one\n"
-    "             adds to it even where [History] Enabled=0\n"
-    "  --no-history  do not add the download to the history\n"
-    "A history that cannot be written is one line on standard error; the download's\n"
-    "exit code does not change.\n"
-    "Ctrl-C stops the download once the reply on its way is in; what was received is\n"
-    "still written (exit code 130). A second Ctrl-C ends at once.\n"
-    "Exit codes: 0 done, 2 usage, 3 port set-up failure, 4 wrong-length or damaged\n"
-    "reply, 5 output file not written, 130 interrupted.\n";
-
 // The write end of the self-pipe that carries SIGINT into the event loop. A signal
 // handler can reach nothing else.
 int g_interruptPipe = -1;
 volatile std::sig_atomic_t g_interrupts = 0;
+// What the second Ctrl-C prints, translated before the handler is installed: a signal
+// handler may only write bytes it already has.
+char g_interruptedText[128] = "\n";
+std::size_t g_interruptedSize = 1;
 
 void OnInterrupt(int)
 {
@@ -68,8 +52,7 @@ void OnInterrupt(int)
     const bool again = g_interrupts != 0;
     g_interrupts = 1;
     if (again) {
-        static const char kNow[] = "\nПрервано.\n";
-        [[maybe_unused]] const ssize_t n = ::write(STDERR_FILENO, kNow, sizeof kNow - 1);
+        [[maybe_unused]] const ssize_t n = ::write(STDERR_FILENO, g_interruptedText, g_interruptedSize);
         ::_exit(130);
     }
     const char byte = 1;
@@ -92,7 +75,7 @@ public:
     void NotePurgeFailure() override
     {
         ClearBar();
-        PrintLine(QStringLiteral("Не очищается!"));
+        PrintLine(QCoreApplication::translate("Cli", "Не очищается!"));
     }
     void ShowReceived(const QString& text) override
     {
@@ -105,7 +88,7 @@ public:
     void ShowProcessing() override
     {
         ClearBar();
-        PrintLine(QStringLiteral("Обработка"));
+        PrintLine(QCoreApplication::translate("Cli", "Обработка"));
     }
     void ResetReadButton() override {}
     void StartDecoding() override {}
@@ -137,14 +120,15 @@ private:
         const double rate = pages_ * 256 / seconds;
         const int left = int((wire::kPages - pages_) * 256 / std::max(1.0, rate) + 0.5);
         const QString bar = QString(filled, u'#') + QString(kWidth - filled, u'.');
-        const QString line = QStringLiteral("\r[%1] %2/%3  %4  %5 Б/с  осталось %6:%7")
-                                 .arg(bar)
-                                 .arg(pages_)
-                                 .arg(wire::kPages)
-                                 .arg(text)
-                                 .arg(qRound(rate))
-                                 .arg(left / 60)
-                                 .arg(left % 60, 2, 10, QLatin1Char('0'));
+        const QString line = QStringLiteral("\r[%1] %2/%3  %4  ")
+            + QCoreApplication::translate("Cli", "%5 Б/с  осталось %6:%7")
+                  .arg(bar)
+                  .arg(pages_)
+                  .arg(wire::kPages)
+                  .arg(text)
+                  .arg(qRound(rate))
+                  .arg(left / 60)
+                  .arg(left % 60, 2, 10, QLatin1Char('0'));
         std::fputs(line.toLocal8Bit().constData(), stderr);
         std::fflush(stderr);
         barShown_ = true;
@@ -168,36 +152,47 @@ struct DownloadArgs {
     HistoryOverrides history;
 };
 
-bool ParseArgs(const QStringList& args, DownloadArgs* a)
+// False on a usage error, with the reason in *why.
+bool ParseArgs(const QStringList& args, DownloadArgs* a, QString* why)
 {
     for (qsizetype i = 0; i < args.size(); ++i) {
         const QString& arg = args.at(i);
         if (const cli::OptionTaken taken = cli::TakeHistoryOption(args, &i, &a->history, true);
             taken != cli::OptionTaken::No) {
-            if (taken == cli::OptionTaken::MissingValue)
+            if (taken == cli::OptionTaken::MissingValue) {
+                *why = QCoreApplication::translate("Cli", "после %1 нужно значение").arg(arg.section(u'=', 0, 0));
                 return false;
+            }
             continue;
         }
-        if (i + 1 >= args.size())
+        static const QStringList kValued{QStringLiteral("--port"), QStringLiteral("--baud"),
+                                         QStringLiteral("--retries"), QStringLiteral("--out"), QStringLiteral("--raw")};
+        if (!kValued.contains(arg)) {
+            *why = arg.startsWith(u'-') ? QCoreApplication::translate("Cli", "неизвестный параметр %1").arg(arg)
+                                        : QCoreApplication::translate("Cli", "лишний аргумент %1").arg(arg);
             return false;
+        }
+        if (i + 1 >= args.size()) {
+            *why = QCoreApplication::translate("Cli", "после %1 нужно значение").arg(arg);
+            return false;
+        }
         const QString value = args.at(++i);
+        bool ok = !value.isEmpty();
         if (arg == QLatin1String("--port")) {
-            a->port = value;
+            a->port = value;  // an empty name is the port set-up's to refuse, as the window's
+            ok = true;
         } else if (arg == QLatin1String("--baud")) {
-            bool ok = false;
             a->baud = value.toInt(&ok);
-            if (!ok)
-                return false;
         } else if (arg == QLatin1String("--retries")) {
-            bool ok = false;
             a->retries = value.toInt(&ok);
-            if (!ok || *a->retries < 0)
-                return false;
-        } else if (arg == QLatin1String("--out") && !value.isEmpty()) {
+            ok = ok && *a->retries >= 0;
+        } else if (arg == QLatin1String("--out")) {
             a->out = value;
-        } else if (arg == QLatin1String("--raw") && !value.isEmpty()) {
-            a->raw = value;
         } else {
+            a->raw = value;
+        }
+        if (!ok) {
+            *why = QCoreApplication::translate("Cli", "%1: неверное значение «%2»").arg(arg, value);
             return false;
         }
     }
@@ -209,7 +204,7 @@ bool WriteRaw(const QString& path, const QByteArray& image)
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(image) != image.size() || !file.commit()) {
         cli::PrintError(QStringLiteral("download"),
-                        QStringLiteral("cannot write %1: %2").arg(path, file.errorString()));
+                        QCoreApplication::translate("Cli", "%1 не записан: %2").arg(path, file.errorString()));
         return false;
     }
     return true;
@@ -223,6 +218,9 @@ public:
     {
         if (::pipe2(fds_, O_CLOEXEC | O_NONBLOCK) != 0)
             return;
+        const QByteArray text = '\n' + QCoreApplication::translate("Cli", "Прервано.").toLocal8Bit() + '\n';
+        g_interruptedSize = std::min(std::size_t(text.size()), sizeof g_interruptedText);
+        std::memcpy(g_interruptedText, text.constData(), g_interruptedSize);
         g_interruptPipe = fds_[1];
         notifier_ = std::make_unique<QSocketNotifier>(fds_[0], QSocketNotifier::Read);
         QObject::connect(notifier_.get(), &QSocketNotifier::activated, [this] {
@@ -260,15 +258,15 @@ private:
 
 int cli::RunDownload(const QStringList& args)
 {
+    const QString command = QStringLiteral("download");
     if (args.contains(QLatin1String("--help")) || args.contains(QLatin1String("-h"))) {
-        std::fputs(kDownloadUsage, stdout);
+        PrintHelp(command);
         return Done;
     }
     DownloadArgs options;
-    if (!ParseArgs(args, &options)) {
-        std::fputs(kDownloadUsage, stderr);
-        return Usage;
-    }
+    QString why;
+    if (!ParseArgs(args, &options, &why))
+        return UsageError(command, why);
 
     // The port, its rate and the retries: the arguments, else settings.ini's, read once.
     std::optional<DownloadSettings> settings;
@@ -285,12 +283,13 @@ int cli::RunDownload(const QStringList& args)
     ConsoleViewer viewer;
     InterruptGuard guard([&] {
         viewer.ClearBar();
-        PrintLine(QStringLiteral("Остановка: ответ прибора, который уже в пути, дочитывается "
-                                 "(Ctrl-C ещё раз — выйти сразу)."));
+        PrintLine(QCoreApplication::translate("Cli",
+                                              "Остановка: ответ прибора, который уже в пути, дочитывается "
+                                              "(Ctrl-C ещё раз — выйти сразу)."));
         stop.RequestStop();
     });
     auto opener = std::make_shared<QtPortOpener>(portName, DevicePathForPortName(portName), baud);
-    PrintLine(QStringLiteral("Считывание началось"));
+    PrintLine(QCoreApplication::translate("Cli", "Считывание началось"));
     DownloadResult result = DownloadResult::Unfinished;
     {
         potok download(viewer, sync, RunGate(running, stop), opener, retries);
@@ -320,7 +319,7 @@ int cli::RunDownload(const QStringList& args)
     case DownloadResult::Complete:
         if (!written)
             return BadFile;
-        PrintLine(QStringLiteral("Выполнено!"));
+        PrintLine(QCoreApplication::translate("Cli", "Выполнено!"));
         return Done;
     case DownloadResult::SetUpFailure: return SetupFailure;
     case DownloadResult::WrongLength: return WrongLength;
@@ -328,6 +327,6 @@ int cli::RunDownload(const QStringList& args)
     case DownloadResult::ViewerGone:
     case DownloadResult::Unfinished: break;
     }
-    PrintLine(QStringLiteral("Считывание остановлено пользователем"));
+    PrintLine(QCoreApplication::translate("Cli", "Считывание остановлено пользователем"));
     return Interrupted;
 }

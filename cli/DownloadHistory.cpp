@@ -7,6 +7,8 @@
 #include "history/HistoryDatabase.h"
 #include "settings/SettingsStore.h"
 
+#include <QCoreApplication>
+
 void cli::AddDownloadToHistory(const HistoryOverrides& overrides, const QStringList& lines,
                                const std::optional<QString>& port, std::optional<int> baud)
 {
@@ -16,7 +18,7 @@ void cli::AddDownloadToHistory(const HistoryOverrides& overrides, const QStringL
         return;
     const QString command = QStringLiteral("download");
     if (!choice.location) {
-        PrintError(command, QStringLiteral("история не записана: ") + choice.error);
+        PrintError(command, QCoreApplication::translate("Cli", "история не записана: %1").arg(choice.error));
         return;
     }
     const SettingsStore settings(settingsPath);
@@ -33,11 +35,11 @@ void cli::AddDownloadToHistory(const HistoryOverrides& overrides, const QStringL
         status = AddToHistory(*history, choice.instrument, DownloadSource(portName, lineSpeed),
                               BatchOfTable(decoded.rows, raw), &counts);
     if (!status.Ok()) {
-        PrintError(command, QStringLiteral("история не записана: ") + status.message);
+        PrintError(command, QCoreApplication::translate("Cli", "история не записана: %1").arg(status.message));
         return;
     }
     PrintError(command,
-               QStringLiteral("история %1, прибор «%2»: новых записей %3, уже известных %4")
+               QCoreApplication::translate("Cli", "история %1, прибор «%2»: новых записей %3, уже известных %4")
                    .arg(choice.location->Display(), choice.instrument, QString::number(counts.fresh),
                         QString::number(counts.known)));
 }

@@ -7,29 +7,20 @@
 #include "cli/TextTable.h"
 #include "common/DecimalNumber.h"
 
+#include <QCoreApplication>
+
 #include <cstdio>
 
 namespace {
 
-const char* const kEpisodesUsage =
-    "Usage: gasarchive-cli episodes IN [--substance NAME] [--from T] [--to T] [--json]\n"
-    "\n"
-    "Threshold episodes: runs of consecutive rows of one substance that are readings\n"
-    "marked \"Порог 1\" or \"Порог 2\", ended by an unmarked reading, a failure or more\n"
-    "than 10 minutes between two rows of the substance. Each has its level (the highest\n"
-    "mark), its start and end (the first and last marked reading), its peak and the\n"
-    "number of readings.\n"
-    "  IN           a .tx1 or .csv table, a 65,536-byte archive image or a text of archive lines\n"
-    "  --substance  only this substance (letter case ignored)\n"
-    "  --from, --to only rows in this period, both ends included (as for stats)\n"
-    "  --json       JSON instead of a table\n";
-
 void PrintEpisodeTable(const analysis::TableAnalysis& result)
 {
     const QChar point = SystemDecimalPoint();
-    QList<QStringList> rows{{QStringLiteral("SUBSTANCE"), QStringLiteral("LEVEL"), QStringLiteral("START"),
-                             QStringLiteral("END"), QStringLiteral("DURATION"), QStringLiteral("PEAK"),
-                             QStringLiteral("READINGS")}};
+    QList<QStringList> rows{
+        {QCoreApplication::translate("Cli", "Вещество"), QCoreApplication::translate("Cli", "Уровень"),
+         QCoreApplication::translate("Cli", "Начало"), QCoreApplication::translate("Cli", "Конец"),
+         QCoreApplication::translate("Cli", "Длительность"), QCoreApplication::translate("Cli", "Пик"),
+         QCoreApplication::translate("Cli", "Измерений")}};
     for (const analysis::Episode& e : result.episodes) {
         rows.append({result.substances[std::size_t(e.substance)].rows.name, QString::number(int(e.level)),
                      analysis::FormatTableTime(e.start), analysis::FormatTableTime(e.end),
@@ -37,14 +28,17 @@ void PrintEpisodeTable(const analysis::TableAnalysis& result)
                      QString::number(e.rows.size())});
     }
     cli::PrintTextTable(rows, {false, true, false, false, false, true, true});
-    std::printf("Episodes: %zu; skipped rows: %d\n", result.episodes.size(), result.skippedRows);
+    cli::PrintText(QCoreApplication::translate("Cli", "Эпизодов: %1; пропущено строк: %2")
+                       .arg(result.episodes.size())
+                       .arg(result.skippedRows)
+                   + u'\n');
 }
 
 }  // namespace
 
 int cli::RunEpisodes(const QStringList& args)
 {
-    return RunAnalysisCommand(QStringLiteral("episodes"), args, JsonOption, kEpisodesUsage,
+    return RunAnalysisCommand(QStringLiteral("episodes"), args, JsonOption,
                               [](const AnalysisArgs& parsed, const analysis::TableAnalysis& result) {
                                   if (parsed.json) {
                                       const QByteArray json = analysis::EpisodesJson(result);

@@ -2,8 +2,10 @@
 // (each one addition, records already known left out), list shows the instruments and
 // the additions, export writes records in date-time order as a table.
 #include "cli/Commands.h"
+#include "cli/Help.h"
 #include "cli/HistoryOptions.h"
 #include "cli/TableOutput.h"
+#include "cli/TextTable.h"
 #include "common/ArchiveFacts.h"
 #include "common/DecimalNumber.h"
 #include "history/HistoryAdd.h"
@@ -13,47 +15,12 @@
 #include "settings/SettingsStore.h"
 #include "tablefile/InputTable.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
-
-#include <cstdio>
 
 namespace {
 
-const char* const kHistoryUsage =
-    "Usage: gasarchive-cli history import FILE... [--instrument NAME] [--db URL]\n"
-    "       gasarchive-cli history list [--db URL]\n"
-    "       gasarchive-cli history export [--instrument NAME] [--substance NAME] [--from T] [--to T]\n"
-    "                                     [--out FILE] [--db URL]\n"
-    "\n"
-    "  import   add .tx1 or .csv tables, 65,536-byte archive images or texts of archive\n"
-    "           lines; a record the history already holds for the instrument (same\n"
-    "           date-time, substance and concentration with its marks) is not stored\n"
-    "           again. Prints how many records of each file were new and how many known.\n"
-    "  list     the instruments with their record counts and time spans, and every\n"
-    "           addition (when, from what, how many new and known)\n"
-    "  export   the records in date-time order as a table (header row first); records\n"
-    "           whose date-time is off the calendar come last, and never in a time range\n"
-    "\n"
-    "  --db URL          sqlite:PATH (or a bare path) or\n"
-    "                    postgresql://USER[:PASSWORD]@HOST[:PORT]/DBNAME;\n"
-    "                    default: settings.ini's [History] Database, else\n"
-    "                    ~/.local/share/GasArchive/history.sqlite\n"
-    "  --instrument NAME default: [History] Instrument, else [type] ulo; export: all\n"
-    "  --substance NAME  only this substance (its name exactly)\n"
-    "  --from T, --to T  T is YYYY-MM-DD or YYYY-MM-DD HH:MM:SS (or DD.MM.YYYY[ HH:MM:SS]);\n"
-    "                    both ends inclusive\n"
-    "  --out FILE        .tx1, .csv or .xlsx by its ending; default: standard output\n"
-    "Exit codes: 0 done, 2 usage, 5 a file or the history cannot be read or written.\n";
-
 const QString kCommand = QStringLiteral("history");
-
-int UsageError(const QString& why)
-{
-    if (!why.isEmpty())
-        cli::PrintError(kCommand, why);
-    std::fputs(kHistoryUsage, stderr);
-    return cli::Usage;
-}
 
 struct Arguments {
     QStringList files;
@@ -71,7 +38,7 @@ bool ParseArguments(const QStringList& args, const QStringList& allowed, bool ta
         const QString& arg = args.at(i);
         const QString name = arg.section(QLatin1Char('='), 0, 0);
         if (arg.startsWith(QLatin1String("--")) && !allowed.contains(name)) {
-            *why = QStringLiteral("unknown option %1").arg(name);
+            *why = QCoreApplication::translate("Cli", "неизвестный параметр %1").arg(name);
             return false;
         }
         cli::OptionTaken taken = cli::TakeHistoryOption(args, &i, &a->history, false);
@@ -96,13 +63,13 @@ bool ParseArguments(const QStringList& args, const QStringList& allowed, bool ta
                 a->substance = value;
         }
         if (taken == cli::OptionTaken::MissingValue) {
-            *why = QStringLiteral("%1 needs a value").arg(name);
+            *why = QCoreApplication::translate("Cli", "после %1 нужно значение").arg(name);
             return false;
         }
         if (taken == cli::OptionTaken::Yes)
             continue;
         if (!takesFiles || arg.startsWith(QLatin1Char('-'))) {
-            *why = QStringLiteral("unexpected argument %1").arg(arg);
+            *why = QCoreApplication::translate("Cli", "лишний аргумент %1").arg(arg);
             return false;
         }
         a->files.append(arg);
@@ -128,7 +95,8 @@ std::unique_ptr<HistoryDatabase> OpenHistory(const HistoryChoice& choice, Histor
 int RunImport(const Arguments& a)
 {
     if (a.files.isEmpty())
-        return UsageError(QStringLiteral("import needs at least one file"));
+        return cli::UsageError(QStringLiteral("history import"),
+                               QCoreApplication::translate("Cli", "не указан ни один файл"));
     const HistoryChoice choice = ChooseHistory(SettingsFilePath(), a.history);
     const auto history = OpenHistory(choice, HistoryDatabase::Access::ReadWrite);
     if (!history)
@@ -160,32 +128,21 @@ int RunImport(const Arguments& a)
         total.known += counts.known;
         const QString left = counts.notRecords == 0
             ? QString()
-            : QStringLiteral(", %1 rows left out (no date-time, so no record)").arg(counts.notRecords);
-        std::printf("%s: %lld new, %lld already known%s (instrument %s)\n", file.toLocal8Bit().constData(),
-                    static_cast<long long>(counts.fresh), static_cast<long long>(counts.known),
-                    left.toLocal8Bit().constData(), choice.instrument.toLocal8Bit().constData());
+            : QCoreApplication::translate("Cli", ", строк без даты и времени (не записи) пропущено: %1")
+                  .arg(counts.notRecords);
+        cli::PrintText(QCoreApplication::translate("Cli", "%1: новых %2, уже известных %3%4 (прибор %5)")
+                           .arg(file)
+                           .arg(counts.fresh)
+                           .arg(counts.known)
+                           .arg(left, choice.instrument)
+                       + u'\n');
     }
     if (a.files.size() > 1)
-        std::printf("total: %lld new, %lld already known\n", static_cast<long long>(total.fresh),
-                    static_cast<long long>(total.known));
+        cli::PrintText(
+            QCoreApplication::translate("Cli", "всего: новых %1, уже известных %2").arg(total.fresh).arg(total.known)
+            + u'\n');
     std::fflush(stdout);
     return exitCode;
-}
-
-// Columns padded to their widest cell, as `ports` prints them.
-void PrintColumns(const QList<QStringList>& rows)
-{
-    QList<qsizetype> widths(rows.first().size(), 0);
-    for (const QStringList& row : rows) {
-        for (qsizetype c = 0; c < row.size(); ++c)
-            widths[c] = std::max(widths[c], row[c].size());
-    }
-    for (const QStringList& row : rows) {
-        QString line;
-        for (qsizetype c = 0; c < row.size(); ++c)
-            line += c + 1 < row.size() ? row[c].leftJustified(widths[c] + 2) : row[c];
-        std::fputs((line + QLatin1Char('\n')).toLocal8Bit().constData(), stdout);
-    }
 }
 
 QString Dash(const QString& text) { return text.isEmpty() ? QStringLiteral("-") : text; }
@@ -205,23 +162,27 @@ int RunList(const Arguments& a)
         cli::PrintError(kCommand, status.message);
         return cli::BadFile;
     }
-    std::printf("History: %s\n\n", choice.location->Display().toLocal8Bit().constData());
-    QList<QStringList> rows{{QStringLiteral("INSTRUMENT"), QStringLiteral("RECORDS"), QStringLiteral("FIRST"),
-                             QStringLiteral("LAST"), QStringLiteral("OFF-CALENDAR")}};
+    cli::PrintText(QCoreApplication::translate("Cli", "История: %1").arg(choice.location->Display())
+                   + QStringLiteral("\n\n"));
+    QList<QStringList> rows{
+        {QCoreApplication::translate("Cli", "Прибор"), QCoreApplication::translate("Cli", "Записей"),
+         QCoreApplication::translate("Cli", "Первая"), QCoreApplication::translate("Cli", "Последняя"),
+         QCoreApplication::translate("Cli", "Вне календаря")}};
     for (const InstrumentSummary& i : instruments)
         rows.append({i.name, QString::number(i.records), Dash(i.first), Dash(i.last), QString::number(i.offCalendar)});
-    PrintColumns(rows);
-    std::fputs("\n", stdout);
-    rows = {{QStringLiteral("ADDED"), QStringLiteral("INSTRUMENT"), QStringLiteral("NEW"), QStringLiteral("KNOWN"),
-             QStringLiteral("SOURCE")}};
+    cli::PrintTextTable(rows, {false, true, false, false, true});
+    cli::PrintText(QStringLiteral("\n"));
+    rows = {{QCoreApplication::translate("Cli", "Добавлено"), QCoreApplication::translate("Cli", "Прибор"),
+             QCoreApplication::translate("Cli", "Новых"), QCoreApplication::translate("Cli", "Известных"),
+             QCoreApplication::translate("Cli", "Источник")}};
     for (const AdditionSummary& s : additions) {
         const QDateTime when = QDateTime::fromString(s.addedAt, Qt::ISODate);
         rows.append({when.isValid() ? when.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) : s.addedAt,
                      s.instrument, QString::number(s.fresh), QString::number(s.known), s.source});
     }
-    PrintColumns(rows);
+    cli::PrintTextTable(rows, {false, false, true, true, false});
     if (instruments.empty())
-        std::fputs("The history holds no records yet.\n", stdout);
+        cli::PrintText(QCoreApplication::translate("Cli", "В истории пока нет записей.") + u'\n');
     std::fflush(stdout);
     return cli::Done;
 }
@@ -231,15 +192,17 @@ int RunExport(const Arguments& a)
     RecordFilter filter;
     filter.instrument = a.history.instrument;
     filter.substance = a.substance;
-    for (const auto& [text, target, end] :
-         {std::tuple{&a.from, &filter.from, false}, std::tuple{&a.to, &filter.to, true}}) {
+    for (const auto& [option, text, target, end] :
+         {std::tuple{"--from", &a.from, &filter.from, false}, std::tuple{"--to", &a.to, &filter.to, true}}) {
         if (text->isEmpty())
             continue;
         *target = ParseTimeBound(*text, end);
         if (!*target)
-            return UsageError(QStringLiteral("not a date or date-time: \"%1\" (YYYY-MM-DD[ HH:MM:SS] or "
-                                             "DD.MM.YYYY[ HH:MM:SS])")
-                                  .arg(*text));
+            return cli::UsageError(
+                QStringLiteral("history export"),
+                QCoreApplication::translate("Cli",
+                                            "%1: «%2» — не дата (YYYY-MM-DD[ HH:MM[:SS]] или DD.MM.YYYY[ HH:MM[:SS]])")
+                    .arg(QLatin1String(option), *text));
     }
     HistoryOverrides overrides = a.history;
     const HistoryChoice choice = ChooseHistory(SettingsFilePath(), overrides);
@@ -258,7 +221,7 @@ int RunExport(const Arguments& a)
             && std::none_of(instruments.begin(), instruments.end(),
                             [&](const InstrumentSummary& i) { return i.name == *filter.instrument; }))
             cli::PrintError(kCommand,
-                            QStringLiteral("the history holds no instrument named \"%1\"").arg(*filter.instrument));
+                            QCoreApplication::translate("Cli", "в истории нет прибора «%1»").arg(*filter.instrument));
     }
     return cli::WriteTableOutput(kCommand, a.out, rows) ? cli::Done : cli::BadFile;
 }
@@ -268,36 +231,38 @@ int RunExport(const Arguments& a)
 int cli::RunHistory(const QStringList& args)
 {
     if (args.isEmpty())
-        return UsageError(QString());
+        return UsageError(kCommand,
+                          QCoreApplication::translate("Cli", "не указана подкоманда: import, list или export"));
     const QString sub = args.first();
     const QStringList rest = args.mid(1);
+    const bool known = sub == QLatin1String("import") || sub == QLatin1String("list") || sub == QLatin1String("export");
+    const QString command = known ? kCommand + u' ' + sub : kCommand;
     if (sub == QLatin1String("--help") || sub == QLatin1String("-h") || rest.contains(QLatin1String("--help"))
         || rest.contains(QLatin1String("-h"))) {
-        std::fputs(kHistoryUsage, stdout);
+        PrintHelp(command);
         return Done;
     }
+    if (!known)
+        return UsageError(kCommand, QCoreApplication::translate("Cli", "неизвестная подкоманда history «%1»").arg(sub));
     Arguments a;
     QString why;
     const QString db = QStringLiteral("--db");
     if (sub == QLatin1String("import")) {
         if (!ParseArguments(rest, {db, QStringLiteral("--instrument")}, true, &a, &why))
-            return UsageError(why);
+            return UsageError(command, why);
         return RunImport(a);
     }
     if (sub == QLatin1String("list")) {
         if (!ParseArguments(rest, {db}, false, &a, &why))
-            return UsageError(why);
+            return UsageError(command, why);
         return RunList(a);
     }
-    if (sub == QLatin1String("export")) {
-        if (!ParseArguments(rest,
-                            {db, QStringLiteral("--instrument"), QStringLiteral("--substance"),
-                             QStringLiteral("--from"), QStringLiteral("--to"), QStringLiteral("--out")},
-                            false, &a, &why))
-            return UsageError(why);
-        if (a.hasOut && a.out.isEmpty())
-            return UsageError(QStringLiteral("--out needs a file name"));
-        return RunExport(a);
-    }
-    return UsageError(QStringLiteral("unknown history command '%1'").arg(sub));
+    if (!ParseArguments(rest,
+                        {db, QStringLiteral("--instrument"), QStringLiteral("--substance"), QStringLiteral("--from"),
+                         QStringLiteral("--to"), QStringLiteral("--out")},
+                        false, &a, &why))
+        return UsageError(command, why);
+    if (a.hasOut && a.out.isEmpty())
+        return UsageError(command, QCoreApplication::translate("Cli", "после --out нужно имя файла"));
+    return RunExport(a);
 }

@@ -9,40 +9,29 @@
 #include "cli/TableOutput.h"
 #include "settings/SettingsStore.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QFileInfo>
 
-#include <cstdio>
-
-namespace {
-
-const char* const kReportUsage =
-    "Usage: gasarchive-cli report IN --out FILE.pdf [--substance NAME] [--from T] [--to T]\n"
-    "\n"
-    "Writes the analysis of a table as a PDF report (A4): a heading with the instrument\n"
-    "label, the period and when it was made; a chart of each substance on a date-time\n"
-    "axis; the figures; the threshold episodes. Figures above a substance's limit\n"
-    "(settings.ini, section [Limits]) are red.\n"
-    "  IN           a .tx1 or .csv table, a 65,536-byte archive image or a text of archive lines\n"
-    "  --out        the PDF file to write (replaced whole, or left as it was on failure)\n"
-    "  --substance  only this substance (letter case ignored)\n"
-    "  --from, --to only rows in this period, both ends included (as for stats)\n";
-
-}  // namespace
-
-bool cli::NeedsGui(const QStringList& args) { return !args.isEmpty() && args.first() == QLatin1String("report"); }
+bool cli::NeedsGui(const QStringList& args)
+{
+    // Its help is text alone: no platform plugin, and none of its messages on standard error.
+    return !args.isEmpty() && args.first() == QLatin1String("report") && !args.contains(QLatin1String("--help"))
+        && !args.contains(QLatin1String("-h"));
+}
 
 int cli::RunReport(const QStringList& args)
 {
-    return RunAnalysisCommand(QStringLiteral("report"), args, OutOption, kReportUsage,
+    return RunAnalysisCommand(QStringLiteral("report"), args, OutOption,
                               [](const AnalysisArgs& parsed, const analysis::TableAnalysis& result) {
                                   const SettingsStore settings(SettingsFilePath());
                                   QStringList names;
                                   for (const analysis::SubstanceAnalysis& s : result.substances)
                                       names.append(s.rows.name);
                                   analysis::ReportRequest request;
-                                  request.instrument = settings.ReadString(
-                                      QStringLiteral("type"), QStringLiteral("ulo"), QStringLiteral("Неизвестно"));
+                                  request.instrument =
+                                      settings.ReadString(QStringLiteral("type"), QStringLiteral("ulo"),
+                                                          QCoreApplication::translate("Cli", "Неизвестно"));
                                   request.source = QFileInfo(parsed.input).fileName();
                                   request.made = QDateTime::currentDateTime();
                                   request.filter = parsed.filter;

@@ -2,11 +2,19 @@
 
 #include "tablefile/TableFile.h"
 
+#include <QCoreApplication>
+
 #include <cstdio>
 
 void cli::PrintError(const QString& command, const QString& message)
 {
     std::fprintf(stderr, "gasarchive-cli %s: %s\n", qPrintable(command), message.toLocal8Bit().constData());
+}
+
+void cli::PrintText(const QString& text)
+{
+    const QByteArray bytes = text.toUtf8();
+    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
 }
 
 bool cli::WriteTableOutput(const QString& command, const QString& outPath, const TableRows& rows)
@@ -15,14 +23,14 @@ bool cli::WriteTableOutput(const QString& command, const QString& outPath, const
         const QByteArray text = EncodeTableText(rows);
         if (std::fwrite(text.constData(), 1, size_t(text.size()), stdout) != size_t(text.size())
             || std::fflush(stdout) != 0) {
-            PrintError(command, QStringLiteral("cannot write the table to standard output"));
+            PrintError(command, QCoreApplication::translate("Cli", "таблица не выводится на стандартный вывод"));
             return false;
         }
         return true;
     }
     QString error;
     if (!WriteTableFile(outPath, rows, &error)) {
-        PrintError(command, QStringLiteral("cannot write %1: %2").arg(outPath, error));
+        PrintError(command, QCoreApplication::translate("Cli", "%1 не записан: %2").arg(outPath, error));
         return false;
     }
     return true;

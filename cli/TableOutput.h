@@ -8,6 +8,8 @@
 namespace cli {
 // Prints one message line on standard error, in the terminal's encoding.
 void PrintError(const QString& command, const QString& message);
+// Prints text for people on standard output, UTF-8.
+void PrintText(const QString& text);
 // Writes rows to outPath, or to standard output when it is empty. On failure the
 // reason goes to standard error under the command's name and the result is false.
 [[nodiscard]] bool WriteTableOutput(const QString& command, const QString& outPath, const TableRows& rows);

@@ -1,5 +1,6 @@
 // gasarchive-cli: the program's command-line front end.
 #include "cli/Commands.h"
+#include "cli/Help.h"
 #include "settings/LanguageSetUp.h"
 
 #include <QCoreApplication>
@@ -9,35 +10,6 @@
 #include <clocale>
 #include <cstdio>
 #include <memory>
-
-namespace {
-const char* const kUsage = "Usage: gasarchive-cli COMMAND [OPTIONS]\n"
-                           "\n"
-                           "Commands:\n"
-                           "  download [--port NAME] [--baud N] [--retries N] [--out FILE] [--raw FILE]\n"
-                           "                     read the instrument's whole archive over the serial port\n"
-                           "  decode ARCHIVE [--out FILE]\n"
-                           "                     decode a 65,536-byte archive image or a text file of archive lines\n"
-                           "  convert IN OUT     convert a table between .tx1, .csv and .xlsx (by the names' endings)\n"
-                           "  ports              list the serial ports and whether they open\n"
-                           "  stats IN [--substance NAME] [--from T] [--to T] [--json]\n"
-                           "                     each substance's figures: readings, extremes, averages, episodes\n"
-                           "  episodes IN [--substance NAME] [--from T] [--to T] [--json]\n"
-                           "                     the threshold episodes\n"
-                           "  report IN --out FILE.pdf [--substance NAME] [--from T] [--to T]\n"
-                           "                     the analysis as a PDF report\n"
-                           "  history import FILE... | list | export [--instrument NAME] [--substance NAME]\n"
-                           "          [--from T] [--to T] [--out FILE]   (each with [--db URL])\n"
-                           "                     the archive history kept across downloads\n"
-                           "\n"
-                           "Options:\n"
-                           "  --help             show this help\n"
-                           "  --version          show the version\n"
-                           "\n"
-                           "Without --out a table goes to standard output in the .tx1 line format.\n"
-                           "Exit codes: 0 done, 2 usage, 3 port set-up failure, 4 wrong-length or damaged reply,\n"
-                           "5 bad input or output file or history database, 130 interrupted.\n";
-}  // namespace
 
 int main(int argc, char* argv[])
 {
@@ -62,13 +34,11 @@ int main(int argc, char* argv[])
     SetUpLanguage(app, QtTexts::AsWritten);
 
     QStringList args = app.arguments().mid(1);
-    if (args.isEmpty()) {
-        std::fputs(kUsage, stderr);
-        return cli::Usage;
-    }
+    if (args.isEmpty())
+        return cli::UsageError(QString(), QCoreApplication::translate("Cli", "не указана команда"));
     const QString command = args.takeFirst();
     if (command == QLatin1String("--help") || command == QLatin1String("-h") || command == QLatin1String("help")) {
-        std::fputs(kUsage, stdout);
+        cli::PrintHelp(QString());
         return cli::Done;
     }
     if (command == QLatin1String("--version")) {
@@ -91,6 +61,5 @@ int main(int argc, char* argv[])
         return cli::RunReport(args);
     if (command == QLatin1String("history"))
         return cli::RunHistory(args);
-    std::fprintf(stderr, "gasarchive-cli: unknown command '%s'\n\n%s", qPrintable(command), kUsage);
-    return cli::Usage;
+    return cli::UsageError(QString(), QCoreApplication::translate("Cli", "неизвестная команда «%1»").arg(command));
 }

@@ -108,6 +108,8 @@ class TestAnalysisCli : public QObject {
 private Q_SLOTS:
     void initTestCase()
     {
+        // The messages and the table headers compared here are the English ones.
+        qputenv("LANGUAGE", "en");
         QVERIFY(dir_.isValid());
         QVERIFY2(QFile::exists(qEnvironmentVariable("GA_BIN_DIR") + QStringLiteral("/gasarchive-cli")),
                  "gasarchive-cli not built");
@@ -246,7 +248,7 @@ private Q_SLOTS:
         QCOMPARE(e.exitCode, 0);
         QVERIFY2(QRegularExpression(
                      QStringLiteral(
-                         "толуол\\s+2\\s+01\\.03\\.2024 10:05:00\\s+01\\.03\\.2024 10:10:00\\s+5 мин\\s+45\\s+2\\n"))
+                         "толуол\\s+2\\s+01\\.03\\.2024 10:05:00\\s+01\\.03\\.2024 10:10:00\\s+5 min\\s+45\\s+2\\n"))
                      .match(QString::fromUtf8(e.out))
                      .hasMatch(),
                  e.out.constData());

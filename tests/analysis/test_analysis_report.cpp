@@ -202,7 +202,7 @@ private Q_SLOTS:
         QVERIFY(WriteBytes(Path("ok.tx1"), Tx1Bytes({HeaderRow(), {"01.03.2024 10:00:00", "1", "толуол"}})));
         CliResult r = RunCli({"report", Path("ok.tx1")}, env_);
         QCOMPARE(r.exitCode, 2);
-        QVERIFY(r.err.contains(QStringLiteral("--out FILE is required")));
+        QVERIFY(r.err.contains(QStringLiteral("нужен --out FILE")));
 
         r = RunCli({"report", Path("ok.tx1"), "--out", Path("no/such/folder/r.pdf")}, env_);
         QCOMPARE(r.exitCode, 5);

@@ -81,6 +81,8 @@ class TestHistoryCli : public QObject {
     {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("GASARCHIVE_SETTINGS"), settings_);
+        // The messages compared here are the English ones.
+        env.insert(QStringLiteral("LANGUAGE"), QStringLiteral("en"));
         return env;
     }
 
@@ -304,7 +306,7 @@ private Q_SLOTS:
                                             QStringList{"history", "list"}, QStringList{"history", "export"}}) {
                 const CliRun run = Run(args + QStringList{"--db", QStringLiteral("sqlite:") + File("notes.sqlite")});
                 QCOMPARE(run.exitCode, 5);
-                QVERIFY2(run.err.contains(QStringLiteral("не является базой данных SQLite")), qPrintable(run.err));
+                QVERIFY2(run.err.contains(QStringLiteral("is not an SQLite database")), qPrintable(run.err));
                 QCOMPARE(run.err.count(QLatin1Char('\n')), 1);
             }
             QCOMPARE(FileDigest(File("notes.sqlite")), before);
@@ -318,7 +320,7 @@ private Q_SLOTS:
                  {QStringList{"history", "import", File("ring10000.bin")}, QStringList{"history", "list"}}) {
                 const CliRun run = Run(args + QStringList{"--db", db});
                 QCOMPARE(run.exitCode, 5);
-                QVERIFY2(run.err.contains(QStringLiteral("не открывается")), qPrintable(run.err));
+                QVERIFY2(run.err.contains(QStringLiteral("does not open")), qPrintable(run.err));
                 QVERIFY2(!run.err.contains(QStringLiteral("s3cr")) && !run.err.contains(secret), qPrintable(run.err));
                 QVERIFY2(run.err.contains(QStringLiteral("gasarchive:***@")), qPrintable(run.err));
             }
@@ -341,7 +343,7 @@ private Q_SLOTS:
         // A name may hold anything, "%2" included.
         CliRun run = Run({"download", "--port", sim.Link(), "--out", table, "--db", db, "--instrument", "Цех %2"});
         QCOMPARE(run.exitCode, 0);
-        QVERIFY2(run.err.contains(QStringLiteral("прибор «Цех %2»: новых записей 8191, уже известных 0")),
+        QVERIFY2(run.err.contains(QStringLiteral("instrument \"Цех %2\": 8191 new records, 0 already known")),
                  qPrintable(run.err));
         QCOMPARE(Read(db, "SELECT count(*) FROM records WHERE raw IS NOT NULL"), QStringLiteral("8191"));
         QCOMPARE(Read(db,
@@ -356,14 +358,14 @@ private Q_SLOTS:
                       + "\r\nInstrument=\xd6\xe5\xf5 %2\r\n");
         run = Run({"download", "--out", table});
         QCOMPARE(run.exitCode, 0);
-        QVERIFY2(run.err.contains(QStringLiteral("новых записей 0, уже известных 8191")), qPrintable(run.err));
+        QVERIFY2(run.err.contains(QStringLiteral(": 0 new records, 8191 already known")), qPrintable(run.err));
         QVERIFY(!run.err.contains(QStringLiteral("s3cr")));
         QCOMPARE(Read(db, "SELECT source FROM additions ORDER BY id DESC LIMIT 1"),
                  QStringLiteral("порт %1, 115200 бод").arg(sim.Link()));
 
         run = Run({"download", "--out", table, "--no-history"});
         QCOMPARE(run.exitCode, 0);
-        QVERIFY(!run.err.contains(QStringLiteral("новых записей")));
+        QVERIFY(!run.err.contains(QStringLiteral("new records")));
         WriteSettings("[Port]\r\nAddr=" + QFile::encodeName(sim.Link())
                       + "\r\n[History]\r\nEnabled=0\r\nDatabase=" + db.toUtf8() + "\r\n");
         run = Run({"download", "--out", table});
@@ -396,12 +398,13 @@ private Q_SLOTS:
         const CliRun run = Run({"download", "--port", sim.Link(), "--db", db});
         QCOMPARE(run.exitCode, 0);
         QVERIFY(DecodeTx1(run.out) == DecodeLines(LinesOfImage(RingImage(10000)), true, SystemDecimalPoint()).rows);
-        const QStringList lines = run.err.split(QLatin1Char('\n'), Qt::SkipEmptyParts).filter(QStringLiteral("истори"));
+        const QStringList lines =
+            run.err.split(QLatin1Char('\n'), Qt::SkipEmptyParts).filter(QStringLiteral("history"));
         QCOMPARE(lines.size(), 1);
-        QVERIFY2(lines[0].startsWith(QStringLiteral("gasarchive-cli download: история не записана: ")),
+        QVERIFY2(lines[0].startsWith(QStringLiteral("gasarchive-cli download: history not written: ")),
                  qPrintable(lines[0]));
         QVERIFY(!run.err.contains(QStringLiteral("s3cr")));
-        QVERIFY(run.err.contains(QStringLiteral("Выполнено!")));
+        QVERIFY(run.err.contains(QStringLiteral("Done!")));
     }
 
     // Two processes adding overlapping downloads at the same moment: nothing lost, nothing doubled.

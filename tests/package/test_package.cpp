@@ -73,6 +73,15 @@ QStringList OptionsIn(const QString& text)
     return options;
 }
 
+// The help in English, the language of the manual pages it is compared with (which
+// also shows that the installed program carries its English).
+QProcessEnvironment EnglishHelp()
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("LANGUAGE"), QStringLiteral("en"));
+    return env;
+}
+
 QStringList Sorted(QStringList list)
 {
     list.sort();
@@ -334,7 +343,7 @@ void TestPackage::manPages()
 QStringList TestPackage::CliCommands()
 {
     // The "Commands:" list of the main usage text: "  name ..." lines.
-    const Result help = Run(Unpacked("/usr/bin/gasarchive-cli"), {QStringLiteral("--help")});
+    const Result help = Run(Unpacked("/usr/bin/gasarchive-cli"), {QStringLiteral("--help")}, 120000, EnglishHelp());
     QStringList commands;
     bool inCommands = false;
     static const QRegularExpression commandLine(QStringLiteral("^  ([a-z]+)\\b"));
@@ -374,7 +383,8 @@ void TestPackage::usageDocumented()
         QSKIP("not a command of this build");
     const Result help =
         Run(binary,
-            command.isEmpty() ? QStringList{QStringLiteral("--help")} : QStringList{command, QStringLiteral("--help")});
+            command.isEmpty() ? QStringList{QStringLiteral("--help")} : QStringList{command, QStringLiteral("--help")},
+            120000, EnglishHelp());
     QCOMPARE(help.code, 0);
     // The page's troff source as packaged ("\\-" is a minus).
     const Result page =
@@ -414,7 +424,7 @@ void TestPackage::usageDocumented()
         // "Exit codes: 0 done, 2 usage, ...": each a tagged paragraph of EXIT STATUS.
         const qsizetype at = help.out.indexOf(QStringLiteral("Exit codes:"));
         QVERIFY(at >= 0);
-        static const QRegularExpression code(QStringLiteral("\\b(\\d+) [a-z]"));
+        static const QRegularExpression code(QStringLiteral("(?m)^  (\\d+) +[a-z]"));
         const QString exitStatus = manText.mid(manText.indexOf(QStringLiteral(".SH EXIT STATUS")));
         for (auto it = code.globalMatch(help.out.mid(at)); it.hasNext();) {
             const QString number = it.next().captured(1);

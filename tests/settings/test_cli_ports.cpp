@@ -40,6 +40,7 @@ void TestCliPorts::listing()
     QProcess cli;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("GASARCHIVE_SETTINGS"), ini);
+    env.insert(QStringLiteral("LANGUAGE"), QStringLiteral("en"));  // the English headers are compared
     cli.setProcessEnvironment(env);
     cli.start(qEnvironmentVariable("GA_BIN_DIR") + QStringLiteral("/gasarchive-cli"), args);
     QVERIFY2(cli.waitForFinished(30000), qPrintable(cli.errorString()));

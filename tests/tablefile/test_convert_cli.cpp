@@ -73,6 +73,8 @@ private:
 
 void TestConvertCli::initTestCase()
 {
+    // The messages compared here are the English ones.
+    qputenv("LANGUAGE", "en");
     QVERIFY(QFile::exists(qEnvironmentVariable("GA_BIN_DIR") + QStringLiteral("/gasarchive-cli")));
     QString error;
     QVERIFY2(WriteTableFile(dir_.filePath("in.tx1"), Sample(), &error), qPrintable(error));

@@ -1,0 +1,530 @@
+#include "cli/Help.h"
+
+#include "cli/Commands.h"
+#include "cli/TableOutput.h"
+
+#include <QCoreApplication>
+#include <QRegularExpression>
+#include <QStringList>
+
+#include <cstdio>
+#include <initializer_list>
+
+namespace cli {
+
+namespace {
+
+// Option names, metavariables, synopses and examples are the command line's own words:
+// they stay as they are in every language. Only the explanations are translated.
+struct Option {
+    const char* names;    // "--port NAME", "IN"
+    const char* meaning;  // its meaning and default, translated
+};
+
+struct CommandHelp {
+    const char* command;   // "download", "history import"
+    const char* synopsis;  // after "gasarchive-cli COMMAND "; '\n' breaks a long one
+    const char* more;      // a second form (stats --history), or null
+    const char* summary;   // what the command does, translated
+    std::initializer_list<Option> options;
+    const char* note;  // a paragraph after the options, or null
+    std::initializer_list<int> exitCodes;
+    const char* example;  // a whole command line
+    std::initializer_list<Option> subcommands = {};
+};
+
+const char* const kContext = "Help";
+
+// The same option explained the same way wherever it appears.
+const char* const kOut = QT_TRANSLATE_NOOP(
+    "Help", "записать таблицу в FILE: .tx1, .csv или .xlsx по окончанию имени; по умолчанию — стандартный вывод");
+const char* const kInput =
+    QT_TRANSLATE_NOOP("Help", "таблица .tx1 или .csv, образ архива (65 536 байт) или текст строк архива");
+const char* const kSubstance =
+    QT_TRANSLATE_NOOP("Help", "только строки этого вещества (регистр букв не важен); по умолчанию все вещества");
+const char* const kFrom = QT_TRANSLATE_NOOP("Help",
+                                            "только строки не раньше T; T — YYYY-MM-DD, YYYY-MM-DD HH:MM[:SS] или "
+                                            "DD.MM.YYYY[ HH:MM[:SS]]; по умолчанию с начала");
+const char* const kTo = QT_TRANSLATE_NOOP(
+    "Help", "только строки не позже T (включительно; дата без времени — весь день); по умолчанию до конца");
+const char* const kJson = QT_TRANSLATE_NOOP("Help", "вывести JSON вместо таблицы");
+const char* const kHelp = QT_TRANSLATE_NOOP("Help", "показать эту справку");
+const char* const kDb = QT_TRANSLATE_NOOP("Help",
+                                          "история архива: sqlite:PATH (или просто путь) или "
+                                          "postgresql://USER[:PASSWORD]@HOST[:PORT]/DBNAME; по умолчанию "
+                                          "[History] Database из settings.ini, иначе "
+                                          "~/.local/share/GasArchive/history.sqlite");
+const char* const kInstrumentOwn =
+    QT_TRANSLATE_NOOP("Help",
+                      "прибор, к которому относятся записи в истории; по умолчанию [History] Instrument, "
+                      "иначе [type] ulo из settings.ini");
+
+const CommandHelp kCommands[] = {
+    {"download",
+     "[--port NAME] [--baud N] [--retries N] [--out FILE] [--raw FILE]\n[--instrument NAME] [--db URL] [--no-history]",
+     nullptr,
+     QT_TRANSLATE_NOOP("Help",
+                       "Считывает весь архив прибора через последовательный порт, декодирует его в таблицу и "
+                       "добавляет полное считывание в историю архива. Ход считывания и сообщения выводятся в "
+                       "стандартный поток ошибок."),
+     {{"--port NAME",
+       QT_TRANSLATE_NOOP("Help",
+                         "порт: имя COMn или путь к устройству (/dev/ttyUSB0); по умолчанию "
+                         "[Port] Addr из settings.ini")},
+      {"--baud N",
+       QT_TRANSLATE_NOOP("Help",
+                         "скорость линии, бит/с; по умолчанию [Port] BaudRate из settings.ini, "
+                         "иначе 9600")},
+      {"--retries N",
+       QT_TRANSLATE_NOOP("Help",
+                         "сколько раз переспросить повреждённый блок; по умолчанию [Port] Retries "
+                         "из settings.ini, иначе 0. Молчание прибора не переспрашивается")},
+      {"--out FILE", kOut},
+      {"--raw FILE",
+       QT_TRANSLATE_NOOP("Help",
+                         "записать принятый образ архива (65 536 байт) в FILE; по умолчанию не "
+                         "записывается")},
+      {"--instrument NAME", kInstrumentOwn},
+      {"--db URL",
+       QT_TRANSLATE_NOOP("Help",
+                         "история, в которую добавляется полное считывание: sqlite:PATH или "
+                         "postgresql://USER[:PASSWORD]@HOST[:PORT]/DBNAME; по умолчанию [History] "
+                         "Database из settings.ini, иначе ~/.local/share/GasArchive/history.sqlite. "
+                         "Названная история пишется и при [History] Enabled=0")},
+      {"--no-history", QT_TRANSLATE_NOOP("Help", "не добавлять считывание в историю")},
+      {"-h, --help", kHelp}},
+     QT_TRANSLATE_NOOP("Help",
+                       "Историю, которую не удалось записать, сообщает одна строка в стандартном потоке ошибок; "
+                       "код завершения считывания от этого не меняется. Ctrl-C останавливает считывание, когда "
+                       "ответ прибора, который уже в пути, принят; принятое всё равно записывается (код 130). "
+                       "Второй Ctrl-C завершает программу сразу."),
+     {Done, Usage, SetupFailure, WrongLength, BadFile, Interrupted},
+     "gasarchive-cli download --port /dev/ttyUSB0 --baud 115200 --out week.xlsx"},
+
+    {"decode",
+     "ARCHIVE [--out FILE]",
+     nullptr,
+     QT_TRANSLATE_NOOP("Help",
+                       "Декодирует сохранённый архив в таблицу, строку за строкой, так же, как окно программы "
+                       "после считывания."),
+     {{"ARCHIVE",
+       QT_TRANSLATE_NOOP("Help",
+                         "образ архива (65 536 байт, как его пишет download --raw) или текстовый файл "
+                         "строк архива: 16 шестнадцатеричных цифр в строке; строка «System info» "
+                         "закрывает архив")},
+      {"--out FILE", kOut},
+      {"-h, --help", kHelp}},
+     QT_TRANSLATE_NOOP("Help",
+                       "Строки до первой строки, которая не является записью, записываются всё равно; код "
+                       "завершения тогда 5."),
+     {Done, Usage, BadFile},
+     "gasarchive-cli decode archive.bin --out table.csv"},
+
+    {"convert",
+     "IN OUT",
+     nullptr,
+     QT_TRANSLATE_NOOP("Help",
+                       "Переводит таблицу из одного формата в другой по окончаниям имён: .tx1, .csv или .xlsx "
+                       "(любое другое окончание — .tx1)."),
+     {{"IN", QT_TRANSLATE_NOOP("Help", "таблица .tx1 или .csv (книга .xlsx только записывается, не читается)")},
+      {"OUT",
+       QT_TRANSLATE_NOOP("Help",
+                         "записываемая таблица .tx1, .csv или .xlsx; заменяется целиком, при ошибке "
+                         "остаётся прежней")},
+      {"-h, --help", kHelp}},
+     nullptr,
+     {Done, Usage, BadFile},
+     "gasarchive-cli convert week.tx1 week.xlsx"},
+
+    {"ports",
+     "[--all]",
+     nullptr,
+     QT_TRANSLATE_NOOP("Help",
+                       "Перечисляет последовательные порты, до которых доходят имена COMn: имя, устройство, "
+                       "адаптер, идентификаторы USB и открывается ли порт сейчас, а если нет — почему. В порты "
+                       "ничего не посылается, settings.ini не меняется."),
+     {{"--all",
+       QT_TRANSLATE_NOOP("Help",
+                         "показать и узлы устройств, которые не являются последовательными портами "
+                         "(запасные ttyS ядра); по умолчанию они не показываются")},
+      {"-h, --help", kHelp}},
+     nullptr,
+     {Done, Usage},
+     "gasarchive-cli ports --all"},
+
+    {"stats",
+     "IN [--substance NAME] [--from T] [--to T] [--json]",
+     "--history [--instrument NAME] [--db URL] [--substance NAME]\n[--from T] [--to T] [--json]",
+     QT_TRANSLATE_NOOP("Help",
+                       "Показатели каждого вещества: измерения, отказы, минимум, максимум, среднее, измерения с "
+                       "отметками порогов, эпизоды, первое и последнее измерение, наибольшие средние за 15 минут "
+                       "и за 8 часов (stel15_max, twa8_max) и часы с данными."),
+     {{"IN", kInput},
+      {"--substance NAME", kSubstance},
+      {"--from T", kFrom},
+      {"--to T", kTo},
+      {"--json", kJson},
+      {"--history", QT_TRANSLATE_NOOP("Help", "брать записи из истории архива вместо IN")},
+      {"--instrument NAME",
+       QT_TRANSLATE_NOOP("Help", "с --history: записи этого прибора; по умолчанию записи всех приборов")},
+      {"--db URL",
+       QT_TRANSLATE_NOOP("Help",
+                         "с --history: история архива (как в history); по умолчанию "
+                         "[History] Database из settings.ini")},
+      {"-h, --help", kHelp}},
+     QT_TRANSLATE_NOOP("Help",
+                       "Измерение держит своё значение до следующей строки того же вещества, не дольше 10 минут; "
+                       "время без данных входит в средние нулём. Строки, которые не являются ни измерением, ни "
+                       "отказом, считаются пропущенными."),
+     {Done, Usage, BadFile},
+     "gasarchive-cli stats week.tx1 --from 2024-03-01 --to 2024-03-07 --json"},
+
+    {"episodes",
+     "IN [--substance NAME] [--from T] [--to T] [--json]",
+     nullptr,
+     QT_TRANSLATE_NOOP("Help",
+                       "Эпизоды превышения порогов: серии подряд идущих измерений одного вещества с отметкой "
+                       "порога 1 или 2. Серию прерывает измерение без отметки, отказ или промежуток больше "
+                       "10 минут между строками вещества. Для каждого эпизода — уровень (наибольшая отметка), "
+                       "начало и конец, длительность, пик и число измерений."),
+     {{"IN", kInput},
+      {"--substance NAME", kSubstance},
+      {"--from T", kFrom},
+      {"--to T", kTo},
+      {"--json", kJson},
+      {"-h, --help", kHelp}},
+     nullptr,
+     {Done, Usage, BadFile},
+     "gasarchive-cli episodes week.tx1 --json"},
+
+    {"report",
+     "IN --out FILE.pdf [--substance NAME] [--from T] [--to T]",
+     nullptr,
+     QT_TRANSLATE_NOOP("Help",
+                       "Записывает анализ таблицы отчётом PDF (A4, векторный): заголовок с "
+                       "меткой прибора, периодом и временем составления, график каждого вещества по оси даты и "
+                       "времени, показатели и эпизоды. Показатели выше предела вещества (раздел [Limits] "
+                       "settings.ini) выделены красным."),
+     {{"IN", kInput},
+      {"--out FILE.pdf",
+       QT_TRANSLATE_NOOP("Help",
+                         "записываемый файл PDF (обязателен); заменяется целиком, при ошибке "
+                         "остаётся прежним")},
+      {"--substance NAME", kSubstance},
+      {"--from T", kFrom},
+      {"--to T", kTo},
+      {"-h, --help", kHelp}},
+     nullptr,
+     {Done, Usage, BadFile},
+     "gasarchive-cli report week.tx1 --out week.pdf"},
+
+    {"history",
+     "import FILE... [--instrument NAME] [--db URL]",
+     nullptr,
+     QT_TRANSLATE_NOOP("Help",
+                       "История архива, которая хранится между считываниями: прибор держит только последние "
+                       "8 191 записей, и каждое считывание перекрывает предыдущее. Запись, которая уже есть, "
+                       "повторно не сохраняется."),
+     {{"--instrument NAME", QT_TRANSLATE_NOOP("Help", "прибор (см. справку подкоманды)")},
+      {"--substance NAME", QT_TRANSLATE_NOOP("Help", "export: только это вещество (имя в точности)")},
+      {"--from T, --to T", QT_TRANSLATE_NOOP("Help", "export: только записи этого периода, оба конца включительно")},
+      {"--out FILE", QT_TRANSLATE_NOOP("Help", "export: .tx1, .csv или .xlsx; по умолчанию — стандартный вывод")},
+      {"--db URL", kDb},
+      {"-h, --help", kHelp}},
+     QT_TRANSLATE_NOOP("Help", "Справка подкоманды: gasarchive-cli history SUBCOMMAND --help"),
+     {Done, Usage, BadFile},
+     "gasarchive-cli history list",
+     {{"import", QT_TRANSLATE_NOOP("Help", "добавить в историю таблицы, образы архива и тексты строк архива")},
+      {"list", QT_TRANSLATE_NOOP("Help", "показать приборы в истории и все добавления")},
+      {"export", QT_TRANSLATE_NOOP("Help", "записать записи истории таблицей в порядке даты и времени")}}},
+
+    {"history import",
+     "FILE... [--instrument NAME] [--db URL]",
+     nullptr,
+     QT_TRANSLATE_NOOP("Help",
+                       "Добавляет записи файлов в историю архива. Запись, которая у прибора уже есть (те же дата "
+                       "и время, вещество и концентрация с отметками), повторно не сохраняется, так что "
+                       "перекрывающиеся файлы можно добавлять в любом порядке. Каждый файл добавляется одной "
+                       "транзакцией. Для каждого файла выводится, сколько записей новых и сколько уже известных."),
+     {{"FILE...",
+       QT_TRANSLATE_NOOP("Help",
+                         "таблица .tx1 или .csv, образ архива или текст строк архива; файлов может "
+                         "быть несколько")},
+      {"--instrument NAME", kInstrumentOwn},
+      {"--db URL", kDb},
+      {"-h, --help", kHelp}},
+     nullptr,
+     {Done, Usage, BadFile},
+     "gasarchive-cli history import old/*.tx1 --instrument ULO-1"},
+
+    {"history list",
+     "[--db URL]",
+     nullptr,
+     QT_TRANSLATE_NOOP("Help",
+                       "Показывает приборы в истории с числом записей и охватываемым временем, затем все "
+                       "добавления: когда, для какого прибора, сколько записей новых и сколько уже известных, "
+                       "откуда (порт и скорость или имя файла)."),
+     {{"--db URL", kDb}, {"-h, --help", kHelp}},
+     nullptr,
+     {Done, Usage, BadFile},
+     "gasarchive-cli history list --db sqlite:/srv/gas/history.sqlite"},
+
+    {"history export",
+     "[--instrument NAME] [--substance NAME] [--from T] [--to T]\n[--out FILE] [--db URL]",
+     nullptr,
+     QT_TRANSLATE_NOOP("Help",
+                       "Записывает записи истории таблицей в порядке даты и времени, строка заголовка первой. "
+                       "Записи, дата которых вне календаря, идут последними и в период не попадают."),
+     {{"--instrument NAME", QT_TRANSLATE_NOOP("Help", "только записи этого прибора; по умолчанию всех приборов")},
+      {"--substance NAME",
+       QT_TRANSLATE_NOOP("Help", "только записи этого вещества (имя в точности); по умолчанию все")},
+      {"--from T",
+       QT_TRANSLATE_NOOP("Help",
+                         "только записи не раньше T; T — YYYY-MM-DD[ HH:MM[:SS]] или DD.MM.YYYY[ HH:MM[:SS]]; по "
+                         "умолчанию с первой")},
+      {"--to T",
+       QT_TRANSLATE_NOOP("Help",
+                         "только записи не позже T (включительно; дата без времени — весь день); по "
+                         "умолчанию до последней")},
+      {"--out FILE", kOut},
+      {"--db URL", kDb},
+      {"-h, --help", kHelp}},
+     nullptr,
+     {Done, Usage, BadFile},
+     "gasarchive-cli history export --from 2024-03-01 --to 2024-03-31 --out march.csv"},
+};
+
+const char* ExitCodeMeaning(int code)
+{
+    switch (code) {
+    case Done: return QT_TRANSLATE_NOOP("Help", "готово");
+    case Usage:
+        return QT_TRANSLATE_NOOP("Help",
+                                 "ошибка в командной строке: неизвестная команда или параметр, нет "
+                                 "нужного аргумента или он неверен");
+    case SetupFailure:
+        return QT_TRANSLATE_NOOP("Help", "порт не открылся или не принял настройки: его нет, он занят, нет прав");
+    case WrongLength: return QT_TRANSLATE_NOOP("Help", "ответ неверной длины, повреждённый ответ или нет ответа");
+    case BadFile:
+        return QT_TRANSLATE_NOOP("Help",
+                                 "входной или выходной файл не читается, неверен или не записывается, "
+                                 "или история архива недоступна");
+    case Interrupted: return QT_TRANSLATE_NOOP("Help", "прервано (Ctrl-C)");
+    default: return "";
+    }
+}
+
+QString Tr(const char* text) { return QCoreApplication::translate(kContext, text); }
+
+constexpr qsizetype kWidth = 79;
+
+// The words of text, where a line may break: not inside an optional part
+// ("YYYY-MM-DD[ HH:MM]") nor inside a number written in groups ("65 536").
+QStringList Words(const QString& text)
+{
+    static const QRegularExpression digits(QStringLiteral("(^|\\D)\\d{1,3}$"));
+    static const QRegularExpression group(QStringLiteral("^\\d{3}\\b"));
+    QStringList words;
+    for (const QString& word : text.split(u' ', Qt::SkipEmptyParts)) {
+        if (!words.isEmpty()
+            && (words.last().endsWith(u'[') || (digits.match(words.last()).hasMatch() && group.match(word).hasMatch())))
+            words.last() += u' ' + word;
+        else
+            words.append(word);
+    }
+    return words;
+}
+
+// `text` broken into lines of at most kWidth characters at blanks, the first line after
+// `lead` (already `indent` wide), the others indented by `indent` blanks.
+QString Wrapped(const QString& lead, qsizetype indent, const QString& text)
+{
+    QString out = lead;
+    qsizetype column = indent;
+    bool first = true;
+    for (const QString& word : Words(text)) {
+        if (!first && column + 1 + word.size() > kWidth) {
+            out += u'\n' + QString(indent, u' ');
+            column = indent;
+            first = true;
+        }
+        if (!first) {
+            out += u' ';
+            ++column;
+        }
+        out += word;
+        column += word.size();
+        first = false;
+    }
+    return out + u'\n';
+}
+
+// One synopsis under a heading `lead` wide: its continuation lines line up after the
+// command's name.
+QString Synopsis(qsizetype lead, const QString& command, const char* synopsis)
+{
+    const QString start = QStringLiteral("gasarchive-cli ") + command + u' ';
+    QString out;
+    const QStringList parts = QString::fromLatin1(synopsis).split(u'\n');
+    for (qsizetype i = 0; i < parts.size(); ++i)
+        out += (i == 0 ? start : QString(lead + start.size(), u' ')) + parts[i] + u'\n';
+    return out;
+}
+
+QString ExitCodes(std::initializer_list<int> codes)
+{
+    QString out = Tr(QT_TRANSLATE_NOOP("Help", "Коды завершения:")) + u'\n';
+    for (const int code : codes)
+        out += Wrapped(QStringLiteral("  %1").arg(code, -5), 7, Tr(ExitCodeMeaning(code)));
+    return out;
+}
+
+QString OptionLines(std::initializer_list<Option> options)
+{
+    constexpr qsizetype kColumn = 22;
+    QString out;
+    for (const Option& option : options) {
+        QString lead = QStringLiteral("  ") + QLatin1String(option.names);
+        if (lead.size() + 2 > kColumn) {
+            out += lead + u'\n';
+            lead.clear();
+        }
+        out += Wrapped(lead.leftJustified(kColumn), kColumn, Tr(option.meaning));
+    }
+    return out;
+}
+
+const CommandHelp* Find(const QString& command)
+{
+    for (const CommandHelp& help : kCommands)
+        if (command == QLatin1String(help.command))
+            return &help;
+    return nullptr;
+}
+
+QString UsageOf(const CommandHelp& help)
+{
+    const QString heading = Tr(QT_TRANSLATE_NOOP("Help", "Использование:")) + u' ';
+    const QString command = QLatin1String(help.command);
+    if (command == QLatin1String("history")) {
+        // The three subcommands' own synopses.
+        QString out;
+        for (const char* sub : {"history import", "history list", "history export"}) {
+            const CommandHelp& h = *Find(QLatin1String(sub));
+            out += (out.isEmpty() ? heading : QString(heading.size(), u' '))
+                + Synopsis(heading.size(), QLatin1String(sub), h.synopsis);
+        }
+        return out;
+    }
+    QString out = heading + Synopsis(heading.size(), command, help.synopsis);
+    if (help.more)
+        out += QString(heading.size(), u' ') + Synopsis(heading.size(), command, help.more);
+    return out;
+}
+
+QString ProgramHelp()
+{
+    const QString heading = Tr(QT_TRANSLATE_NOOP("Help", "Использование:")) + u' ';
+    QString out = heading + QStringLiteral("gasarchive-cli COMMAND [OPTIONS]\n");
+    out += QString(heading.size(), u' ') + QStringLiteral("gasarchive-cli COMMAND --help\n");
+    out += QString(heading.size(), u' ') + QStringLiteral("gasarchive-cli --version\n\n");
+    out += Wrapped(QString(), 0,
+                   Tr(QT_TRANSLATE_NOOP("Help",
+                                        "Считывает архив переносного газоанализатора через последовательный порт, "
+                                        "декодирует, переводит между форматами и анализирует его, ведёт историю "
+                                        "архива.")));
+    out += u'\n' + Tr(QT_TRANSLATE_NOOP("Help", "Команды:")) + u'\n';
+    // The command and what it does; its synopsis in full under it, as the help of each
+    // command begins.
+    const struct {
+        const char* line;
+        const char* meaning;
+    } commands[] = {
+        {"download [--port NAME] [--baud N] [--retries N] [--out FILE] [--raw FILE]\n"
+         "         [--instrument NAME] [--db URL] [--no-history]",
+         QT_TRANSLATE_NOOP("Help", "считать весь архив прибора через последовательный порт")},
+        {"decode ARCHIVE [--out FILE]",
+         QT_TRANSLATE_NOOP("Help", "декодировать образ архива или текст строк архива в таблицу")},
+        {"convert IN OUT", QT_TRANSLATE_NOOP("Help", "перевести таблицу между .tx1, .csv и .xlsx")},
+        {"ports [--all]", QT_TRANSLATE_NOOP("Help", "перечислить последовательные порты и открываются ли они")},
+        {"stats IN [--substance NAME] [--from T] [--to T] [--json] [--history]",
+         QT_TRANSLATE_NOOP("Help", "показатели каждого вещества: измерения, экстремумы, средние, эпизоды")},
+        {"episodes IN [--substance NAME] [--from T] [--to T] [--json]",
+         QT_TRANSLATE_NOOP("Help", "эпизоды превышения порогов")},
+        {"report IN --out FILE.pdf [--substance NAME] [--from T] [--to T]",
+         QT_TRANSLATE_NOOP("Help", "анализ отчётом PDF")},
+        {"history import FILE... | list | export [--instrument NAME] [--substance NAME]\n"
+         "        [--from T] [--to T] [--out FILE] [--db URL]",
+         QT_TRANSLATE_NOOP("Help", "история архива между считываниями")},
+    };
+    for (const auto& c : commands) {
+        for (const QString& line : QString::fromLatin1(c.line).split(u'\n'))
+            out += QStringLiteral("  ") + line + u'\n';
+        out += Wrapped(QString(8, u' '), 8, Tr(c.meaning));
+    }
+    out += u'\n' + Tr(QT_TRANSLATE_NOOP("Help", "Параметры:")) + u'\n';
+    out += OptionLines({{"-h, --help", kHelp}, {"--version", QT_TRANSLATE_NOOP("Help", "показать версию")}});
+    out += u'\n';
+    out += Wrapped(QString(), 0,
+                   Tr(QT_TRANSLATE_NOOP("Help",
+                                        "Справка команды: gasarchive-cli COMMAND --help. Без --out таблица "
+                                        "выводится на стандартный вывод строками файла .tx1 в UTF-8.")));
+    out += u'\n' + ExitCodes({Done, Usage, SetupFailure, WrongLength, BadFile, Interrupted});
+    return out;
+}
+
+QString CommandHelpText(const CommandHelp& help)
+{
+    QString out = UsageOf(help) + u'\n';
+    out += Wrapped(QString(), 0, Tr(help.summary));
+    if (help.subcommands.size() != 0)
+        out += u'\n' + Tr(QT_TRANSLATE_NOOP("Help", "Подкоманды:")) + u'\n' + OptionLines(help.subcommands);
+    out += u'\n' + Tr(QT_TRANSLATE_NOOP("Help", "Параметры:")) + u'\n' + OptionLines(help.options);
+    if (help.note)
+        out += u'\n' + Wrapped(QString(), 0, Tr(help.note));
+    out += u'\n' + ExitCodes(help.exitCodes);
+    out += u'\n' + Tr(QT_TRANSLATE_NOOP("Help", "Пример:")) + u'\n';
+    out += QStringLiteral("  ") + QString::fromUtf8(help.example) + u'\n';
+    return out;
+}
+
+void Put(const QString& text, FILE* stream)
+{
+    const QByteArray bytes = text.toUtf8();
+    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stream);
+    std::fflush(stream);
+}
+
+}  // namespace
+
+QString UsageText(const QString& command)
+{
+    const CommandHelp* help = Find(command);
+    if (!help) {
+        const QString heading = Tr(QT_TRANSLATE_NOOP("Help", "Использование:")) + u' ';
+        return heading + QStringLiteral("gasarchive-cli COMMAND [OPTIONS]\n");
+    }
+    return UsageOf(*help);
+}
+
+void PrintHelp(const QString& command)
+{
+    const CommandHelp* help = Find(command);
+    Put(help ? CommandHelpText(*help) : ProgramHelp(), stdout);
+}
+
+int UsageError(const QString& command, const QString& reason)
+{
+    if (!reason.isEmpty()) {
+        if (command.isEmpty())
+            Put(QStringLiteral("gasarchive-cli: ") + reason + u'\n', stderr);
+        else
+            PrintError(command.section(u' ', 0, 0), reason);
+    }
+    const QString more = command.isEmpty() ? QStringLiteral("gasarchive-cli --help")
+                                           : QStringLiteral("gasarchive-cli %1 --help").arg(command);
+    Put(UsageText(command) + Tr(QT_TRANSLATE_NOOP("Help", "Подробнее: %1")).arg(more) + u'\n', stderr);
+    return Usage;
+}
+
+}  // namespace cli

@@ -1,0 +1,626 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="en" sourcelanguage="ru_RU">
+<context>
+    <name>Cli</name>
+    <message>
+        <source>после %1 нужно значение</source>
+        <translation>%1 needs a value</translation>
+    </message>
+    <message>
+        <source>%1 указан дважды</source>
+        <translation>%1 is given twice</translation>
+    </message>
+    <message>
+        <source>неизвестный параметр %1</source>
+        <translation>unknown option %1</translation>
+    </message>
+    <message>
+        <source>больше одного входного файла: %1 и %2</source>
+        <translation>more than one input: %1 and %2</translation>
+    </message>
+    <message>
+        <source>входной файл или --history, не оба</source>
+        <translation>an input file and --history: one or the other</translation>
+    </message>
+    <message>
+        <source>--instrument и --db указываются только с --history</source>
+        <translation>--instrument and --db go with --history</translation>
+    </message>
+    <message>
+        <source>не указан входной файл</source>
+        <translation>no input file</translation>
+    </message>
+    <message>
+        <source>после --substance нужно имя вещества</source>
+        <translation>--substance needs a name</translation>
+    </message>
+    <message>
+        <source>%1: «%2» — не дата (YYYY-MM-DD[ HH:MM[:SS]] или DD.MM.YYYY[ HH:MM[:SS]])</source>
+        <translation>%1: &quot;%2&quot; is not a date (YYYY-MM-DD[ HH:MM[:SS]] or DD.MM.YYYY[ HH:MM[:SS]])</translation>
+    </message>
+    <message>
+        <source>--from %1 позже --to %2</source>
+        <translation>--from %1 is after --to %2</translation>
+    </message>
+    <message>
+        <source>нужен --out FILE</source>
+        <translation>--out FILE is required</translation>
+    </message>
+    <message>
+        <source>нужны два имени файла: IN и OUT</source>
+        <translation>two file names are needed: IN and OUT</translation>
+    </message>
+    <message>
+        <source>«%1» не читается: книги .xlsx только записываются; переводите из файла .tx1 или .csv</source>
+        <translation>cannot read &quot;%1&quot;: workbooks are written, not read; convert from a .tx1 or .csv file</translation>
+    </message>
+    <message>
+        <source>лишний аргумент %1</source>
+        <translation>unexpected argument %1</translation>
+    </message>
+    <message>
+        <source>не указан архив</source>
+        <translation>no archive file</translation>
+    </message>
+    <message>
+        <source>Не очищается!</source>
+        <translation>Purge failed!</translation>
+    </message>
+    <message>
+        <source>Обработка</source>
+        <translation>Processing</translation>
+    </message>
+    <message>
+        <source>%5 Б/с  осталось %6:%7</source>
+        <translation>%5 B/s  %6:%7 left</translation>
+    </message>
+    <message>
+        <source>%1: неверное значение «%2»</source>
+        <translation>%1: &quot;%2&quot; is not a valid value</translation>
+    </message>
+    <message>
+        <source>%1 не записан: %2</source>
+        <translation>cannot write %1: %2</translation>
+    </message>
+    <message>
+        <source>Прервано.</source>
+        <translation>Interrupted.</translation>
+    </message>
+    <message>
+        <source>Остановка: ответ прибора, который уже в пути, дочитывается (Ctrl-C ещё раз — выйти сразу).</source>
+        <translation>Stopping: the reply already on its way is read to its end (Ctrl-C again to quit at once).</translation>
+    </message>
+    <message>
+        <source>Считывание началось</source>
+        <translation>Download started</translation>
+    </message>
+    <message>
+        <source>Выполнено!</source>
+        <translation>Done!</translation>
+    </message>
+    <message>
+        <source>Считывание остановлено пользователем</source>
+        <translation>Download stopped by the user</translation>
+    </message>
+    <message>
+        <source>история не записана: %1</source>
+        <translation>history not written: %1</translation>
+    </message>
+    <message>
+        <source>история %1, прибор «%2»: новых записей %3, уже известных %4</source>
+        <translation>history %1, instrument &quot;%2&quot;: %3 new records, %4 already known</translation>
+    </message>
+    <message>
+        <source>Вещество</source>
+        <translation>SUBSTANCE</translation>
+    </message>
+    <message>
+        <source>Уровень</source>
+        <translation>LEVEL</translation>
+    </message>
+    <message>
+        <source>Начало</source>
+        <translation>START</translation>
+    </message>
+    <message>
+        <source>Конец</source>
+        <translation>END</translation>
+    </message>
+    <message>
+        <source>Длительность</source>
+        <translation>DURATION</translation>
+    </message>
+    <message>
+        <source>Пик</source>
+        <translation>PEAK</translation>
+    </message>
+    <message>
+        <source>Измерений</source>
+        <translation>READINGS</translation>
+    </message>
+    <message>
+        <source>Эпизодов: %1; пропущено строк: %2</source>
+        <translation>Episodes: %1; skipped rows: %2</translation>
+    </message>
+    <message>
+        <source>не указан ни один файл</source>
+        <translation>import needs at least one file</translation>
+    </message>
+    <message>
+        <source>, строк без даты и времени (не записи) пропущено: %1</source>
+        <translation>, %1 rows left out (no date-time, so no record)</translation>
+    </message>
+    <message>
+        <source>%1: новых %2, уже известных %3%4 (прибор %5)</source>
+        <translation>%1: %2 new, %3 already known%4 (instrument %5)</translation>
+    </message>
+    <message>
+        <source>всего: новых %1, уже известных %2</source>
+        <translation>total: %1 new, %2 already known</translation>
+    </message>
+    <message>
+        <source>История: %1</source>
+        <translation>History: %1</translation>
+    </message>
+    <message>
+        <source>Прибор</source>
+        <translation>INSTRUMENT</translation>
+    </message>
+    <message>
+        <source>Записей</source>
+        <translation>RECORDS</translation>
+    </message>
+    <message>
+        <source>Первая</source>
+        <translation>FIRST</translation>
+    </message>
+    <message>
+        <source>Последняя</source>
+        <translation>LAST</translation>
+    </message>
+    <message>
+        <source>Вне календаря</source>
+        <translation>OFF-CALENDAR</translation>
+    </message>
+    <message>
+        <source>Добавлено</source>
+        <translation>ADDED</translation>
+    </message>
+    <message>
+        <source>Новых</source>
+        <translation>NEW</translation>
+    </message>
+    <message>
+        <source>Известных</source>
+        <translation>KNOWN</translation>
+    </message>
+    <message>
+        <source>Источник</source>
+        <translation>SOURCE</translation>
+    </message>
+    <message>
+        <source>В истории пока нет записей.</source>
+        <translation>The history holds no records yet.</translation>
+    </message>
+    <message>
+        <source>в истории нет прибора «%1»</source>
+        <translation>the history holds no instrument named &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>не указана подкоманда: import, list или export</source>
+        <translation>no subcommand: import, list or export</translation>
+    </message>
+    <message>
+        <source>неизвестная подкоманда history «%1»</source>
+        <translation>unknown history command &apos;%1&apos;</translation>
+    </message>
+    <message>
+        <source>после --out нужно имя файла</source>
+        <translation>--out needs a file name</translation>
+    </message>
+    <message>
+        <source>да</source>
+        <translation>yes</translation>
+    </message>
+    <message>
+        <source>нет: %1</source>
+        <translation>no: %1</translation>
+    </message>
+    <message>
+        <source>неизвестный аргумент %1</source>
+        <translation>unknown argument %1</translation>
+    </message>
+    <message>
+        <source>Имя</source>
+        <translation>NAME</translation>
+    </message>
+    <message>
+        <source>Устройство</source>
+        <translation>DEVICE</translation>
+    </message>
+    <message>
+        <source>Описание</source>
+        <translation>DESCRIPTION</translation>
+    </message>
+    <message>
+        <source>Открывается</source>
+        <translation>OPENS</translation>
+    </message>
+    <message>
+        <source>последовательных портов не найдено</source>
+        <translation>no serial port found</translation>
+    </message>
+    <message>
+        <source>Отказов</source>
+        <translation>FAILURES</translation>
+    </message>
+    <message>
+        <source>Мин</source>
+        <translation>MIN</translation>
+    </message>
+    <message>
+        <source>Макс</source>
+        <translation>MAX</translation>
+    </message>
+    <message>
+        <source>Среднее</source>
+        <translation>MEAN</translation>
+    </message>
+    <message>
+        <source>Порог 1</source>
+        <translation>THRESHOLD1</translation>
+    </message>
+    <message>
+        <source>Порог 2</source>
+        <translation>THRESHOLD2</translation>
+    </message>
+    <message>
+        <source>Эпизодов</source>
+        <translation>EPISODES</translation>
+    </message>
+    <message>
+        <source>Первое</source>
+        <translation>FIRST</translation>
+    </message>
+    <message>
+        <source>Последнее</source>
+        <translation>LAST</translation>
+    </message>
+    <message>
+        <source>STEL15 макс</source>
+        <translation>STEL15_MAX</translation>
+    </message>
+    <message>
+        <source>TWA8 макс</source>
+        <translation>TWA8_MAX</translation>
+    </message>
+    <message>
+        <source>Часов</source>
+        <translation>HOURS</translation>
+    </message>
+    <message>
+        <source>Ни измерений, ни отказов.</source>
+        <translation>No readings or failures.</translation>
+    </message>
+    <message>
+        <source>Пропущено строк: %1</source>
+        <translation>Skipped rows: %1</translation>
+    </message>
+    <message>
+        <source>таблица не выводится на стандартный вывод</source>
+        <translation>cannot write the table to standard output</translation>
+    </message>
+    <message>
+        <source>не указана команда</source>
+        <translation>no command given</translation>
+    </message>
+    <message>
+        <source>неизвестная команда «%1»</source>
+        <translation>unknown command &apos;%1&apos;</translation>
+    </message>
+    <message>
+        <source>Неизвестно</source>
+        <translation>Unknown</translation>
+    </message>
+</context>
+<context>
+    <name>Help</name>
+    <message>
+        <source>записать таблицу в FILE: .tx1, .csv или .xlsx по окончанию имени; по умолчанию — стандартный вывод</source>
+        <translation>write the table to FILE: .tx1, .csv or .xlsx by the name&apos;s ending; default: standard output</translation>
+    </message>
+    <message>
+        <source>таблица .tx1 или .csv, образ архива (65 536 байт) или текст строк архива</source>
+        <translation>a .tx1 or .csv table, an archive image (65,536 bytes) or a text of archive lines</translation>
+    </message>
+    <message>
+        <source>только строки этого вещества (регистр букв не важен); по умолчанию все вещества</source>
+        <translation>only the rows of this substance (letter case ignored); default: every substance</translation>
+    </message>
+    <message>
+        <source>только строки не раньше T; T — YYYY-MM-DD, YYYY-MM-DD HH:MM[:SS] или DD.MM.YYYY[ HH:MM[:SS]]; по умолчанию с начала</source>
+        <translation>only rows at or after T; T is YYYY-MM-DD, YYYY-MM-DD HH:MM[:SS] or DD.MM.YYYY[ HH:MM[:SS]]; default: from the first row</translation>
+    </message>
+    <message>
+        <source>только строки не позже T (включительно; дата без времени — весь день); по умолчанию до конца</source>
+        <translation>only rows at or before T (a date alone is the whole day); default: to the last row</translation>
+    </message>
+    <message>
+        <source>вывести JSON вместо таблицы</source>
+        <translation>print JSON instead of a table</translation>
+    </message>
+    <message>
+        <source>показать эту справку</source>
+        <translation>show this help</translation>
+    </message>
+    <message>
+        <source>история архива: sqlite:PATH (или просто путь) или postgresql://USER[:PASSWORD]@HOST[:PORT]/DBNAME; по умолчанию [History] Database из settings.ini, иначе ~/.local/share/GasArchive/history.sqlite</source>
+        <translation>the archive history: sqlite:PATH (or a bare path) or postgresql://USER[:PASSWORD]@HOST[:PORT]/DBNAME; default: settings.ini&apos;s [History] Database, else ~/.local/share/GasArchive/history.sqlite</translation>
+    </message>
+    <message>
+        <source>прибор, к которому относятся записи в истории; по умолчанию [History] Instrument, иначе [type] ulo из settings.ini</source>
+        <translation>the instrument the records belong to in the history; default: settings.ini&apos;s [History] Instrument, else [type] ulo</translation>
+    </message>
+    <message>
+        <source>Считывает весь архив прибора через последовательный порт, декодирует его в таблицу и добавляет полное считывание в историю архива. Ход считывания и сообщения выводятся в стандартный поток ошибок.</source>
+        <translation>Reads the instrument&apos;s whole archive over the serial port, decodes it into a table and adds a complete download to the archive history. Progress and messages go to standard error.</translation>
+    </message>
+    <message>
+        <source>порт: имя COMn или путь к устройству (/dev/ttyUSB0); по умолчанию [Port] Addr из settings.ini</source>
+        <translation>the port: a name COMn or a device path (/dev/ttyUSB0); default: settings.ini&apos;s [Port] Addr</translation>
+    </message>
+    <message>
+        <source>скорость линии, бит/с; по умолчанию [Port] BaudRate из settings.ini, иначе 9600</source>
+        <translation>the line speed in bit/s; default: settings.ini&apos;s [Port] BaudRate, else 9600</translation>
+    </message>
+    <message>
+        <source>сколько раз переспросить повреждённый блок; по умолчанию [Port] Retries из settings.ini, иначе 0. Молчание прибора не переспрашивается</source>
+        <translation>how often a damaged block is asked again; default: settings.ini&apos;s [Port] Retries, else 0. Silence is never asked again</translation>
+    </message>
+    <message>
+        <source>записать принятый образ архива (65 536 байт) в FILE; по умолчанию не записывается</source>
+        <translation>write the archive image as received (65,536 bytes) to FILE; default: not written</translation>
+    </message>
+    <message>
+        <source>история, в которую добавляется полное считывание: sqlite:PATH или postgresql://USER[:PASSWORD]@HOST[:PORT]/DBNAME; по умолчанию [History] Database из settings.ini, иначе ~/.local/share/GasArchive/history.sqlite. Названная история пишется и при [History] Enabled=0</source>
+        <translation>the history a complete download is added to: sqlite:PATH or postgresql://USER[:PASSWORD]@HOST[:PORT]/DBNAME; default: settings.ini&apos;s [History] Database, else ~/.local/share/GasArchive/history.sqlite. A history named here is written even where [History] Enabled=0</translation>
+    </message>
+    <message>
+        <source>не добавлять считывание в историю</source>
+        <translation>do not add the download to the history</translation>
+    </message>
+    <message>
+        <source>Историю, которую не удалось записать, сообщает одна строка в стандартном потоке ошибок; код завершения считывания от этого не меняется. Ctrl-C останавливает считывание, когда ответ прибора, который уже в пути, принят; принятое всё равно записывается (код 130). Второй Ctrl-C завершает программу сразу.</source>
+        <translation>A history that cannot be written is one line on standard error; the download&apos;s exit code does not change. Ctrl-C stops the download once the reply on its way is in; what was received is still written (exit code 130). A second Ctrl-C ends at once.</translation>
+    </message>
+    <message>
+        <source>Декодирует сохранённый архив в таблицу, строку за строкой, так же, как окно программы после считывания.</source>
+        <translation>Decodes a saved archive into the table, line by line, exactly as the window does after a download.</translation>
+    </message>
+    <message>
+        <source>образ архива (65 536 байт, как его пишет download --raw) или текстовый файл строк архива: 16 шестнадцатеричных цифр в строке; строка «System info» закрывает архив</source>
+        <translation>an archive image (65,536 bytes, as download --raw writes it) or a text file of archive lines: 16 hexadecimal digits a line; a line &quot;System info&quot; closes the archive</translation>
+    </message>
+    <message>
+        <source>Строки до первой строки, которая не является записью, записываются всё равно; код завершения тогда 5.</source>
+        <translation>The rows before a line that is no record are written all the same; the exit code is then 5.</translation>
+    </message>
+    <message>
+        <source>Переводит таблицу из одного формата в другой по окончаниям имён: .tx1, .csv или .xlsx (любое другое окончание — .tx1).</source>
+        <translation>Converts a table from one format to another by the names&apos; endings: .tx1, .csv or .xlsx (any other ending is .tx1).</translation>
+    </message>
+    <message>
+        <source>таблица .tx1 или .csv (книга .xlsx только записывается, не читается)</source>
+        <translation>a .tx1 or .csv table (a .xlsx workbook is written, not read)</translation>
+    </message>
+    <message>
+        <source>записываемая таблица .tx1, .csv или .xlsx; заменяется целиком, при ошибке остаётся прежней</source>
+        <translation>the .tx1, .csv or .xlsx table to write; replaced whole, or left as it was on failure</translation>
+    </message>
+    <message>
+        <source>Перечисляет последовательные порты, до которых доходят имена COMn: имя, устройство, адаптер, идентификаторы USB и открывается ли порт сейчас, а если нет — почему. В порты ничего не посылается, settings.ini не меняется.</source>
+        <translation>Lists the serial ports a COMn name reaches: the name, the device, the adapter, its USB ids and whether the port opens now, and if not, why. Nothing is sent to the ports, and settings.ini is left as it is.</translation>
+    </message>
+    <message>
+        <source>показать и узлы устройств, которые не являются последовательными портами (запасные ttyS ядра); по умолчанию они не показываются</source>
+        <translation>also list device nodes that are no serial port (the kernel&apos;s spare ttyS ports); default: they are left out</translation>
+    </message>
+    <message>
+        <source>Показатели каждого вещества: измерения, отказы, минимум, максимум, среднее, измерения с отметками порогов, эпизоды, первое и последнее измерение, наибольшие средние за 15 минут и за 8 часов (stel15_max, twa8_max) и часы с данными.</source>
+        <translation>The figures of each substance: readings, failures, min, max, mean, threshold readings, episodes, first and last reading, the highest 15-minute and 8-hour averages (stel15_max, twa8_max) and the hours with data.</translation>
+    </message>
+    <message>
+        <source>брать записи из истории архива вместо IN</source>
+        <translation>take the records from the archive history instead of IN</translation>
+    </message>
+    <message>
+        <source>с --history: записи этого прибора; по умолчанию записи всех приборов</source>
+        <translation>with --history: this instrument&apos;s records; default: every instrument&apos;s</translation>
+    </message>
+    <message>
+        <source>с --history: история архива (как в history); по умолчанию [History] Database из settings.ini</source>
+        <translation>with --history: the archive history (as for history); default: settings.ini&apos;s [History] Database</translation>
+    </message>
+    <message>
+        <source>Измерение держит своё значение до следующей строки того же вещества, не дольше 10 минут; время без данных входит в средние нулём. Строки, которые не являются ни измерением, ни отказом, считаются пропущенными.</source>
+        <translation>A reading holds its value until the substance&apos;s next row, at most 10 minutes; the averages count time without data as 0. Rows that are neither a reading nor a failure are counted as skipped.</translation>
+    </message>
+    <message>
+        <source>Эпизоды превышения порогов: серии подряд идущих измерений одного вещества с отметкой порога 1 или 2. Серию прерывает измерение без отметки, отказ или промежуток больше 10 минут между строками вещества. Для каждого эпизода — уровень (наибольшая отметка), начало и конец, длительность, пик и число измерений.</source>
+        <translation>Threshold episodes: runs of consecutive readings of one substance marked threshold 1 or 2, ended by an unmarked reading, a failure or more than 10 minutes between two rows of the substance. Each has its level (the highest mark), its start and end, its duration, its peak and the number of readings.</translation>
+    </message>
+    <message>
+        <source>записываемый файл PDF (обязателен); заменяется целиком, при ошибке остаётся прежним</source>
+        <translation>the PDF file to write (required); replaced whole, or left as it was on failure</translation>
+    </message>
+    <message>
+        <source>История архива, которая хранится между считываниями: прибор держит только последние 8 191 записей, и каждое считывание перекрывает предыдущее. Запись, которая уже есть, повторно не сохраняется.</source>
+        <translation>The archive history kept across downloads: the instrument keeps only its last 8,191 records, and each download overlaps the one before. A record already there is not stored again.</translation>
+    </message>
+    <message>
+        <source>прибор (см. справку подкоманды)</source>
+        <translation>the instrument (see the subcommand&apos;s help)</translation>
+    </message>
+    <message>
+        <source>export: только это вещество (имя в точности)</source>
+        <translation>export: only this substance (its name exactly)</translation>
+    </message>
+    <message>
+        <source>export: только записи этого периода, оба конца включительно</source>
+        <translation>export: only records in this period, both ends included</translation>
+    </message>
+    <message>
+        <source>export: .tx1, .csv или .xlsx; по умолчанию — стандартный вывод</source>
+        <translation>export: .tx1, .csv or .xlsx; default: standard output</translation>
+    </message>
+    <message>
+        <source>Справка подкоманды: gasarchive-cli history SUBCOMMAND --help</source>
+        <translation>A subcommand&apos;s help: gasarchive-cli history SUBCOMMAND --help</translation>
+    </message>
+    <message>
+        <source>добавить в историю таблицы, образы архива и тексты строк архива</source>
+        <translation>add tables, archive images and texts of archive lines to the history</translation>
+    </message>
+    <message>
+        <source>показать приборы в истории и все добавления</source>
+        <translation>list the instruments in the history and every addition</translation>
+    </message>
+    <message>
+        <source>записать записи истории таблицей в порядке даты и времени</source>
+        <translation>write the history&apos;s records as a table in date-time order</translation>
+    </message>
+    <message>
+        <source>Добавляет записи файлов в историю архива. Запись, которая у прибора уже есть (те же дата и время, вещество и концентрация с отметками), повторно не сохраняется, так что перекрывающиеся файлы можно добавлять в любом порядке. Каждый файл добавляется одной транзакцией. Для каждого файла выводится, сколько записей новых и сколько уже известных.</source>
+        <translation>Adds the records of files to the archive history. A record the instrument already has (same date-time, substance and concentration with its marks) is not stored again, so overlapping files may be added in any order. Each file is one transaction. Prints how many records of each file were new and how many known.</translation>
+    </message>
+    <message>
+        <source>таблица .tx1 или .csv, образ архива или текст строк архива; файлов может быть несколько</source>
+        <translation>a .tx1 or .csv table, an archive image or a text of archive lines; one or more</translation>
+    </message>
+    <message>
+        <source>Показывает приборы в истории с числом записей и охватываемым временем, затем все добавления: когда, для какого прибора, сколько записей новых и сколько уже известных, откуда (порт и скорость или имя файла).</source>
+        <translation>Lists the instruments in the history with their record counts and time spans, then every addition: when, for which instrument, how many records were new and how many known, and from what (port and speed, or file name).</translation>
+    </message>
+    <message>
+        <source>Записывает записи истории таблицей в порядке даты и времени, строка заголовка первой. Записи, дата которых вне календаря, идут последними и в период не попадают.</source>
+        <translation>Writes the records of the history as a table in date-time order, header row first. Records whose date is off the calendar come last, and never in a period.</translation>
+    </message>
+    <message>
+        <source>только записи этого прибора; по умолчанию всех приборов</source>
+        <translation>only this instrument&apos;s records; default: every instrument&apos;s</translation>
+    </message>
+    <message>
+        <source>только записи этого вещества (имя в точности); по умолчанию все</source>
+        <translation>only this substance&apos;s records (its name exactly); default: every substance</translation>
+    </message>
+    <message>
+        <source>готово</source>
+        <translation>done</translation>
+    </message>
+    <message>
+        <source>ошибка в командной строке: неизвестная команда или параметр, нет нужного аргумента или он неверен</source>
+        <translation>usage: an unknown command or option, a missing or malformed argument</translation>
+    </message>
+    <message>
+        <source>порт не открылся или не принял настройки: его нет, он занят, нет прав</source>
+        <translation>port set-up failure: the port is missing, busy, not permitted or refuses its settings</translation>
+    </message>
+    <message>
+        <source>ответ неверной длины, повреждённый ответ или нет ответа</source>
+        <translation>wrong-length or damaged reply, or no reply</translation>
+    </message>
+    <message>
+        <source>входной или выходной файл не читается, неверен или не записывается, или история архива недоступна</source>
+        <translation>bad input or output file, or a history database that cannot be opened, read or written</translation>
+    </message>
+    <message>
+        <source>прервано (Ctrl-C)</source>
+        <translation>interrupted (Ctrl-C)</translation>
+    </message>
+    <message>
+        <source>Коды завершения:</source>
+        <translation>Exit codes:</translation>
+    </message>
+    <message>
+        <source>Использование:</source>
+        <translation>Usage:</translation>
+    </message>
+    <message>
+        <source>Считывает архив переносного газоанализатора через последовательный порт, декодирует, переводит между форматами и анализирует его, ведёт историю архива.</source>
+        <translation>Downloads a portable gas analyser&apos;s archive over the serial port, decodes, converts and analyses it, and keeps the archive history.</translation>
+    </message>
+    <message>
+        <source>Команды:</source>
+        <translation>Commands:</translation>
+    </message>
+    <message>
+        <source>считать весь архив прибора через последовательный порт</source>
+        <translation>read the instrument&apos;s whole archive over the serial port</translation>
+    </message>
+    <message>
+        <source>декодировать образ архива или текст строк архива в таблицу</source>
+        <translation>decode an archive image or a text of archive lines into a table</translation>
+    </message>
+    <message>
+        <source>перевести таблицу между .tx1, .csv и .xlsx</source>
+        <translation>convert a table between .tx1, .csv and .xlsx</translation>
+    </message>
+    <message>
+        <source>перечислить последовательные порты и открываются ли они</source>
+        <translation>list the serial ports and whether they open</translation>
+    </message>
+    <message>
+        <source>показатели каждого вещества: измерения, экстремумы, средние, эпизоды</source>
+        <translation>each substance&apos;s figures: readings, extremes, averages, episodes</translation>
+    </message>
+    <message>
+        <source>эпизоды превышения порогов</source>
+        <translation>the threshold episodes</translation>
+    </message>
+    <message>
+        <source>анализ отчётом PDF</source>
+        <translation>the analysis as a PDF report</translation>
+    </message>
+    <message>
+        <source>история архива между считываниями</source>
+        <translation>the archive history kept across downloads</translation>
+    </message>
+    <message>
+        <source>Параметры:</source>
+        <translation>Options:</translation>
+    </message>
+    <message>
+        <source>показать версию</source>
+        <translation>show the version</translation>
+    </message>
+    <message>
+        <source>Справка команды: gasarchive-cli COMMAND --help. Без --out таблица выводится на стандартный вывод строками файла .tx1 в UTF-8.</source>
+        <translation>A command&apos;s help: gasarchive-cli COMMAND --help. Without --out a table goes to standard output in the .tx1 line format, UTF-8.</translation>
+    </message>
+    <message>
+        <source>Подкоманды:</source>
+        <translation>Subcommands:</translation>
+    </message>
+    <message>
+        <source>Пример:</source>
+        <translation>Example:</translation>
+    </message>
+    <message>
+        <source>Подробнее: %1</source>
+        <translation>More: %1</translation>
+    </message>
+    <message>
+        <source>Записывает анализ таблицы отчётом PDF (A4, векторный): заголовок с меткой прибора, периодом и временем составления, график каждого вещества по оси даты и времени, показатели и эпизоды. Показатели выше предела вещества (раздел [Limits] settings.ini) выделены красным.</source>
+        <translation>Writes the analysis of a table as a PDF report (A4, vector): a heading with the instrument label, the period and when it was made; a chart of each substance on a date-time axis; the figures; the episodes. Figures above a substance&apos;s limit (settings.ini, section [Limits]) are red.</translation>
+    </message>
+    <message>
+        <source>только записи не раньше T; T — YYYY-MM-DD[ HH:MM[:SS]] или DD.MM.YYYY[ HH:MM[:SS]]; по умолчанию с первой</source>
+        <translation>only records at or after T; T is YYYY-MM-DD[ HH:MM[:SS]] or DD.MM.YYYY[ HH:MM[:SS]]; default: from the first</translation>
+    </message>
+    <message>
+        <source>только записи не позже T (включительно; дата без времени — весь день); по умолчанию до последней</source>
+        <translation>only records at or before T (a date alone is the whole day); default: to the last</translation>
+    </message>
+</context>
+</TS>
