@@ -90,9 +90,12 @@ void WorkerPipeline::StopDownload() { downloadStop_.RequestStop(); }
 
 void WorkerPipeline::StartDecoding()
 {
-    if (shutDown_ || downloadViewers_.empty())
+    if (shutDown_)
         return;
-    auto* pass = new obr(*downloadViewers_.back(), sync_, RunGate(running_, downloadStop_));
+    // A download hands its lines over through its own viewer; lines put in Memo1 by other
+    // means (the benchmark) are decoded straight into the window.
+    ObrViewer& viewer = downloadViewers_.empty() ? obrViewer_ : *downloadViewers_.back();
+    auto* pass = new obr(viewer, sync_, RunGate(running_, downloadStop_));
     Adopt(pass);
     decoding_ = pass;
     pass->start();

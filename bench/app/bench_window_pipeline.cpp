@@ -214,8 +214,13 @@ int main(int argc, char* argv[])
         form.StartDecoding();
         // Done when the pass has ended (the caption is back) and the chart has painted
         // its last point, painting it now if the window has not yet.
-        while (form.Button1->text() != QStringLiteral("Чтение"))
+        while (form.Button1->text() != QStringLiteral("Чтение")) {
             QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+            if (timer.elapsed() > 60000) {
+                std::fprintf(stderr, "pipeline: the passes did not end within a minute\n");
+                return 1;
+            }
+        }
         if (!watch.Painted())
             form.Chart->viewport()->repaint();
         runs.push_back(timer.nsecsElapsed() / 1e6);

@@ -3,7 +3,9 @@
 // bytes. What a download costs beyond the wire (start, open, purge, decode, write the
 // table) shows most at the highest rate: the goal is at most 50 ms on top of the wire,
 // so 921600 baud stays within 1.07 × the wire time. The best of three runs counts, as
-// others share this machine.
+// others share this machine. The figure is for the download alone (--no-history); the
+// same download adding its records to a fresh SQLite history is printed beside it. The
+// runs keep their settings and history in a temporary folder, never the user's.
 // Side by side, the same exchanges by a bare loop (BareExchanges.h).
 #include "BareExchanges.h"
 
@@ -11,6 +13,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -42,15 +45,23 @@ struct Sim {
 };
 
 // One whole download by the command line; its duration in seconds, negative on failure.
-double TimeCliDownload(const QString& port, int baud, const QString& out)
+double TimeCliDownload(const QTemporaryDir& dir, const QString& port, int baud, const QString& out, bool history)
 {
     QProcess cli;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("GASARCHIVE_SETTINGS"), dir.filePath(QStringLiteral("settings.ini")));
+    env.insert(QStringLiteral("XDG_DATA_HOME"), dir.filePath(QStringLiteral("data")));
+    cli.setProcessEnvironment(env);
+    QStringList args{"download", "--port", port, "--baud", QString::number(baud), "--retries", "0", "--out", out};
+    if (history)
+        args << "--db" << dir.filePath(QStringLiteral("history-%1.sqlite").arg(baud));
+    else
+        args << "--no-history";
     cli.setProcessChannelMode(QProcess::ForwardedOutputChannel);
     cli.setStandardErrorFile(QProcess::nullDevice());
     QElapsedTimer clock;
     clock.start();
-    cli.start(BinDir() + QStringLiteral("/gasarchive-cli"),
-              {"download", "--port", port, "--baud", QString::number(baud), "--retries", "0", "--out", out});
+    cli.start(BinDir() + QStringLiteral("/gasarchive-cli"), args);
     if (!cli.waitForFinished(120000) || cli.exitStatus() != QProcess::NormalExit || cli.exitCode() != 0)
         return -1;
     return clock.nsecsElapsed() / 1e9;
@@ -69,25 +80,29 @@ int main(int argc, char** argv)
         if (!sim.Start(dir, baud))
             return 1;
         const double wire = 512.0 * 141 * 10 / baud;
-        double best = 1e9, bare = 1e9;
+        double best = 1e9, bare = 1e9, withHistory = 1e9;
         for (int run = 0; run < 3; ++run) {
-            const double seconds = TimeCliDownload(sim.link, baud, out);
+            QFile::remove(dir.filePath(QStringLiteral("history-%1.sqlite").arg(baud)));
+            const double seconds = TimeCliDownload(dir, sim.link, baud, out, false);
             const double line = TimeBareExchanges(sim.link);
-            if (seconds < 0 || line < 0 || QFile(out).size() < 100000) {
+            const double stored = TimeCliDownload(dir, sim.link, baud, out, true);
+            if (seconds < 0 || line < 0 || stored < 0 || QFile(out).size() < 100000) {
                 std::fprintf(stderr, "the download at %d baud failed\n", baud);
                 return 1;
             }
             best = std::min(best, seconds);
             bare = std::min(bare, line);
+            withHistory = std::min(withHistory, stored);
         }
         const double extraMs = (best - wire) * 1000;
         const double goalRatio = baud == 921600 ? 1.07 : (wire + 0.050) / wire;
         const bool ok = extraMs <= 50;
         std::printf("command-line download at %d baud, whole process: %.3f s; wire %.3f s; %.0f ms on top "
                     "(goal <= 50 ms, ratio %.2f); ratio to wire %.3f (goal <= %.3f) %s; a bare exchange loop "
-                    "on the same line %.3f s (%.0f ms on top), the program %.0f ms beyond it\n",
+                    "on the same line %.3f s (%.0f ms on top), the program %.0f ms beyond it; adding to a fresh "
+                    "SQLite history as well %.3f s (%.0f ms on top)\n",
                     baud, best, wire, extraMs, extraMs / 50, best / wire, goalRatio, ok ? "ok" : "MISSED", bare,
-                    (bare - wire) * 1000, (best - bare) * 1000);
+                    (bare - wire) * 1000, (best - bare) * 1000, withHistory, (withHistory - wire) * 1000);
         status |= !ok;
     }
     return status;
