@@ -135,18 +135,18 @@ void Charts(ReportPages& pages, const TableAnalysis& analysis, const ReportReque
             heading += QCoreApplication::translate("AnalysisReport", " (предел %1)")
                            .arg(FigureText(*limit, SystemDecimalPoint(), 6));
         Line(pages, heading, titleFont, 1);
-        ReportChartSpec spec;
-        spec.substance = &s;
+        ReportChartContent content;
+        content.substance = &s;
         const qsizetype place = request.colorOrder.indexOf(s.rows.name);
-        spec.color = SubstanceColor(place >= 0 ? int(place) : int(i));
-        spec.limit = limit;
-        spec.from = from;
-        spec.to = to;
-        spec.unitsPerMm = pages.Mm(1);
+        content.color = SubstanceColor(place >= 0 ? int(place) : int(i));
+        content.limit = limit;
+        content.from = from;
+        content.to = to;
+        content.unitsPerMm = pages.Mm(1);
         const QRectF rect(pages.Column().left(), pages.Y(), pages.Column().width(), pages.Mm(kChartHeightMm));
-        PaintReportChart(pages.Painter(), rect, spec);
+        PaintReportChart(pages.Painter(), rect, content);
         pages.Advance(rect.height());
-        Legend(pages, spec.color, limit.has_value());
+        Legend(pages, content.color, limit.has_value());
         pages.Advance(pages.Mm(3));
     }
 }
@@ -164,7 +164,7 @@ void FigureTables(ReportPages& pages, const TableAnalysis& analysis, const Repor
     pages.Ensure(pages.Mm(30));
     Line(pages, QCoreApplication::translate("AnalysisReport", "Показатели"), ReportPages::Font(12, true), 1.5);
     const Qt::Alignment right = Qt::AlignRight;
-    ReportTableSpec counts;
+    ReportTableContent counts;
     counts.columns = {{QCoreApplication::translate("AnalysisReport", "Вещество"), 28},
                       {QCoreApplication::translate("AnalysisReport", "Показаний"), 17, right},
                       {QCoreApplication::translate("AnalysisReport", "Отказов"), 15, right},
@@ -174,7 +174,7 @@ void FigureTables(ReportPages& pages, const TableAnalysis& analysis, const Repor
                       {QCoreApplication::translate("AnalysisReport", "Первое показание"), 31},
                       {QCoreApplication::translate("AnalysisReport", "Последнее показание"), 31},
                       {QCoreApplication::translate("AnalysisReport", "Часов с данными"), 18, right}};
-    ReportTableSpec levels;
+    ReportTableContent levels;
     levels.columns = {{QCoreApplication::translate("AnalysisReport", "Вещество"), 28},
                       {QCoreApplication::translate("AnalysisReport", "Мин."), 20, right},
                       {QCoreApplication::translate("AnalysisReport", "Макс."), 20, right},
@@ -231,7 +231,7 @@ void EpisodeTable(ReportPages& pages, const TableAnalysis& analysis)
         return;
     }
     const Qt::Alignment right = Qt::AlignRight;
-    ReportTableSpec table;
+    ReportTableContent table;
     table.columns = {{QStringLiteral("№"), 10, right},
                      {QCoreApplication::translate("AnalysisReport", "Вещество"), 28},
                      {QCoreApplication::translate("AnalysisReport", "Порог"), 15},

@@ -29,10 +29,10 @@ void ChartValueRange(const SubstanceAnalysis& substance, std::optional<double> l
         *high += *step;  // the highest value never sits on the frame
 }
 
-void PaintReportChart(QPainter& painter, const QRectF& rect, const ReportChartSpec& spec)
+void PaintReportChart(QPainter& painter, const QRectF& rect, const ReportChartContent& content)
 {
-    const SubstanceAnalysis& substance = *spec.substance;
-    const double mm = spec.unitsPerMm;
+    const SubstanceAnalysis& substance = *content.substance;
+    const double mm = content.unitsPerMm;
     const QChar point = SystemDecimalPoint();
     painter.save();
 
@@ -42,9 +42,9 @@ void PaintReportChart(QPainter& painter, const QRectF& rect, const ReportChartSp
 
     PlotFrame frame;
     double step = 1;
-    ChartValueRange(substance, spec.limit, &frame.low, &frame.high, &step);
-    frame.from = spec.from;
-    frame.to = std::max(spec.to, spec.from + 1);
+    ChartValueRange(substance, content.limit, &frame.low, &frame.high, &step);
+    frame.from = content.from;
+    frame.to = std::max(content.to, content.from + 1);
 
     // Room for the value labels on the left and two lines of time labels below.
     double labelWidth = 0;
@@ -88,12 +88,12 @@ void PaintReportChart(QPainter& painter, const QRectF& rect, const ReportChartSp
     painter.drawRect(frame.area);
 
     TraceStyle style;
-    style.color = spec.color;
+    style.color = content.color;
     style.lineWidth = 0.35 * mm;
     style.markerSize = 1.6 * mm;
     style.columnWidth = 0.2 * mm;
-    if (spec.limit)
-        PaintLimitLine(painter, frame, *spec.limit, style);
+    if (content.limit)
+        PaintLimitLine(painter, frame, *content.limit, style);
     PaintTrace(painter, frame, substance.rows.samples, style);
     if (substance.figures.readings == 0) {
         painter.setPen(QColor(90, 90, 90));

@@ -13,7 +13,7 @@ class QPainter;
 
 namespace analysis {
 
-struct ReportChartSpec {
+struct ReportChartContent {
     const SubstanceAnalysis* substance = nullptr;
     QColor color;
     std::optional<double> limit;
@@ -26,6 +26,6 @@ struct ReportChartSpec {
 void ChartValueRange(const SubstanceAnalysis& substance, std::optional<double> limit, double* low, double* high,
                      double* step);
 
-void PaintReportChart(QPainter& painter, const QRectF& rect, const ReportChartSpec& spec);
+void PaintReportChart(QPainter& painter, const QRectF& rect, const ReportChartContent& content);
 
 }  // namespace analysis

@@ -11,7 +11,7 @@ namespace {
 
 constexpr double kPadMm = 1.0;
 
-double HeaderHeight(ReportPages& pages, const ReportTableSpec& table, const QFont& font)
+double HeaderHeight(ReportPages& pages, const ReportTableContent& table, const QFont& font)
 {
     const QFontMetricsF metrics(font, pages.Painter().device());
     double height = metrics.height();
@@ -22,7 +22,7 @@ double HeaderHeight(ReportPages& pages, const ReportTableSpec& table, const QFon
     return height + pages.Mm(2 * kPadMm);
 }
 
-void PaintHeader(ReportPages& pages, const ReportTableSpec& table, const QFont& font, double height)
+void PaintHeader(ReportPages& pages, const ReportTableContent& table, const QFont& font, double height)
 {
     QPainter& p = pages.Painter();
     p.setFont(font);
@@ -43,7 +43,7 @@ void PaintHeader(ReportPages& pages, const ReportTableSpec& table, const QFont& 
 
 }  // namespace
 
-void PaintReportTable(ReportPages& pages, const ReportTableSpec& table, double fontPoints)
+void PaintReportTable(ReportPages& pages, const ReportTableContent& table, double fontPoints)
 {
     QPainter& p = pages.Painter();
     const QFont headerFont = ReportPages::Font(fontPoints, true);

@@ -26,11 +26,11 @@ struct ReportColumn {
     Qt::Alignment align = Qt::AlignLeft;
 };
 
-struct ReportTableSpec {
+struct ReportTableContent {
     std::vector<ReportColumn> columns;
     std::vector<std::vector<ReportCell>> rows;
 };
 
-void PaintReportTable(ReportPages& pages, const ReportTableSpec& table, double fontPoints = 7);
+void PaintReportTable(ReportPages& pages, const ReportTableContent& table, double fontPoints = 7);
 
 }  // namespace analysis

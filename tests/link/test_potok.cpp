@@ -80,7 +80,7 @@ private Q_SLOTS:
         QCOMPARE(d.viewer.lines.first(), QStringLiteral("000AFF1002A55A01"));
     }
 
-    // The Part's line, then one naming the port, its rate and the cause.
+    // The download's own line, then one naming the port, its rate and the cause.
     void setUpFailure_data()
     {
         QTest::addColumn<bool>("openOk");
