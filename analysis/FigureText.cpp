@@ -47,4 +47,12 @@ QString DurationText(Seconds span)
     return QCoreApplication::translate("FigureText", "%1 сут %2 ч").arg(hours / 24).arg(hours % 24);
 }
 
+QStringList EpisodeColumnCaptions()
+{
+    return {QCoreApplication::translate("Episodes", "Вещество"),     QCoreApplication::translate("Episodes", "Порог"),
+            QCoreApplication::translate("Episodes", "Начало"),       QCoreApplication::translate("Episodes", "Конец"),
+            QCoreApplication::translate("Episodes", "Длительность"), QCoreApplication::translate("Episodes", "Пик"),
+            QCoreApplication::translate("Episodes", "Показаний")};
+}
+
 }  // namespace analysis

@@ -6,6 +6,7 @@
 
 #include <QChar>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -18,5 +19,9 @@ QString FigureText(const std::optional<double>& value, QChar decimalPoint, int d
 QString TimeText(const std::optional<Seconds>& t);  // DD.MM.YYYY HH:MM:SS or the dash
 // "2 ч 05 мин", "15 мин", "40 с", "0 с".
 QString DurationText(Seconds span);
+
+// The captions of the episodes table, shared by the analysis window and the report:
+// substance, threshold, start, end, duration, peak, readings.
+QStringList EpisodeColumnCaptions();
 
 }  // namespace analysis

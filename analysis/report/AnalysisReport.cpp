@@ -232,14 +232,15 @@ void EpisodeTable(ReportPages& pages, const TableAnalysis& analysis)
     }
     const Qt::Alignment right = Qt::AlignRight;
     ReportTableContent table;
+    const QStringList captions = EpisodeColumnCaptions();
     table.columns = {{QStringLiteral("№"), 10, right},
-                     {QCoreApplication::translate("AnalysisReport", "Вещество"), 28},
-                     {QCoreApplication::translate("AnalysisReport", "Порог"), 15},
-                     {QCoreApplication::translate("AnalysisReport", "Начало"), 31},
-                     {QCoreApplication::translate("AnalysisReport", "Конец"), 31},
-                     {QCoreApplication::translate("AnalysisReport", "Длительность"), 24},
-                     {QCoreApplication::translate("AnalysisReport", "Пик"), 24, right},
-                     {QCoreApplication::translate("AnalysisReport", "Показаний"), 17, right}};
+                     {captions[0], 28},
+                     {captions[1], 15},
+                     {captions[2], 31},
+                     {captions[3], 31},
+                     {captions[4], 24},
+                     {captions[5], 24, right},
+                     {captions[6], 17, right}};
     const QChar point = SystemDecimalPoint();
     int number = 0;
     for (const Episode& e : analysis.episodes) {

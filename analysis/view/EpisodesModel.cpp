@@ -53,13 +53,8 @@ QVariant EpisodesModel::headerData(int section, Qt::Orientation orientation, int
 {
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
         return QAbstractTableModel::headerData(section, orientation, role);
-    static const char* const kCaptions[] = {
-        QT_TRANSLATE_NOOP("AnalysisWindow", "Вещество"),     QT_TRANSLATE_NOOP("AnalysisWindow", "Порог"),
-        QT_TRANSLATE_NOOP("AnalysisWindow", "Начало"),       QT_TRANSLATE_NOOP("AnalysisWindow", "Конец"),
-        QT_TRANSLATE_NOOP("AnalysisWindow", "Длительность"), QT_TRANSLATE_NOOP("AnalysisWindow", "Пик"),
-        QT_TRANSLATE_NOOP("AnalysisWindow", "Показаний")};
-    return section >= 0 && section < ColumnCount ? QCoreApplication::translate("AnalysisWindow", kCaptions[section])
-                                                 : QVariant();
+    static_assert(ColumnCount == 7, "one caption a column");
+    return section >= 0 && section < ColumnCount ? QVariant(EpisodeColumnCaptions().at(section)) : QVariant();
 }
 
 }  // namespace analysis

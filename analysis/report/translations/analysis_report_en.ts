@@ -144,26 +144,6 @@
         <translation>No episodes.</translation>
     </message>
     <message>
-        <source>Порог</source>
-        <translation>Threshold</translation>
-    </message>
-    <message>
-        <source>Начало</source>
-        <translation>Start</translation>
-    </message>
-    <message>
-        <source>Конец</source>
-        <translation>End</translation>
-    </message>
-    <message>
-        <source>Длительность</source>
-        <translation>Duration</translation>
-    </message>
-    <message>
-        <source>Пик</source>
-        <translation>Peak</translation>
-    </message>
-    <message>
         <source>Не удалось записать отчёт &quot;%1&quot;. %2</source>
         <translation>Could not write the report &quot;%1&quot;. %2</translation>
     </message>

@@ -76,26 +76,6 @@
         <translation>Substance</translation>
     </message>
     <message>
-        <source>Порог</source>
-        <translation>Threshold</translation>
-    </message>
-    <message>
-        <source>Начало</source>
-        <translation>Start</translation>
-    </message>
-    <message>
-        <source>Конец</source>
-        <translation>End</translation>
-    </message>
-    <message>
-        <source>Длительность</source>
-        <translation>Duration</translation>
-    </message>
-    <message>
-        <source>Пик</source>
-        <translation>Peak</translation>
-    </message>
-    <message>
         <source>Показаний</source>
         <translation>Readings</translation>
     </message>
