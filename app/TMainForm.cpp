@@ -15,6 +15,7 @@
 #include "chart/view/ChartView.h"
 #include "decode/RecordSpan.h"
 #include "decode/RowSort.h"
+#include "link/DownloadMessages.h"
 #include "link/QtSerialPort.h"
 #include "link/potok.h"
 #include "settings/ComNames.h"
@@ -126,7 +127,7 @@ void TMainForm::Button1Click()
     const QString caption = Button1->text();
     if (caption == StopCaption()) {
         Button1->setText(ReadCaption());
-        Log(tr("Считывание остановлено пользователем"));
+        Log(messages::Text(messages::kStoppedByUser));
         Running = false;
         pipeline_->StopDownload();
         return;
@@ -140,7 +141,7 @@ void TMainForm::Button1Click()
     Memo1.clear();
     Button1->setText(StopCaption());
     Chart->Clear();
-    Log(tr("Считывание началось"));
+    Log(messages::Text(messages::kStarted));
     ProgressBar1->setValue(0);
     ProgressBar1->setMaximum(256);
     Running = true;
@@ -163,7 +164,7 @@ void TMainForm::AddArchiveLines(const QStringList& lines) { Memo1 += lines; }
 
 void TMainForm::AddConsoleLine(const QString& text) { Log(text); }
 
-void TMainForm::NotePurgeFailure() { Memo2.append(tr("Не очищается!")); }
+void TMainForm::NotePurgeFailure() { Memo2.append(messages::Text(messages::kPurgeFailed)); }
 
 void TMainForm::ShowReceived(const QString& text)
 {

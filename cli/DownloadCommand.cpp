@@ -11,6 +11,7 @@
 #include "common/RunGate.h"
 #include "common/SyncChannel.h"
 #include "decode/ArchiveLines.h"
+#include "link/DownloadMessages.h"
 #include "link/Protocol.h"
 #include "link/QtSerialPort.h"
 #include "link/potok.h"
@@ -75,7 +76,7 @@ public:
     void NotePurgeFailure() override
     {
         ClearBar();
-        PrintLine(QCoreApplication::translate("Cli", "Не очищается!"));
+        PrintLine(messages::Text(messages::kPurgeFailed));
     }
     void ShowReceived(const QString& text) override
     {
@@ -289,7 +290,7 @@ int cli::RunDownload(const QStringList& args)
         stop.RequestStop();
     });
     auto opener = std::make_shared<QtPortOpener>(portName, DevicePathForPortName(portName), baud);
-    PrintLine(QCoreApplication::translate("Cli", "Считывание началось"));
+    PrintLine(messages::Text(messages::kStarted));
     DownloadResult result = DownloadResult::Unfinished;
     {
         potok download(viewer, sync, RunGate(running, stop), opener, retries);
@@ -327,6 +328,6 @@ int cli::RunDownload(const QStringList& args)
     case DownloadResult::ViewerGone:
     case DownloadResult::Unfinished: break;
     }
-    PrintLine(QCoreApplication::translate("Cli", "Считывание остановлено пользователем"));
+    PrintLine(messages::Text(messages::kStoppedByUser));
     return Interrupted;
 }

@@ -14,6 +14,11 @@ inline constexpr char kSetUpFailure[] =
     QT_TRANSLATE_NOOP("DownloadMessages", "Порт закрыт. Не удалось инициировать опрос концентрации.");
 inline constexpr char kWrongLength[] = QT_TRANSLATE_NOOP("DownloadMessages", "Прочитано неверное количество байт!");
 inline constexpr char kCheckPort[] = QT_TRANSLATE_NOOP("DownloadMessages", "Проверьте порт!");
+// The lines of a download's start and of a stop by the operator, and the note of a purge
+// that failed, shared by the window and the command line.
+inline constexpr char kStarted[] = QT_TRANSLATE_NOOP("DownloadMessages", "Считывание началось");
+inline constexpr char kStoppedByUser[] = QT_TRANSLATE_NOOP("DownloadMessages", "Считывание остановлено пользователем");
+inline constexpr char kPurgeFailed[] = QT_TRANSLATE_NOOP("DownloadMessages", "Не очищается!");
 
 inline QString Text(const char* fixedLine) { return QCoreApplication::translate("DownloadMessages", fixedLine); }
 

@@ -143,20 +143,8 @@
         <translation>Unknown</translation>
     </message>
     <message>
-        <source>Считывание остановлено пользователем</source>
-        <translation>Reading stopped by the user</translation>
-    </message>
-    <message>
-        <source>Считывание началось</source>
-        <translation>Reading started</translation>
-    </message>
-    <message>
         <source>Порт ещё занят остановленным считыванием: оно ждёт ответа прибора (не дольше 27 с), новое начнётся сразу после него.</source>
         <translation>The port is still held by the stopped reading: it is waiting for the instrument&apos;s reply (27 s at most); the new reading starts right after it.</translation>
-    </message>
-    <message>
-        <source>Не очищается!</source>
-        <translation>Not purged!</translation>
     </message>
     <message>
         <source>Обработка</source>

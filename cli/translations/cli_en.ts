@@ -64,10 +64,6 @@
         <translation>no archive file</translation>
     </message>
     <message>
-        <source>Не очищается!</source>
-        <translation>Purge failed!</translation>
-    </message>
-    <message>
         <source>Обработка</source>
         <translation>Processing</translation>
     </message>
@@ -92,16 +88,8 @@
         <translation>Stopping: the reply already on its way is read to its end (Ctrl-C again to quit at once).</translation>
     </message>
     <message>
-        <source>Считывание началось</source>
-        <translation>Download started</translation>
-    </message>
-    <message>
         <source>Выполнено!</source>
         <translation>Done!</translation>
-    </message>
-    <message>
-        <source>Считывание остановлено пользователем</source>
-        <translation>Download stopped by the user</translation>
     </message>
     <message>
         <source>история не записана: %1</source>

@@ -111,6 +111,18 @@
         <source>Ответы прибора не содержат контрольной суммы: проверяется только их длина.</source>
         <translation>The instrument&apos;s replies carry no checksum: only their length is checked.</translation>
     </message>
+    <message>
+        <source>Считывание началось</source>
+        <translation>Reading started</translation>
+    </message>
+    <message>
+        <source>Считывание остановлено пользователем</source>
+        <translation>Reading stopped by the user</translation>
+    </message>
+    <message>
+        <source>Не очищается!</source>
+        <translation>Not purged!</translation>
+    </message>
 </context>
 <context>
     <name>potok</name>
