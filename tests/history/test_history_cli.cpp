@@ -10,6 +10,7 @@
 #include "tests/support/FileDigest.h"
 #include "tests/support/HistoryBackend.h"
 #include "tests/support/RingArchive.h"
+#include "tests/support/SignalProcess.h"
 #include "tests/support/SimProcess.h"
 
 #include <QElapsedTimer>
@@ -451,7 +452,7 @@ private Q_SLOTS:
             // Killed once its transaction has begun writing, at a random moment after.
             QVERIFY(QTest::qWaitFor([&] { return Writing(db) || cli.state() == QProcess::NotRunning; }, 60000));
             QTest::qWait(int(random.bounded(whole / 2)));
-            ::kill(pid_t(cli.processId()), SIGKILL);
+            SignalProcess(cli, SIGKILL);  // an import that has already ended is left as it ended
             cli.waitForFinished(30000);
             const QString records = Read(db, "SELECT count(*) FROM records");
             const QString additions = Read(db, "SELECT count(*) FROM additions");

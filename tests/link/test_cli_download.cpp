@@ -6,6 +6,7 @@
 #include "decode/ArchiveRecord.h"
 #include "decode/LineDecoder.h"
 #include "tablefile/TableFile.h"
+#include "tests/support/SignalProcess.h"
 #include "tests/support/SimProcess.h"
 
 #include <QtTest>
@@ -92,7 +93,7 @@ struct CliProcess {
         err += process.readAllStandardError();
         return err.contains(text);
     }
-    void Interrupt() { ::kill(pid_t(process.processId()), SIGINT); }
+    void Interrupt() { SignalProcess(process, SIGINT); }
     // The exit code once it has ended, or -1.
     int Finish(int limitMs)
     {
@@ -328,7 +329,7 @@ private Q_SLOTS:
             err += cli.readAllStandardError();
         }
         QVERIFY(err.contains("(16/256)"));
-        ::kill(pid_t(cli.processId()), SIGINT);
+        QVERIFY(SignalProcess(cli, SIGINT));
         QVERIFY(cli.waitForFinished(5000));
         QCOMPARE(cli.exitStatus(), QProcess::NormalExit);
         QCOMPARE(cli.exitCode(), 130);
