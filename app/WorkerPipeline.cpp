@@ -19,10 +19,18 @@ public:
         : window_(window), current_(std::move(current)), mayResetButton_(std::move(mayResetButton))
     {}
     std::vector<ChartRow> TakeRows() override { return current_() ? window_.TakeRows() : std::vector<ChartRow>(); }
+    // The window's own ways for a large table (shared rows, point lists taken over)
+    // are passed on: without them a million rows would be copied twice over.
+    std::shared_ptr<const TableRows> ShareRows() override { return current_() ? window_.ShareRows() : nullptr; }
     void AddPoints(const std::vector<ChartPoint>& points) override
     {
         if (current_())
             window_.AddPoints(points);
+    }
+    void AddPointLists(ChartPointLists& lists) override
+    {
+        if (current_())
+            window_.AddPointLists(lists);
     }
     void ResetReadButton() override
     {
