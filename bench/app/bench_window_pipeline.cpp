@@ -186,6 +186,10 @@ int OpenInWindow(int argc, char* argv[], const QString& path)
 int main(int argc, char* argv[])
 {
     qputenv("GASARCHIVE_SETTINGS", "/nonexistent/settings.ini");
+    // The history every decoded table is added to goes to a folder of the run's own,
+    // never the user's.
+    QTemporaryDir data;
+    qputenv("XDG_DATA_HOME", QFile::encodeName(data.path()));
     if (argc > 2 && std::string_view(argv[1]) == "--open") {
         const QString path = QString::fromLocal8Bit(argv[2]);
         argc = 1;
