@@ -233,13 +233,14 @@ void EpisodeTable(ReportPages& pages, const TableAnalysis& analysis)
     const Qt::Alignment right = Qt::AlignRight;
     ReportTableContent table;
     const QStringList captions = EpisodeColumnCaptions();
+    // The level column holds "Threshold 2" as well as «Порог 2».
     table.columns = {{QStringLiteral("№"), 10, right},
-                     {captions[0], 28},
-                     {captions[1], 15},
+                     {captions[0], 25},
+                     {captions[1], 21},
                      {captions[2], 31},
                      {captions[3], 31},
-                     {captions[4], 24},
-                     {captions[5], 24, right},
+                     {captions[4], 22},
+                     {captions[5], 23, right},
                      {captions[6], 17, right}};
     const QChar point = SystemDecimalPoint();
     int number = 0;

@@ -174,6 +174,27 @@ private Q_SLOTS:
         QVERIFY(!PdfColours(Path("limits.pdf")).contains(kOverLimit));
     }
 
+    // In English the episodes table shows each level whole, not cut to fit.
+    void englishLevelsWhole()
+    {
+        UseSettings(QString());
+        const TableRows rows{HeaderRow(),
+                             {"01.03.2024 10:00:00", "20 (Порог 1)", "сероводород"},
+                             {"01.03.2024 10:01:00", "4", "сероводород"},
+                             {"01.03.2024 10:02:00", "30 (Порог 2)", "сероводород"}};
+        QVERIFY(WriteBytes(Path("levels.tx1"), Tx1Bytes(rows)));
+        QProcessEnvironment english = env_;
+        english.insert(QStringLiteral("LANGUAGE"), QStringLiteral("en"));
+        const CliResult r = RunCli({"report", Path("levels.tx1"), "--out", Path("levels.pdf")}, english);
+        QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+        const QString text = PdfText(Path("levels.pdf"));
+        QVERIFY2(text.contains(QStringLiteral("Threshold episodes")), qPrintable(text));
+        for (const QString& episode : {QStringLiteral("1\\s+сероводород\\s+Threshold 1\\s+01\\.03\\.2024 10:00:00"),
+                                       QStringLiteral("2\\s+сероводород\\s+Threshold 2\\s+01\\.03\\.2024 10:02:00")})
+            QVERIFY2(QRegularExpression(episode).match(text).hasMatch(), qPrintable(text));
+        QVERIFY2(!text.contains(QChar(0x2026)), qPrintable(text));
+    }
+
     void filtersAndEmptyTables()
     {
         UseSettings(QString());
