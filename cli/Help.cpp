@@ -513,6 +513,8 @@ void PrintHelp(const QString& command)
     Put(help ? CommandHelpText(*help) : ProgramHelp(), stdout);
 }
 
+bool HasHelp(const QString& command) { return Find(command) != nullptr; }
+
 int UsageError(const QString& command, const QString& reason)
 {
     if (!reason.isEmpty()) {

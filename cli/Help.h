@@ -8,6 +8,8 @@ namespace cli {
 // Prints the help of `command` on standard output: "" the program's, "history import"
 // a subcommand's. An unknown command prints the program's.
 void PrintHelp(const QString& command);
+// Whether `command` ("history import" for a subcommand) has a help of its own.
+bool HasHelp(const QString& command);
 // A usage error: the reason (when there is one) and the command's usage lines on standard
 // error, and where the whole help is. Returns the usage exit code.
 int UsageError(const QString& command, const QString& reason = QString());

@@ -37,8 +37,17 @@ int main(int argc, char* argv[])
     if (args.isEmpty())
         return cli::UsageError(QString(), QCoreApplication::translate("Cli", "не указана команда"));
     const QString command = args.takeFirst();
-    if (command == QLatin1String("--help") || command == QLatin1String("-h") || command == QLatin1String("help")) {
+    if (command == QLatin1String("--help") || command == QLatin1String("-h")) {
         cli::PrintHelp(QString());
+        return cli::Done;
+    }
+    // "help", "help download", "help history import": the same as --help after them.
+    if (command == QLatin1String("help")) {
+        const QString topic = args.join(u' ');
+        if (!topic.isEmpty() && !cli::HasHelp(topic))
+            return cli::UsageError(QString(),
+                                   QCoreApplication::translate("Cli", "неизвестная команда «%1»").arg(topic));
+        cli::PrintHelp(topic);
         return cli::Done;
     }
     if (command == QLatin1String("--version")) {

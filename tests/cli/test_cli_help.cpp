@@ -142,8 +142,9 @@ void TestCliHelp::commandHelp()
         QCOMPARE(HasCyrillic(run.out), !language.english);
         if (language.english)
             QVERIFY2(run.out.startsWith(QStringLiteral("Usage: gasarchive-cli ") + name), qPrintable(run.out));
-        // -h is --help.
+        // -h is --help, and so is "help COMMAND".
         QCOMPARE(Cli(command + QStringList{QStringLiteral("-h")}, language.env).out, run.out);
+        QCOMPARE(Cli(QStringList{QStringLiteral("help")} + command, language.env).out, run.out);
     }
 }
 
@@ -181,6 +182,13 @@ void TestCliHelp::programHelp()
     const Run version = Cli({QStringLiteral("--version")}, env, settings);
     QCOMPARE(version.exitCode, 0);
     QCOMPARE(version.out, QStringLiteral("gasarchive-cli " GA_VERSION "\n"));
+    // "help" alone is --help; "help" of a command there is not is a usage error.
+    QCOMPARE(Cli({QStringLiteral("help")}, env, settings).out, run.out);
+    const Run unknown = Cli({QStringLiteral("help"), QStringLiteral("nosuch")}, env, settings);
+    QCOMPARE(unknown.exitCode, 2);
+    QVERIFY(unknown.out.isEmpty());
+    QVERIFY2(unknown.err.contains(english ? QStringLiteral("'nosuch'") : QStringLiteral("«nosuch»")),
+             qPrintable(unknown.err));
 }
 
 void TestCliHelp::usageError_data() { AddLanguages(); }
