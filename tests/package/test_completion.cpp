@@ -89,10 +89,14 @@ void TestCompletion::offers_data()
     const QStringList anyFile{"a.tx1", "B.TX1", "c.csv", "d.xlsx", "e.pdf", "f.bin", "sub"};
 
     QTest::newRow("commands") << QStringList{""}
-                              << QStringList{"download", "decode",   "convert", "ports",  "history",
-                                             "stats",    "episodes", "report",  "--help", "--version"};
+                              << QStringList{"download", "decode", "convert", "ports",  "history",  "stats",
+                                             "episodes", "report", "help",    "--help", "--version"};
     QTest::newRow("a command begun") << QStringList{"d"} << QStringList{"download", "decode"};
     QTest::newRow("--version") << QStringList{"--v"} << QStringList{"--version"};
+    QTest::newRow("help: a command") << QStringList{"help", "h"} << QStringList{"history"};
+    QTest::newRow("help history: a subcommand")
+        << QStringList{"help", "history", ""} << QStringList{"import", "list", "export"};
+    QTest::newRow("help: nothing more") << QStringList{"help", "report", ""} << QStringList{};
     QTest::newRow("download options") << QStringList{"download", "--"}
                                       << QStringList{"--port",       "--baud", "--retries",    "--out", "--raw",
                                                      "--instrument", "--db",   "--no-history", "--help"};
