@@ -4,8 +4,10 @@
 
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QSqlQuery>
 #include <QStringList>
+#include <QThread>
 #include <QVariant>
 
 namespace {
@@ -112,10 +114,24 @@ bool MigrateSchema(HistoryDatabase& history, HistoryStatus* status)
         return false;
     // A new SQLite history keeps a write-ahead log: readers (the window's queries) are
     // never blocked by an addition, and a commit costs one sync. Set only on a file with
-    // no tables: on any other file it would rewrite the header.
-    if (sqlite && before.version == 0 && !before.otherTables
-        && !history.Exec(QStringLiteral("PRAGMA journal_mode = WAL"), status))
-        return false;
+    // no tables: on any other file it would rewrite the header. The switch needs the file
+    // to itself and SQLite does not wait for that, so when two first uses meet it is
+    // tried again (the other may have made the history meanwhile) for as long as a write
+    // lock is waited for.
+    QElapsedTimer waited;
+    waited.start();
+    while (sqlite && before.version == 0 && !before.otherTables) {
+        HistoryStatus tried;
+        if (history.Exec(QStringLiteral("PRAGMA journal_mode = WAL"), &tried))
+            break;
+        if (tried.fault != HistoryFault::Busy || waited.elapsed() >= HistoryDatabase::kLockWaitMs) {
+            *status = tried;
+            return false;
+        }
+        QThread::msleep(10);
+        if (!ReadSchemaState(history, &before, status))
+            return false;
+    }
 
     if (!history.BeginWrite(status))
         return false;
