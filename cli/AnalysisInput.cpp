@@ -5,6 +5,7 @@
 #include "cli/HistoryInput.h"
 #include "cli/HistoryOptions.h"
 #include "cli/TableOutput.h"
+#include "settings/SettingsStore.h"
 #include "tablefile/InputTable.h"
 
 #include <QCoreApplication>
@@ -177,6 +178,12 @@ int RunAnalysisCommand(const QString& command, const QStringList& args, int opti
     const analysis::TableAnalysis result = analysis::AnalyseRows(table.rows, 1, parsed.filter);
     const int code = action(parsed, result);
     return code != Done ? code : stoppedEarly ? BadFile : Done;
+}
+
+QString InstrumentLabel(const SettingsStore& settings)
+{
+    return settings.ReadString(QStringLiteral("type"), QStringLiteral("ulo"),
+                               QCoreApplication::translate("Cli", "Неизвестно"));
 }
 
 }  // namespace cli

@@ -16,6 +16,8 @@
 
 #include <functional>
 
+class SettingsStore;
+
 namespace cli {
 
 struct AnalysisArgs {
@@ -44,5 +46,8 @@ using AnalysisAction = std::function<int(const AnalysisArgs& args, const analysi
 // is BadFile unless the action failed otherwise. Messages go to standard error under
 // the command's name. With --history the rows come from the archive history instead.
 int RunAnalysisCommand(const QString& command, const QStringList& args, int options, const AnalysisAction& action);
+
+// The instrument a report names: settings.ini's [type] ulo, as in the window's caption.
+QString InstrumentLabel(const SettingsStore& settings);
 
 }  // namespace cli

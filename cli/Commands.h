@@ -14,8 +14,10 @@ int RunConvert(const QStringList& args);
 int RunPorts(const QStringList& args);
 int RunStats(const QStringList& args);
 int RunEpisodes(const QStringList& args);
-int RunReport(const QStringList& args);
 int RunHistory(const QStringList& args);
-// Whether the command line (after the program's name) needs Qt GUI: the report paints.
-bool NeedsGui(const QStringList& args);
+// The report, painted with Qt GUI: in gasarchive-cli-report only (cli/report).
+int RunReport(const QStringList& args);
+// The report in gasarchive-cli: its help is answered here, the report itself is made by
+// gasarchive-cli-report, which takes over the process (argv: the process's own).
+int HandOnReport(const QStringList& args, char* argv[]);
 }  // namespace cli

@@ -4,7 +4,7 @@
 # libraries (dpkg-shlibdeps), plus what Qt loads as plugins and no library names.
 
 # Full RELRO for the packaged programs, as Debian builds its own.
-foreach(program gasarchive gasarchive-cli gasarchive-sim)
+foreach(program gasarchive gasarchive-cli gasarchive-cli-report gasarchive-sim)
   target_link_options(${program} PRIVATE -Wl,-z,now)
 endforeach()
 

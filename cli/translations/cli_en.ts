@@ -311,6 +311,14 @@
         <source>Неизвестно</source>
         <translation>Unknown</translation>
     </message>
+    <message>
+        <source>не найдена программа «%1», которая пишет отчёты (рядом с этой программой или в ../libexec/gasarchive)</source>
+        <translation>the report program &apos;%1&apos; was not found (beside this program or in ../libexec/gasarchive)</translation>
+    </message>
+    <message>
+        <source>не удалось запустить «%1»: %2</source>
+        <translation>could not start &apos;%1&apos;: %2</translation>
+    </message>
 </context>
 <context>
     <name>Help</name>

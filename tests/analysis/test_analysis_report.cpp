@@ -242,6 +242,30 @@ private Q_SLOTS:
         QCOMPARE(old.readAll(), QByteArray("old"));
         QVERIFY(QDir(dir_.path()).entryList({"*.pdf.*", ".*pdf*"}, QDir::Files | QDir::Hidden).isEmpty());
     }
+
+    // gasarchive-cli hands a report to gasarchive-cli-report; without it, a clear
+    // message, no report and no crash, and the report's help is still answered.
+    void reportProgramMissing()
+    {
+        QVERIFY(QDir(dir_.path()).mkpath(QStringLiteral("lone")));
+        const QString lone = Path("lone/gasarchive-cli");
+        QVERIFY(QFile::copy(qEnvironmentVariable("GA_BIN_DIR") + QStringLiteral("/gasarchive-cli"), lone));
+        QVERIFY(WriteBytes(Path("lone.tx1"), Tx1Bytes({HeaderRow(), {"01.03.2024 10:00:00", "1", "толуол"}})));
+        QProcess process;
+        process.setProcessEnvironment(env_);
+        process.start(lone, {"report", Path("lone.tx1"), "--out", Path("lone.pdf")});
+        QVERIFY(process.waitForFinished(60000));
+        QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(process.exitCode(), 5);
+        const QString err = QString::fromUtf8(process.readAllStandardError());
+        QVERIFY2(err.contains(QStringLiteral("gasarchive-cli-report")), qPrintable(err));
+        QVERIFY(!QFile::exists(Path("lone.pdf")));
+
+        process.start(lone, {"report", "--help"});
+        QVERIFY(process.waitForFinished(60000));
+        QCOMPARE(process.exitCode(), 0);
+        QVERIFY(process.readAllStandardOutput().contains("--out"));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestAnalysisReport)

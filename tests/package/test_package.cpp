@@ -189,8 +189,10 @@ void TestPackage::files()
         }
         const QString path = f.last().mid(1);
         QVERIFY2(f[0]
-                     == (path.startsWith(QStringLiteral("/usr/bin/")) ? QStringLiteral("-rwxr-xr-x")
-                                                                      : QStringLiteral("-rw-r--r--")),
+                     == (path.startsWith(QStringLiteral("/usr/bin/"))
+                                 || path.startsWith(QStringLiteral("/usr/libexec/gasarchive/"))
+                             ? QStringLiteral("-rwxr-xr-x")
+                             : QStringLiteral("-rw-r--r--")),
                  qPrintable(line));
         got << path;
     }
@@ -198,6 +200,7 @@ void TestPackage::files()
         "/usr/bin/gasarchive",
         "/usr/bin/gasarchive-cli",
         "/usr/bin/gasarchive-sim",
+        "/usr/libexec/gasarchive/gasarchive-cli-report",
         "/usr/share/applications/" + appId_ + ".desktop",
         "/usr/share/metainfo/" + appId_ + ".metainfo.xml",
         "/usr/share/icons/hicolor/scalable/apps/gasarchive.svg",
@@ -513,6 +516,17 @@ void TestPackage::downloadWithUnpackedPrograms()
         expected << row[0] + u'\t' + row[1] + u'\t' + row[2];
     QCOMPARE(lines.size(), expected.size());
     QCOMPARE(lines, expected);
+
+    // The report, which the command line hands to its painting program in the package's
+    // private folder: a PDF, as poppler reads it.
+    const QString pdf = work.filePath(QStringLiteral("report.pdf"));
+    const Result report =
+        Run(Unpacked("/usr/bin/gasarchive-cli"), {QStringLiteral("report"), raw, QStringLiteral("--out"), pdf}, 120000, env);
+    QVERIFY2(report.code == 0, qPrintable(QStringLiteral("exit %1: %2").arg(report.code).arg(report.err)));
+    const Result info = Run(QStringLiteral("pdfinfo"), {pdf});
+    QCOMPARE(info.code, 0);
+    QVERIFY2(info.out.contains(QStringLiteral("Page size:")) && info.out.contains(QStringLiteral("A4")),
+             qPrintable(info.out));
     // Nothing written beside the programs.
     QCOMPARE(QDir(Unpacked("/usr/bin")).entryList(QDir::Files),
              QStringList({"gasarchive", "gasarchive-cli", "gasarchive-sim"}));

@@ -1,7 +1,8 @@
 // gasarchive-cli report: the analysis of a table as a PDF report (A4, vector, in
 // Russian), the same document the analysis window's "Отчёт…" writes. Limits come from
 // settings.ini's [Limits] and the instrument label from [type] ulo, as in the window.
-// Painting needs Qt GUI: main() gives this command a QGuiApplication.
+// Painting needs Qt GUI: this command lives in gasarchive-cli-report, which has a
+// QGuiApplication for it (gasarchive-cli hands the command over, see ReportHandOff).
 #include "analysis/Limits.h"
 #include "analysis/report/AnalysisReport.h"
 #include "cli/AnalysisInput.h"
@@ -13,13 +14,6 @@
 #include <QDateTime>
 #include <QFileInfo>
 
-bool cli::NeedsGui(const QStringList& args)
-{
-    // Its help is text alone: no platform plugin, and none of its messages on standard error.
-    return !args.isEmpty() && args.first() == QLatin1String("report") && !args.contains(QLatin1String("--help"))
-        && !args.contains(QLatin1String("-h"));
-}
-
 int cli::RunReport(const QStringList& args)
 {
     return RunAnalysisCommand(QStringLiteral("report"), args, OutOption,
@@ -29,9 +23,7 @@ int cli::RunReport(const QStringList& args)
                                   for (const analysis::SubstanceAnalysis& s : result.substances)
                                       names.append(s.rows.name);
                                   analysis::ReportRequest request;
-                                  request.instrument =
-                                      settings.ReadString(QStringLiteral("type"), QStringLiteral("ulo"),
-                                                          QCoreApplication::translate("Cli", "Неизвестно"));
+                                  request.instrument = InstrumentLabel(settings);
                                   request.source = QFileInfo(parsed.input).fileName();
                                   request.made = QDateTime::currentDateTime();
                                   request.filter = parsed.filter;
