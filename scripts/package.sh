@@ -15,7 +15,7 @@ else
   cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 fi
 # Only what the package holds; the tests and benchmarks are not needed for it.
-cmake --build build -j "$(nproc)" --target gasarchive gasarchive-cli gasarchive-sim ga_package_files
+cmake --build build -j "$(nproc)" --target gasarchive gasarchive-cli gasarchive-cli-report gasarchive-sim ga_package_files
 (cd build && cpack -G DEB) >build/cpack.log 2>&1 || { cat build/cpack.log >&2; exit 1; }
 deb=$(sed -n 's/^CPack: - package: \(.*\) generated\.$/\1/p' build/cpack.log)
 [ -f "$deb" ] || { cat build/cpack.log >&2; exit 1; }

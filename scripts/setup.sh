@@ -37,9 +37,9 @@ ga_build() {
   cmake --build "$1" -j "$(nproc)"
 }
 
-# ga_build_programs DIR: configures (once) and builds only the three programs, which is
+# ga_build_programs DIR: configures (once) and builds only the programs, which is
 # all that running them needs (the tests and benchmarks take most of a full build).
 ga_build_programs() {
   ga_configure "$1"
-  cmake --build "$1" -j "$(nproc)" --target gasarchive gasarchive-cli gasarchive-sim
+  cmake --build "$1" -j "$(nproc)" --target gasarchive gasarchive-cli gasarchive-cli-report gasarchive-sim
 }
