@@ -3,8 +3,6 @@
 #include "cli/CommandLine.h"
 #include "cli/Commands.h"
 
-#include <QCoreApplication>
-
 int main(int argc, char* argv[])
 {
     return cli::RunCommandLine(argc, argv, {&cli::HandOnReport, nullptr});
