@@ -15,7 +15,7 @@ const QString kFailure = QStringLiteral("Отказ");
 const QString kThreshold1 = QStringLiteral("(Порог 1)");
 const QString kThreshold2 = QStringLiteral("(Порог 2)");
 
-bool IsBlankRow(const TableRow& row) { return row[0].isEmpty() && row[1].isEmpty() && row[2].isEmpty(); }
+bool IsBlankRow(const TableRow& row) { return row.IsEmpty(0) && row.IsEmpty(1) && row.IsEmpty(2); }
 
 }  // namespace
 
@@ -56,7 +56,7 @@ public:
 
     int Of(const QString& name)
     {
-        if (last_ && *last_ == name)
+        if (hasLast_ && last_ == name)
             return lastIndex_;
         const auto it = index_.constFind(name);
         if (it != index_.constEnd()) {
@@ -68,7 +68,8 @@ public:
             if (taken)
                 names_.append(name);
         }
-        last_ = &name;
+        last_ = name;  // a copy: the name given may be a temporary
+        hasLast_ = true;
         return lastIndex_;
     }
     const QStringList& Names() const { return names_; }
@@ -77,7 +78,8 @@ private:
     QString wanted_;
     QHash<QString, int> index_;
     QStringList names_;
-    const QString* last_ = nullptr;
+    QString last_;
+    bool hasLast_ = false;
     int lastIndex_ = -1;
 };
 
@@ -111,8 +113,9 @@ CollectedRows CollectRows(const TableRows& rows, std::size_t firstRow, const Row
 
     for (std::size_t r = firstRow; r < rows.size(); ++r) {
         const TableRow& row = rows[r];
-        const std::optional<Seconds> time = ReadTableDateTime(row[0]);
-        const Concentration c = time ? ReadConcentration(row[1]) : Concentration{};
+        CellScratch dateTime, concentration;
+        const std::optional<Seconds> time = ReadTableDateTime(row.View(0, dateTime));
+        const Concentration c = time ? ReadConcentration(row.View(1, concentration)) : Concentration{};
         if (c.kind == Concentration::Other) {
             if (!IsBlankRow(row))
                 ++result.skippedRows;

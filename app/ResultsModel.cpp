@@ -56,7 +56,7 @@ void ResultsModel::SetRowCount(int count)
 
 void ResultsModel::SetCell(int column, int row, const QString& text)
 {
-    Own()[row][column] = text;
+    Own()[row].Set(column, text);
     if (row == 0)
         Q_EMIT headerDataChanged(Qt::Horizontal, column, column);
     else if (row <= shownRows_)

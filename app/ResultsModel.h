@@ -20,7 +20,7 @@ public:
     // The table as the program sees it (the grid's RowCount and Cells).
     int RowCount() const { return static_cast<int>(rows_->size()); }
     void SetRowCount(int count);  // at least one row (the header row) stays
-    const QString& Cell(int column, int row) const { return (*rows_)[row][column]; }
+    QString Cell(int column, int row) const { return (*rows_)[row][column]; }
     void SetCell(int column, int row, const QString& text);
     const TableRows& Rows() const { return *rows_; }
     // The rows as they are now, for another thread to read: shared, not copied. The

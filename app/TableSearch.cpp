@@ -19,7 +19,8 @@ CellPos FindCell(const TableRows& rows, CellPos from, const QString& text, bool 
             at = cells - 1;
         const int row = static_cast<int>(at / columns) + 1;
         const int column = static_cast<int>(at % columns);
-        if (rows[row][column].contains(text, cs))
+        CellScratch scratch;
+        if (rows[row].View(std::size_t(column), scratch).contains(text, cs))
             return {row, column};
     }
     return {};

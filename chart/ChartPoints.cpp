@@ -111,11 +111,12 @@ ChartPointListsResult BuildChartPointLists(const TableRows& table)
     result.lists.labels.reserve(qsizetype(count));
     AdviseHugePagesFor(result.lists.xy);
     AdviseHugePagesFor(result.lists.labels);
+    CellScratch scratch;  // holds a packed concentration's text until the next row's
     result.reachedEnd = BuildPoints(
-        count, [&](std::size_t i) { return QStringView(table[i + 1][1]); },
+        count, [&](std::size_t i) { return table[i + 1].View(1, scratch); },
         [&](double x, double y, std::size_t i) {
             result.lists.xy.append(QPointF(x, y));
-            result.lists.labels.append(table[i + 1][0]);
+            result.lists.labels.AppendDateTimeOf(table[i + 1]);
         });
     return result;
 }

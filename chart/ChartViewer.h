@@ -1,6 +1,7 @@
 #pragma once
 // What a chart pass needs of its viewer. Every call runs on the viewer's thread,
 // through the pass's SyncChannel, while the pass waits.
+#include "chart/PointLabels.h"
 #include "common/TableRow.h"
 
 #include <QList>
@@ -27,7 +28,7 @@ struct ChartPoint {
 // Points of Series1 as the chart keeps them: (X, Y) and, at the same index, the label.
 struct ChartPointLists {
     QList<QPointF> xy;
-    QStringList labels;
+    PointLabels labels;
 };
 
 class ChartViewer {

@@ -2,6 +2,7 @@
 
 #include <QLocale>
 
+#include <algorithm>
 #include <array>
 
 namespace {
@@ -61,14 +62,15 @@ std::optional<TArchiveRecord> ParseArchiveLine(QStringView line)
     return r;
 }
 
-QString FormatConcentration(const TArchiveRecord& record, QChar decimalPoint)
+std::size_t WriteConcentration(const TArchiveRecord& record, QChar decimalPoint, char16_t* const start)
 {
-    if (record.Flags & 0x04)
-        return QStringLiteral("Отказ");
-
+    if (record.Flags & 0x04) {
+        constexpr std::u16string_view kFailure = u"Отказ";
+        std::copy(kFailure.begin(), kFailure.end(), start);
+        return kFailure.size();
+    }
     // At most "6553,5 (Порог 1)": 16 characters.
-    std::array<char16_t, 24> buf{};
-    char16_t* out = buf.data();
+    char16_t* out = start;
     const unsigned whole = record.ConcentrationTenths / 10u;
     const unsigned tenth = record.ConcentrationTenths % 10u;
     char16_t digits[5];
@@ -89,16 +91,23 @@ QString FormatConcentration(const TArchiveRecord& record, QChar decimalPoint)
                                                            : std::u16string_view();
     for (char16_t c : mark)
         *out++ = c;
-    return QString(reinterpret_cast<const QChar*>(buf.data()), qsizetype(out - buf.data()));
+    return std::size_t(out - start);
+}
+
+QString FormatConcentration(const TArchiveRecord& record, QChar decimalPoint)
+{
+    if (record.Flags & 0x04)
+        return QStringLiteral("Отказ");
+    std::array<char16_t, kRecordTextUnits> buf;
+    return QStringView(buf.data(), qsizetype(WriteConcentration(record, decimalPoint, buf.data()))).toString();
 }
 
 QString FormatConcentration(const TArchiveRecord& record) { return FormatConcentration(record, SystemDecimalPoint()); }
 
-QString FormatRecordDateTime(const TArchiveRecord& record)
+std::size_t WriteRecordDateTime(const TArchiveRecord& record, char16_t* const start)
 {
     // Longest: "255.15.2028 63:63:63" (the year is 2013..2028 by construction).
-    std::array<char16_t, 24> buf{};
-    char16_t* out = buf.data();
+    char16_t* out = start;
     out = PutTwoDigitsAtLeast(out, record.Day);
     *out++ = u'.';
     out = PutTwoDigitsAtLeast(out, record.Month);
@@ -114,7 +123,13 @@ QString FormatRecordDateTime(const TArchiveRecord& record)
     out = PutTwoDigitsAtLeast(out, record.Minute);
     *out++ = u':';
     out = PutTwoDigitsAtLeast(out, record.Second);
-    return QString(reinterpret_cast<const QChar*>(buf.data()), qsizetype(out - buf.data()));
+    return std::size_t(out - start);
+}
+
+QString FormatRecordDateTime(const TArchiveRecord& record)
+{
+    std::array<char16_t, kRecordTextUnits> buf;
+    return QStringView(buf.data(), qsizetype(WriteRecordDateTime(record, buf.data()))).toString();
 }
 
 QString SubstanceName(int code)

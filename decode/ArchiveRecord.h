@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringView>
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 
@@ -49,6 +50,12 @@ QString FormatConcentration(const TArchiveRecord& record);
 
 // Column 0: DD.MM.YYYY HH:MM:SS, two digits at least for every field but the year.
 QString FormatRecordDateTime(const TArchiveRecord& record);
+
+// The same two texts written into `out` (room for kRecordTextUnits), without making a
+// string; each returns the number of units written.
+inline constexpr std::size_t kRecordTextUnits = 24;
+std::size_t WriteConcentration(const TArchiveRecord& record, QChar decimalPoint, char16_t* out);
+std::size_t WriteRecordDateTime(const TArchiveRecord& record, char16_t* out);
 
 // Column 2: the substance's name; codes outside 0..17 give "не определён".
 QString SubstanceName(int code);

@@ -50,7 +50,7 @@ RecordSpan SpanOfRecords(const TableRows& rows)
     RecordSpan span;
     qint64 first = -1, last = -1;
     for (std::size_t r = 1; r < rows.size(); ++r) {
-        if (rows[r][0].isEmpty() && rows[r][1].isEmpty() && rows[r][2].isEmpty())
+        if (rows[r].IsEmpty(0) && rows[r].IsEmpty(1) && rows[r].IsEmpty(2))
             continue;  // the blank row of a table without records
         ++span.records;
         const qint64 key = CalendarKey(rows[r][0]);

@@ -78,6 +78,20 @@ bool ReadDateTime(QStringView text, std::uint64_t& key)
     return true;
 }
 
+// The same key from a date-time cell's packed digits (PackedDateTimeOf: day, month,
+// year, hour, minute, second, 4 bits a digit from the low end), without its text.
+std::uint64_t KeyOfPackedDateTime(std::uint64_t packed)
+{
+    const auto field = [&](int first, int digits) {
+        std::uint64_t value = 0;
+        for (int k = first; k < first + digits; ++k)
+            value = value * 10 + (packed >> (4 * k) & 0xF);
+        return value;
+    };
+    return field(4, 4) << 50 | field(2, 2) << 40 | field(0, 2) << 30 | field(8, 2) << 20 | field(10, 2) << 10
+        | field(12, 2);
+}
+
 // A leading number [sign] digits [point digits], ending the text or followed by a
 // space. restStart is where the trailing text begins (text.size() when there is none).
 bool ReadLeadingNumber(QStringView text, QChar decimalPoint, double& value, qsizetype& restStart)
@@ -136,19 +150,19 @@ public:
     // Returns a provisional id; Finish() turns ids into ranks.
     std::uint32_t Id(QStringView text)
     {
-        if (text.utf16() == lastData_ && text.size() == lastSize_)
+        if (!texts_.empty() && text == texts_[lastId_])
             return lastId_;
         auto it = ids_.constFind(text);
         std::uint32_t id;
         if (it == ids_.constEnd()) {
+            // The text may sit in a caller's scratch buffer: the ranks keep their own copy.
             id = std::uint32_t(texts_.size());
-            ids_.insert(text, id);
-            texts_.push_back(text);
+            owned_.push_back(text.toString());
+            texts_.push_back(owned_.back());
+            ids_.insert(texts_.back(), id);
         } else {
             id = it.value();
         }
-        lastData_ = text.utf16();
-        lastSize_ = text.size();
         lastId_ = id;
         return id;
     }
@@ -167,10 +181,9 @@ public:
     }
 
 private:
+    std::vector<QString> owned_;  // a moved QString keeps its characters where they are
     QHash<QStringView, std::uint32_t> ids_;
     std::vector<QStringView> texts_;
-    const char16_t* lastData_ = nullptr;
-    qsizetype lastSize_ = -1;
     std::uint32_t lastId_ = 0;
 };
 
@@ -179,8 +192,16 @@ std::vector<CellKey> ColumnKeys(std::span<TableRow> rows, int column, QChar deci
     std::vector<CellKey> keys(rows.size());
     TextRanks ranks;
     for (std::size_t i = 0; i < rows.size(); ++i) {
-        const QStringView text = rows[i][column];
         CellKey& key = keys[i];
+        if (column == 0) {
+            if (const std::uint64_t packed = rows[i].PackedDateTime()) {
+                key.cls = DateTimeCell;
+                key.value = KeyOfPackedDateTime(packed);
+                continue;
+            }
+        }
+        CellScratch scratch;
+        const QStringView text = rows[i].View(std::size_t(column), scratch);
         if (text.isEmpty()) {
             key.cls = EmptyCell;
             continue;

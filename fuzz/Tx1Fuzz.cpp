@@ -14,7 +14,8 @@ int Tx1OneInput(const uint8_t* data, size_t size)
     // A table read from any file holds no line break in a cell (lines are split first),
     // so Save must write it in a form that Open reads back cell for cell.
     for (const TableRow& row : rows) {
-        for (const QString& cell : row) {
+        for (std::size_t c = 0; c < row.size(); ++c) {
+            const QString cell = row[c];
             FUZZ_CHECK(!cell.contains(QLatin1Char('\n')) && !cell.contains(QLatin1Char('\r')),
                        "no line break inside a cell");
         }

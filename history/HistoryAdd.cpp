@@ -22,7 +22,7 @@ int RowsPerStatement(HistoryDatabase::Dialect dialect)
     return dialect == HistoryDatabase::Dialect::Sqlite ? 32 : 256;
 }
 
-bool BlankRow(const TableRow& row) { return row[0].isEmpty() && row[1].isEmpty() && row[2].isEmpty(); }
+bool BlankRow(const TableRow& row) { return row.IsEmpty(0) && row.IsEmpty(1) && row.IsEmpty(2); }
 
 // The instrument and the addition are the same for every record of an addition: they
 // stand in the statement (numbers from the database itself), the rest is bound.

@@ -60,7 +60,7 @@ bool AppendSqliteRows(const QSqlDatabase& db, const QString& sql, const QVariant
         if (code != SQLITE_ROW)
             break;
         TableRow& row = rows->emplace_back();
-        row[0] = Text(statement, 0);
+        row.Set(0, Text(statement, 0));
         for (auto [column, last, lastBytes] :
              {std::tuple{1, &concentration, &concentrationBytes}, std::tuple{2, &substance, &substanceBytes}}) {
             const auto* bytes = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
@@ -70,7 +70,7 @@ bool AppendSqliteRows(const QSqlDatabase& db, const QString& sql, const QVariant
                 *last =
                     column == 1 ? ShownConcentration(QString::fromUtf8(view), decimalPoint) : QString::fromUtf8(view);
             }
-            row[size_t(column)] = *last;
+            row.Set(size_t(column), *last);
         }
     }
     const bool done = code == SQLITE_DONE;

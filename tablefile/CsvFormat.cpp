@@ -20,7 +20,8 @@ void AppendCsvRecord(QByteArray& out, const TableRow& row)
     for (std::size_t c = 0; c < row.size(); ++c) {
         if (c > 0)
             out.append(',');
-        const QByteArray cell = row[c].toUtf8();
+        CellScratch scratch;
+        const QByteArray cell = row.View(c, scratch).toUtf8();
         if (!NeedsQuotes(cell)) {
             out.append(cell);
             continue;
@@ -40,8 +41,12 @@ QByteArray EncodeCsv(const TableRows& rows)
 {
     QByteArray out;
     qsizetype estimate = 3;
-    for (const TableRow& row : rows)
-        estimate += (row[0].size() + row[1].size() + row[2].size()) * 2 + 10;
+    for (const TableRow& row : rows) {
+        CellScratch scratch;
+        for (std::size_t c = 0; c < row.size(); ++c)
+            estimate += row.View(c, scratch).size() * 2;
+        estimate += 10;
+    }
     out.reserve(estimate);
     out.append(kUtf8Mark);
     for (const TableRow& row : rows)

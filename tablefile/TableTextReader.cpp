@@ -116,7 +116,8 @@ private:
     {
         std::size_t count = 0;
         auto add = [&](std::basic_string_view<Unit> raw) {
-            row[count] = caches_[count].Get(raw);
+            if (!row.SetPacked(count, raw.data(), raw.size()))
+                row.Set(count, caches_[count].Get(raw));
             ++count;
         };
         auto skipBlanks = [&] {
@@ -239,7 +240,8 @@ private:
     void EndField()
     {
         if (column_ < row_.size())
-            row_[column_] = caches_[column_].Get(field_);
+            if (!row_.SetPacked(column_, field_.data(), field_.size()))
+                row_.Set(column_, caches_[column_].Get(field_));
         ++column_;
         field_.clear();
     }

@@ -34,14 +34,14 @@ void QuoteLastCell(QByteArray& out, qsizetype start)
     *--to = '"';
 }
 
-void AppendUtf8(QByteArray& out, const QString& cell)
+void AppendUtf8(QByteArray& out, QStringView cell)
 {
     // A lone surrogate (only a malformed UTF-16 file gives one) has no UTF-8 form.
     if (std::none_of(cell.begin(), cell.end(), [](QChar c) { return c.isSurrogate(); })) {
         out.append(cell.toUtf8());
         return;
     }
-    QString text = cell;
+    QString text = cell.toString();
     ReplaceUnpairedSurrogates(text);
     out.append(text.toUtf8());
 }
@@ -49,8 +49,12 @@ void AppendUtf8(QByteArray& out, const QString& cell)
 qsizetype EstimatedSize(const TableRows& rows)
 {
     qsizetype size = 0;
-    for (const TableRow& row : rows)
-        size += row[0].size() + row[1].size() + row[2].size() + 12;
+    for (const TableRow& row : rows) {
+        CellScratch scratch;
+        for (std::size_t c = 0; c < row.size(); ++c)
+            size += row.View(c, scratch).size();
+        size += 12;
+    }
     return size;
 }
 
@@ -69,7 +73,12 @@ QByteArray EncodeLines(const TableRows& rows, bool cp1251, bool mark)
 
 bool RowFitsCp1251(const TableRow& row)
 {
-    return std::all_of(row.begin(), row.end(), [](const QString& cell) { return Cp1251CanEncode(cell); });
+    for (std::size_t c = 0; c < row.size(); ++c) {
+        CellScratch scratch;
+        if (!Cp1251CanEncode(row.View(c, scratch)))
+            return false;
+    }
+    return true;
 }
 
 void AppendTx1Line(QByteArray& out, const TableRow& row, bool cp1251)
@@ -78,10 +87,12 @@ void AppendTx1Line(QByteArray& out, const TableRow& row, bool cp1251)
         if (c > 0)
             out.append(',');
         const qsizetype start = out.size();
+        CellScratch scratch;
+        const QStringView text = row.View(c, scratch);
         if (cp1251)
-            AppendCp1251(out, row[c]);
+            AppendCp1251(out, text);
         else
-            AppendUtf8(out, row[c]);
+            AppendUtf8(out, text);
         QuoteLastCell(out, start);
     }
     out.append("\r\n", 2);

@@ -18,7 +18,7 @@ bool IsHex(QChar c) { return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f'
 // Spreadsheet programs read "_xHHHH_" in a cell's text as the character U+HHHH (that is
 // how libxlsxwriter writes control characters); a cell that holds such a text literally
 // gets its underscore written as "_x005F_" so that it reads back as written.
-QByteArray CellText(const QString& cell)
+QByteArray CellText(QStringView cell)
 {
     if (!cell.contains(QLatin1String("_x"), Qt::CaseInsensitive))
         return cell.toUtf8();
@@ -112,7 +112,8 @@ bool WorkbookBuilder::Add(const TableRow& row, QString* reason)
     const qsizetype r = rows_++;
     bool wroteCell = false;
     for (std::size_t c = 0; c < row.size(); ++c) {
-        const QString& cell = row[c];
+        CellScratch scratch;
+        const QStringView cell = row.View(c, scratch);
         if (cell.isEmpty())
             continue;
         widest_[c] = std::max(widest_[c], cell.size());

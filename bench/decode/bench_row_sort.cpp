@@ -23,7 +23,7 @@ int main()
     }
     // Many equal date-times too, so the tie-breaks by columns 1 and 2 are paid for.
     for (std::size_t i = 0; i < source.size(); i += 10)
-        source[i][0] = source[i / 2][0];
+        source[i].Set(0, source[i / 2][0]);
 
     std::vector<double> sortSeconds, sortWallSeconds, floorSeconds;
     for (int run = 0; run < 3; ++run) {

@@ -101,7 +101,7 @@ private:
     QCategoryAxis* axisX_ = nullptr;
     QValueAxis* axisY_ = nullptr;
     QList<QPointF> points_;
-    QStringList labels_;
+    PointLabels labels_;
     chartview::DataBounds bounds_;
     bool sortedByX_ = true;
     bool smoothed_ = false;

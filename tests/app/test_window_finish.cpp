@@ -137,7 +137,7 @@ private Q_SLOTS:
         TestWindow form;
         form.show();
         TableRows rows = SampleRows();
-        rows[4][2] = QStringLiteral("ацетон\tс табуляцией");
+        rows[4].Set(2, QStringLiteral("ацетон\tс табуляцией"));
         form.Table()->SetRows(rows);
         QItemSelectionModel* selection = form.Grid2->selectionModel();
         QAbstractItemModel* model = form.Grid2->model();

@@ -110,8 +110,10 @@ private Q_SLOTS:
         std::vector<ChartRow> rows;
         TableRows table{{QStringLiteral("Дата"), QStringLiteral("Концентрация"), QStringLiteral("Компонент")}};
         for (qsizetype i = 0; i < concentrations.size(); ++i) {
-            rows.push_back({QStringLiteral("d%1").arg(i), concentrations[i]});
-            table.push_back({QStringLiteral("d%1").arg(i), concentrations[i], QStringLiteral("x")});
+            // Labels of the table's own date-time shape and others.
+            const QString date = i % 2 ? QStringLiteral("0%1.02.2013 03:04:05").arg(i) : QStringLiteral("d%1").arg(i);
+            rows.push_back({date, concentrations[i]});
+            table.push_back({date, concentrations[i], QStringLiteral("x")});
         }
         const ChartPointsResult a = BuildChartPoints(rows);
         const ChartPointListsResult b = BuildChartPointLists(table);
@@ -122,6 +124,29 @@ private Q_SLOTS:
             QCOMPARE(b.lists.xy[qsizetype(i)], QPointF(a.points[i].x, a.points[i].y));
             QCOMPARE(b.lists.labels[qsizetype(i)], a.points[i].label);
         }
+    }
+
+    // The chart's labels read back as given, whatever their shape, through a swap.
+    void labelsReadBackAsGiven()
+    {
+        const QStringList texts{"01.02.2013 03:04:05", "Дата", "", "1.2.2013", "31.12.2028 23:59:59", "x"};
+        PointLabels labels;
+        for (const QString& text : texts)
+            labels.append(text);
+        labels.AppendDateTimeOf(TableRow(QStringLiteral("09.03.2015 14:07:45"), {}, {}));
+        labels.AppendDateTimeOf(TableRow(QStringLiteral("9.3.2015"), {}, {}));
+        labels.AppendDateTimeOf(TableRow());
+        const QStringList expected = texts + QStringList{"09.03.2015 14:07:45", "9.3.2015", ""};
+        PointLabels taken;
+        taken.swap(labels);
+        QVERIFY(labels.isEmpty());
+        QCOMPARE(taken.size(), expected.size());
+        for (qsizetype i = 0; i < expected.size(); ++i)
+            QCOMPARE(taken.at(i), expected[i]);
+        QCOMPARE(taken.value(expected.size()), QString());
+        taken.clear();
+        taken.append(QStringLiteral("y"));
+        QCOMPARE(taken.at(0), QStringLiteral("y"));
     }
 };
 

@@ -2,6 +2,7 @@
 // "automatically". Numbers are written with a comma and follow the system's separator.
 #include "decode/ArchiveRecord.h"
 #include "decode/RowSort.h"
+#include "tests/support/RowTextOrder.h"
 
 #include <QDateTime>
 #include <QRandomGenerator>
@@ -74,6 +75,23 @@ private Q_SLOTS:
             "09.03.2015 14:07:45", "12,3", "ацетон",
             "09.03.2015 14:07:45", "12,3", "бензин",
             "09.03.2015 14:07:45", "12,3", "толуол",
+        };
+        // The table keeps dates of the exact two-digit shape packed and others as text:
+        // both kinds take the same places.
+        QTest::newRow("packed and written-out date-times together") << QStringList{
+            "101.02.2013 00:00:00", "1", "a",
+            "1.2.2013 03:04:06", "2", "a",
+            "99.99.2012 99:99:99", "3", "a",
+            "01.02.2013 03:04:05", "4", "a",
+            "01.02.2013", "5", "a",
+            "02.1.2013 00:00:00", "6", "a",
+        } << QStringList{
+            "99.99.2012 99:99:99", "3", "a",
+            "02.1.2013 00:00:00", "6", "a",
+            "01.02.2013", "5", "a",
+            "01.02.2013 03:04:05", "4", "a",
+            "1.2.2013 03:04:06", "2", "a",
+            "101.02.2013 00:00:00", "1", "a",
         };
         QTest::newRow("values outside the calendar keep a place") << QStringList{
             "255.15.2028 63:63:63", "1", "x",
@@ -170,8 +188,8 @@ private Q_SLOTS:
         TableRows sorted = rows;
         SortTableRows(sorted);
         TableRows a = rows, b = sorted;
-        std::sort(a.begin(), a.end());
-        std::sort(b.begin(), b.end());
+        std::sort(a.begin(), a.end(), RowTextsBefore);
+        std::sort(b.begin(), b.end(), RowTextsBefore);
         QCOMPARE(a, b);  // the same rows, whole
         const QLocale locale = QLocale::system();
         for (std::size_t i = 1; i < sorted.size(); ++i) {

@@ -12,6 +12,7 @@
 #include "decode/LineDecoder.h"
 #include "tablefile/TableFile.h"
 #include "tests/support/RandomArchive.h"
+#include "tests/support/RowTextOrder.h"
 #include "tests/support/SimProcess.h"
 
 #include <QElapsedTimer>
@@ -61,7 +62,7 @@ public:
 
 TableRows Sorted(TableRows rows)
 {
-    std::sort(rows.begin(), rows.end());
+    std::sort(rows.begin(), rows.end(), RowTextsBefore);
     return rows;
 }
 
@@ -185,7 +186,7 @@ private Q_SLOTS:
         // The file Open brings in: a slice of the archive's rows, sorted, so that it
         // differs from any download's table.
         TableRows slice(expectedRows_.begin() + 1, expectedRows_.begin() + 3001);
-        std::sort(slice.begin(), slice.end());
+        std::sort(slice.begin(), slice.end(), RowTextsBefore);
         openRows_ = {expectedRows_.front()};
         openRows_.insert(openRows_.end(), slice.begin(), slice.end());
         openPath_ = dir_.filePath(QStringLiteral("opened.tx1"));

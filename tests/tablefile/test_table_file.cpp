@@ -60,7 +60,7 @@ TableRows RowsFromJson(const QByteArray& json)
         TableRow row;
         const QJsonArray cells = line.toArray();
         for (int c = 0; c < 3 && c < cells.size(); ++c)
-            row[c] = cells[c].toString();
+            row.Set(std::size_t(c), cells[c].toString());
         rows.push_back(row);
     }
     return rows;
@@ -162,7 +162,7 @@ void TestTableFile::writeAndRead()
     TableRows rows = Awkward();
     // A line break inside a cell does not survive ".tx1", by its definition.
     if (TableFileKindOf(path) == TableFileKind::Tx1)
-        rows[5][1] = QStringLiteral("no break");
+        rows[5].Set(1, QStringLiteral("no break"));
     QString error;
     QVERIFY2(WriteTableFile(path, rows, &error), qPrintable(error));
     TableRows back;

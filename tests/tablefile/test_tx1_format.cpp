@@ -160,14 +160,16 @@ void TestTx1Format::roundTrip_data()
         rows.push_back(Row(kHeader0, kHeader1, kHeader2));
         for (int r = 1; r < n; ++r) {
             TableRow row;
-            for (QString& cell : row) {
+            for (std::size_t c = 0; c < row.size(); ++c) {
+                QString cell;
                 const int length = random.bounded(8);
                 for (int i = 0; i < length; ++i)
                     cell.append(alphabet.at(random.bounded(alphabet.size())));
+                row.Set(c, cell);
             }
             rows.push_back(row);
         }
-        rows.back()[2] += extra;
+        rows.back().Set(2, rows.back()[2] + extra);
         return rows;
     };
     QTest::newRow("header only") << TableRows{Row(kHeader0, kHeader1, kHeader2)};
