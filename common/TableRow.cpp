@@ -16,7 +16,6 @@ constexpr int kTenthShift = 17;
 constexpr std::uint32_t kHasTenth = 1u << 21;
 constexpr std::uint32_t kDotSeparator = 1u << 22;
 constexpr int kMarkShift = 23;
-constexpr std::uint32_t kMaxWhole = 99999;
 enum Mark : std::uint32_t { NoMark = 0, Threshold1 = 1, Threshold2 = 2, Failure = 3 };
 constexpr std::u16string_view kMarkTexts[] = {u"", u" (Порог 1)", u" (Порог 2)", u"Отказ"};
 

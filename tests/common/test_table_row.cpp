@@ -21,29 +21,33 @@ void TestTableRow::cellsReadBackAsWritten_data()
     QTest::addColumn<QString>("dateTime");
     QTest::addColumn<QString>("concentration");
     QTest::addColumn<QString>("substance");
+    // Whether the date-time and the concentration are kept packed (the memory a large
+    // table needs rests on the decoder's shapes packing).
+    QTest::addColumn<bool>("datePacks");
+    QTest::addColumn<bool>("concentrationPacks");
     // clang-format off
     // Packed shapes.
-    QTest::newRow("decoder's row") << "01.02.2013 03:04:05" << "123,4" << "ацетон";
-    QTest::newRow("digits out of the calendar") << "99.99.9999 99:99:99" << "0" << "";
-    QTest::newRow("dot, mark 1") << "31.12.2028 23:59:59" << "6553.5 (Порог 1)" << "толуол";
-    QTest::newRow("mark 2, no tenth") << "00.00.0000 00:00:00" << "99999 (Порог 2)" << "x";
-    QTest::newRow("failure") << "15.06.2020 12:00:00" << "Отказ" << "пары ДТ";
-    QTest::newRow("zero tenth written") << "15.06.2020 12:00:00" << "5,0" << "a";
+    QTest::newRow("decoder's row") << "01.02.2013 03:04:05" << "123,4" << "ацетон" << true << true;
+    QTest::newRow("digits out of the calendar") << "99.99.9999 99:99:99" << "0" << "" << true << true;
+    QTest::newRow("dot, mark 1") << "31.12.2028 23:59:59" << "6553.5 (Порог 1)" << "толуол" << true << true;
+    QTest::newRow("mark 2, no tenth") << "00.00.0000 00:00:00" << "99999 (Порог 2)" << "x" << true << true;
+    QTest::newRow("failure") << "15.06.2020 12:00:00" << "Отказ" << "пары ДТ" << true << true;
+    QTest::newRow("zero tenth written") << "15.06.2020 12:00:00" << "5,0" << "a" << true << true;
     // Near the shapes: kept as text.
-    QTest::newRow("3-digit day") << "255.15.2028 63:63:63" << "12" << "a";
-    QTest::newRow("date alone") << "01.02.2013" << "1,25" << "a";
-    QTest::newRow("blank around") << " 01.02.2013 03:04:05" << "12 " << "a";
-    QTest::newRow("leading zero") << "01/02/2013 03:04:05" << "05" << "a";
-    QTest::newRow("six digits") << "01.02.2013 03:04:05" << "123456" << "a";
-    QTest::newRow("separator, no digit") << "01.02.2013 03:04:05" << "12," << "a";
-    QTest::newRow("mark without number") << "Дата" << " (Порог 1)" << "Компонент";
-    QTest::newRow("other mark") << "01.02.2013 03:04:05" << "12 (Порог 3)" << "a";
-    QTest::newRow("failure with number") << "01.02.2013 03:04:05" << "1 Отказ" << "a";
-    QTest::newRow("negative") << "01.02.2013 03:04:05" << "-1" << "a";
-    QTest::newRow("all empty") << "" << "" << "";
-    QTest::newRow("only middle") << "" << "Концентрация" << "";
-    QTest::newRow("only first") << "Дата" << "" << "";
-    QTest::newRow("lone surrogate") << QString(QChar(0xD800)) << QString(QChar(0xDC00)) << "a";
+    QTest::newRow("3-digit day") << "255.15.2028 63:63:63" << "12" << "a" << false << true;
+    QTest::newRow("date alone, two decimals") << "01.02.2013" << "1,25" << "a" << false << false;
+    QTest::newRow("blank around") << " 01.02.2013 03:04:05" << "12 " << "a" << false << false;
+    QTest::newRow("leading zero") << "01/02/2013 03:04:05" << "05" << "a" << false << false;
+    QTest::newRow("six digits") << "01.02.2013 03:04:05" << "123456" << "a" << true << false;
+    QTest::newRow("separator, no digit") << "01.02.2013 03:04:05" << "12," << "a" << true << false;
+    QTest::newRow("mark without number") << "Дата" << " (Порог 1)" << "Компонент" << false << false;
+    QTest::newRow("other mark") << "01.02.2013 03:04:05" << "12 (Порог 3)" << "a" << true << false;
+    QTest::newRow("failure with number") << "01.02.2013 03:04:05" << "1 Отказ" << "a" << true << false;
+    QTest::newRow("negative") << "01.02.2013 03:04:05" << "-1" << "a" << true << false;
+    QTest::newRow("all empty") << "" << "" << "" << false << false;
+    QTest::newRow("only middle") << "" << "Концентрация" << "" << false << false;
+    QTest::newRow("only first") << "Дата" << "" << "" << false << false;
+    QTest::newRow("lone surrogate") << QString(QChar(0xD800)) << QString(QChar(0xDC00)) << "a" << false << false;
     // clang-format on
 }
 
@@ -52,8 +56,14 @@ void TestTableRow::cellsReadBackAsWritten()
     QFETCH(QString, dateTime);
     QFETCH(QString, concentration);
     QFETCH(QString, substance);
+    QFETCH(bool, datePacks);
+    QFETCH(bool, concentrationPacks);
     const QString texts[] = {dateTime, concentration, substance};
     const TableRow row(dateTime, concentration, substance);
+    QCOMPARE(row.PackedDateTime() != 0, datePacks);
+    TableRow probe;
+    QCOMPARE(probe.SetPacked(1, concentration.toStdU16String().data(), std::size_t(concentration.size())),
+             concentrationPacks);
     for (std::size_t c = 0; c < row.size(); ++c) {
         QCOMPARE(row[c], texts[c]);
         CellScratch scratch;
