@@ -5,6 +5,7 @@
 #include "app/SearchFooter.h"
 #include "app/TForm2.h"
 #include "chart/view/ChartView.h"
+#include "tests/support/PdfTools.h"
 
 #include <QFile>
 #include <QLabel>
@@ -303,10 +304,7 @@ private Q_SLOTS:
         form.N7->trigger();
         QVERIFY(form.errors.isEmpty());
         QCOMPARE(form.PrinterSetup->pageLayout().orientation(), QPageLayout::Portrait);
-        QProcess info;
-        info.start(QStringLiteral("pdfinfo"), {form.pdfOutput});
-        QVERIFY(info.waitForFinished(30000));
-        const QString out = QString::fromUtf8(info.readAllStandardOutput());
+        const QString out = PdfInfo(form.pdfOutput);
         const QRegularExpressionMatch size =
             QRegularExpression(QStringLiteral("Page size:\\s+([\\d.]+) x ([\\d.]+)")).match(out);
         QVERIFY2(size.hasMatch(), qPrintable(out));
