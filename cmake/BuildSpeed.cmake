@@ -7,6 +7,9 @@
 # or through one of our libraries). GA_PCH=OFF turns them off (to measure, or for a tool
 # that cannot read them).
 option(GA_PCH "precompiled Qt headers" ON)
+# Unity builds: a library's sources compiled a few at a time as one translation unit, so
+# the headers they share are read once for all of them.
+option(GA_UNITY "unity builds of the libraries" ON)
 
 set(GA_PCH_CORE <QByteArray> <QDateTime> <QHash> <QList> <QObject> <QString> <QStringList> <QVariant> <QFile>
     <QDir> <QThread> <functional> <memory> <optional> <vector> <algorithm>)
@@ -53,8 +56,8 @@ function(ga_targets_in dir result)
   set(${result} ${targets} PARENT_SCOPE)
 endfunction()
 
+ga_targets_in(${CMAKE_SOURCE_DIR} ga_all_targets)
 if(GA_PCH)
-  ga_targets_in(${CMAKE_SOURCE_DIR} ga_all_targets)
   # The two holders of the compiled headers: libraries of one empty file each.
   add_library(ga_pch_core STATIC ${CMAKE_SOURCE_DIR}/cmake/PchCore.cpp)
   target_link_libraries(ga_pch_core PRIVATE Qt6::Core)
@@ -63,16 +66,27 @@ if(GA_PCH)
   target_link_libraries(ga_pch_widgets PRIVATE Qt6::Widgets)
   target_precompile_headers(ga_pch_widgets PRIVATE ${GA_PCH_CORE} ${GA_PCH_WIDGETS})
   set_target_properties(ga_pch_core ga_pch_widgets PROPERTIES AUTOMOC OFF)
-  foreach(t IN LISTS ga_all_targets)
-    get_target_property(type ${t} TYPE)
-    if(NOT type MATCHES "^(STATIC_LIBRARY|EXECUTABLE)$")
-      continue()
+endif()
+foreach(t IN LISTS ga_all_targets)
+  get_target_property(type ${t} TYPE)
+  if(NOT type MATCHES "^(STATIC_LIBRARY|EXECUTABLE)$")
+    continue()
+  endif()
+  if(GA_UNITY AND type STREQUAL "STATIC_LIBRARY")
+    set_target_properties(${t} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+    # GCC warns of a type of an anonymous namespace used in a file that is included, as a
+    # header would be; in a unity build every source is such a file, and the warning means
+    # nothing there.
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+      target_compile_options(${t} PRIVATE -Wno-subobject-linkage)
     endif()
+  endif()
+  if(GA_PCH)
     ga_links(${t} Qt6::Widgets widgets)
     if(widgets)
       target_precompile_headers(${t} REUSE_FROM ga_pch_widgets)
     else()
       target_precompile_headers(${t} REUSE_FROM ga_pch_core)
     endif()
-  endforeach()
-endif()
+  endif()
+endforeach()
