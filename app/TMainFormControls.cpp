@@ -8,6 +8,7 @@
 #include "chart/view/ChartView.h"
 #include "common/ArchiveFacts.h"
 #include "tablefile/TableFile.h"
+#include "tablefile/TableFormats.h"
 
 #include <QCheckBox>
 #include <QFileDialog>
@@ -141,15 +142,15 @@ void TMainForm::BuildDialogs()
 {
     Save = new QFileDialog(this);
     Save->setAcceptMode(QFileDialog::AcceptSave);
-    Save->setNameFilter(Tx1SaveFilter());
+    Save->setNameFilter(tablefile::SaveDialogFilter(TableFileKind::Tx1));
     Save->setOption(QFileDialog::DontConfirmOverwrite);
     Open = new QFileDialog(this);
     Open->setAcceptMode(QFileDialog::AcceptOpen);
     Open->setFileMode(QFileDialog::AnyFile);
-    Open->setNameFilter(Tx1OpenFilter());
+    Open->setNameFilter(tablefile::OpenDialogFilter(TableFileKind::Tx1));
     Save2 = new QFileDialog(this);
     Save2->setAcceptMode(QFileDialog::AcceptSave);
-    Save2->setNameFilter(WorkbookExportFilter());
+    Save2->setNameFilter(tablefile::SaveDialogFilter(TableFileKind::Xlsx));
     Save2->setOption(QFileDialog::DontConfirmOverwrite);
     printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
     PrinterSetup = printer_.get();
