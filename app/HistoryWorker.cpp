@@ -10,6 +10,10 @@ HistoryWorker::~HistoryWorker()
     }
     wake_.notify_all();
     wait();
+    // The thread's last act was to let go of the lock; taking it once more is an ordering
+    // ThreadSanitizer can see (QThread's own, in uninstrumented Qt, it cannot) before the
+    // members the thread read are destroyed.
+    std::lock_guard lock(mutex_);
 }
 
 void HistoryWorker::Post(std::function<void()> job)

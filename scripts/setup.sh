@@ -72,7 +72,11 @@ ga_install_missing() {
 ga_watch() {
   local log=$1 show=$2
   shift 2
-  { if "$@" 2>&1; then echo 0; else echo $?; fi >"$log.status"; } | tee "$log" | "$show" >&2
+  {
+    local status=0
+    "$@" 2>&1 || status=$?
+    echo "$status" >"$log.status"
+  } | tee "$log" | "$show" >&2
   cat "$log.status"
   rm -f "$log.status"
 }
