@@ -1,5 +1,6 @@
 #include "analysis/Readings.h"
 
+#include "common/Blanks.h"
 #include "common/DecimalNumber.h"
 #include "common/LargeMemory.h"
 
@@ -114,7 +115,7 @@ CollectedRows CollectRows(const TableRows& rows, std::size_t firstRow, const Row
     for (std::size_t r = firstRow; r < rows.size(); ++r) {
         const TableRow& row = rows[r];
         CellScratch dateTime, concentration;
-        const std::optional<Seconds> time = ReadTableDateTime(row.View(0, dateTime));
+        const std::optional<Seconds> time = ReadCalendarTime(row.View(0, dateTime), kTableShapeInBlanks);
         const Concentration c = time ? ReadConcentration(row.View(1, concentration)) : Concentration{};
         if (c.kind == Concentration::Other) {
             if (!IsBlankRow(row))

@@ -1,7 +1,7 @@
 #include "app/HistoryDialog.h"
 
+#include "common/DateTimeText.h"
 #include "decode/ArchiveRecord.h"
-#include "history/HistoryKeys.h"
 
 #include <QComboBox>
 #include <QDateTimeEdit>
@@ -15,7 +15,9 @@ constexpr int kSubstanceCodes = 19;  // 0..17 named, 18 and up "не опред�
 
 qint64 KeyOf(const QDateTime& when)
 {
-    return ParseTimeBound(when.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")), false).value_or(0);
+    const QDate d = when.date();
+    const QTime t = when.time();
+    return CalendarKeyOf({d.year(), d.month(), d.day(), t.hour(), t.minute(), t.second()});
 }
 }  // namespace
 

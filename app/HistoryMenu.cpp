@@ -7,12 +7,12 @@
 #include "app/TMainForm.h"
 #include "chart/view/ChartView.h"
 #include "common/ArchiveFacts.h"
+#include "common/DateTimeText.h"
 #include "common/DecimalNumber.h"
 #include "common/SyncChannel.h"
 #include "decode/ArchiveLines.h"
 #include "history/HistoryAdd.h"
 #include "history/HistoryDatabase.h"
-#include "history/HistoryKeys.h"
 #include "history/HistoryQuery.h"
 #include "history/HistorySettings.h"
 #include "settings/SettingsStore.h"
@@ -149,8 +149,9 @@ void HistoryMenu::AskAndOpen(const QString& instrument, const std::vector<Instru
     const RecordFilter filter = dialog.Filter();
     const HistoryChoice choice = ChooseHistory(SettingsFilePath());
     const QString what = QCoreApplication::translate("HistoryMenu", "«%1» с %2 по %3%4")
-                             .arg(filter.instrument.value_or(QString()), DateTimeTextOfKey(filter.from.value_or(0)),
-                                  DateTimeTextOfKey(filter.to.value_or(0)),
+                             .arg(filter.instrument.value_or(QString()),
+                                  FormatTableDateTime(FieldsOfCalendarKey(filter.from.value_or(0))),
+                                  FormatTableDateTime(FieldsOfCalendarKey(filter.to.value_or(0))),
                                   filter.substance ? QStringLiteral(", ") + *filter.substance : QString());
     worker_->Post([this, choice, filter, what, sync = sync_] {
         auto rows = std::make_shared<TableRows>(TableRows{HeaderRow()});

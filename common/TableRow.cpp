@@ -1,12 +1,12 @@
 #include "common/TableRow.h"
 
+#include "common/DateTimeText.h"
+
 #include <string_view>
 #include <type_traits>
 
 namespace {
 
-// The date-time: "DD.MM.YYYY HH:MM:SS", every other unit a digit.
-constexpr std::u16string_view kDateTimeShape = u"00.00.0000 00:00:00";
 constexpr std::uint64_t kDateTimePacked = 1ull << 63;
 
 // The concentration: bits 0-16 the whole part (no leading zero), 17-20 the tenth, 21 a
@@ -41,17 +41,17 @@ bool Matches(const Unit* units, std::size_t count, std::u16string_view text)
 template <typename Unit>
 bool PackDateTime(const Unit* units, std::size_t count, std::uint64_t& packed)
 {
-    if (count != kDateTimeShape.size())
+    if (count != kTableDateTimeShape.size())
         return false;
     std::uint64_t digits = 0;
     int k = 0;
     for (std::size_t i = 0; i < count; ++i) {
         const char16_t c = UnitAt(units, i);
-        if (kDateTimeShape[i] == u'0') {
+        if (kTableDateTimeShape[i] == u'0') {
             if (!IsDigit(c))
                 return false;
             digits |= std::uint64_t(c - u'0') << (4 * k++);
-        } else if (c != kDateTimeShape[i]) {
+        } else if (c != kTableDateTimeShape[i]) {
             return false;
         }
     }
@@ -62,9 +62,9 @@ bool PackDateTime(const Unit* units, std::size_t count, std::uint64_t& packed)
 qsizetype UnpackDateTime(std::uint64_t packed, char16_t* out)
 {
     int k = 0;
-    for (std::size_t i = 0; i < kDateTimeShape.size(); ++i)
-        out[i] = kDateTimeShape[i] == u'0' ? char16_t(u'0' + (packed >> (4 * k++) & 0xF)) : kDateTimeShape[i];
-    return qsizetype(kDateTimeShape.size());
+    for (std::size_t i = 0; i < kTableDateTimeShape.size(); ++i)
+        out[i] = kTableDateTimeShape[i] == u'0' ? char16_t(u'0' + (packed >> (4 * k++) & 0xF)) : kTableDateTimeShape[i];
+    return qsizetype(kTableDateTimeShape.size());
 }
 
 template <typename Unit>
@@ -257,7 +257,7 @@ QString DateTimeTextOf(std::uint64_t packed)
 {
     if (!(packed & kDateTimePacked))
         return {};
-    char16_t units[kDateTimeShape.size()];
+    char16_t units[kTableDateTimeShape.size()];
     return QStringView(units, UnpackDateTime(packed, units)).toString();
 }
 

@@ -37,7 +37,7 @@ constexpr int kValueTickParts = 6;
 // inside the view can only shift the labels, never the data.
 qreal AxisValue(Seconds t)
 {
-    const CivilTime c = ToCivil(t);
+    const DateTimeFields c = FieldsOf(t);
     return qreal(QDateTime(QDate(c.year, c.month, c.day), QTime(c.hour, c.minute, c.second)).toMSecsSinceEpoch());
 }
 

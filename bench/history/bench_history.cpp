@@ -4,6 +4,7 @@
 // The large histories are built once (in SQL, about a minute) and kept under
 // build/bench-data for later runs.
 #include "common/ArchiveFacts.h"
+#include "common/DateTimeText.h"
 #include "decode/ArchiveLines.h"
 #include "history/HistoryAdd.h"
 #include "history/HistoryDatabase.h"
@@ -255,8 +256,8 @@ int main(int argc, char* argv[])
         TableRows rows{HeaderRow()};
         RecordFilter filter;
         filter.instrument = QStringLiteral("П-7");
-        filter.from = ParseTimeBound(QStringLiteral("2016-01-01"), false);
-        filter.to = ParseTimeBound(QStringLiteral("2016-12-31"), true);
+        filter.from = CalendarKeyOf(*ReadTimeBound(u"2016-01-01", BoundEnd::Start));
+        filter.to = CalendarKeyOf(*ReadTimeBound(u"2016-12-31", BoundEnd::End));
         if (history)
             status = QueryRecords(*history, filter, u',', &rows);
         queries.push_back(clock.nsecsElapsed() / 1e9);
@@ -288,8 +289,8 @@ int main(int argc, char* argv[])
         const QDate day = QDate(2016, 1, 1).addDays(random.bounded(366));
         RecordFilter filter;
         filter.instrument = QStringLiteral("П-%1").arg(1 + random.bounded(kInstruments));
-        filter.from = ParseTimeBound(day.toString(Qt::ISODate), false);
-        filter.to = ParseTimeBound(day.toString(Qt::ISODate), true);
+        filter.from = CalendarKeyOf(*ReadTimeBound(day.toString(Qt::ISODate), BoundEnd::Start));
+        filter.to = CalendarKeyOf(*ReadTimeBound(day.toString(Qt::ISODate), BoundEnd::End));
         TableRows rows;
         QElapsedTimer clock;
         clock.start();
