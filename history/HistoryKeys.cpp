@@ -1,26 +1,25 @@
 #include "history/HistoryKeys.h"
 
+#include "common/CellMark.h"
 #include "common/DateTimeText.h"
 
 namespace {
 
-// Where the number of a concentration text ends: digits, one separator, digits; and the
-// rest must be nothing or a threshold mark.
+// Where the separator of a concentration text's number is: the text is digits, one
+// separator, digits, then nothing or a threshold mark.
 bool IsMarkedNumber(QStringView text, qsizetype* separator)
 {
+    const QStringView number = SplitThresholdMark(text).number;
     qsizetype pos = 0;
-    while (pos < text.size() && text[pos] >= u'0' && text[pos] <= u'9')
+    while (pos < number.size() && number[pos] >= u'0' && number[pos] <= u'9')
         ++pos;
-    if (pos == 0 || pos >= text.size() || (text[pos] != u',' && text[pos] != u'.'))
+    if (pos == 0 || pos >= number.size() || (number[pos] != u',' && number[pos] != u'.'))
         return false;
     *separator = pos++;
     const qsizetype fraction = pos;
-    while (pos < text.size() && text[pos] >= u'0' && text[pos] <= u'9')
+    while (pos < number.size() && number[pos] >= u'0' && number[pos] <= u'9')
         ++pos;
-    if (pos == fraction)
-        return false;
-    const QStringView rest = text.mid(pos);
-    return rest.isEmpty() || rest == u" (Порог 1)" || rest == u" (Порог 2)";
+    return pos > fraction && pos == number.size();
 }
 
 }  // namespace
