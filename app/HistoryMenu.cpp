@@ -74,16 +74,12 @@ bool HistoryMenu::Busy() const { return worker_->Busy(); }
 
 void HistoryMenu::Show(const QString& line) { window_.Log(line); }
 
-void HistoryMenu::DownloadComplete(const QStringList& lines)
+void HistoryMenu::DownloadComplete(const QStringList& lines, const QString& port, int baud)
 {
-    const QString settingsPath = SettingsFilePath();
-    const HistoryChoice choice = ChooseHistory(settingsPath);
+    const HistoryChoice choice = ChooseHistory(SettingsFilePath());
     if (!choice.enabled)
         return;
-    const SettingsStore settings(settingsPath);
-    const QString source =
-        DownloadSource(settings.ReadString(QStringLiteral("Port"), QStringLiteral("Addr"), QStringLiteral("COM1")),
-                       settings.ReadInteger(QStringLiteral("Port"), QStringLiteral("BaudRate"), 9600));
+    const QString source = DownloadSource(port, baud);
     worker_->Post([this, choice, source, lines, sync = sync_] {
         AdditionCounts counts;
         const HistoryStatus status = AddBatch(
