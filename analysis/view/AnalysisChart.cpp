@@ -7,7 +7,7 @@
 #include "analysis/report/ReportChart.h"
 #include "analysis/report/SubstanceColors.h"
 #include "analysis/view/TraceLayer.h"
-#include "chart/view/ZoomBand.h"
+#include "chart/view/ZoomGestures.h"
 #include "common/DecimalNumber.h"
 
 #include <QCoreApplication>
@@ -99,7 +99,11 @@ AnalysisChart::AnalysisChart(QWidget* parent) : QChartView(parent)
     setRubberBand(QChartView::NoRubberBand);
     setFocusPolicy(Qt::StrongFocus);
     setMouseTracking(true);
-    band_ = new ZoomBand(viewport());
+    gestures_ = std::make_unique<ZoomGestures>(
+        viewport(),
+        ZoomGestures::Actions{[this](const QPointF& pos) { return PlotInViewport().contains(pos); },
+                              [this](const QRect& dragged) { ZoomInto(dragged); }, [this] { Back(); },
+                              [this] { ShowAll(); }});
     Apply(view_);
 }
 
@@ -326,47 +330,8 @@ QString AnalysisChart::ReadoutAt(const QPointF& viewportPos) const
     return text;
 }
 
-void AnalysisChart::mousePressEvent(QMouseEvent* event)
+void AnalysisChart::ZoomInto(const QRect& dragged)
 {
-    const bool inPlot = PlotInViewport().contains(event->position());
-    if (inPlot && event->button() == Qt::RightButton) {
-        event->accept();  // the release goes back
-        return;
-    }
-    if (inPlot && event->button() == Qt::LeftButton) {
-        band_->Begin(event->position().toPoint());
-        event->accept();
-        return;
-    }
-    // The legend takes its clicks through the scene.
-    QChartView::mousePressEvent(event);
-}
-
-void AnalysisChart::mouseMoveEvent(QMouseEvent* event)
-{
-    band_->MoveTo(event->position().toPoint());
-    Q_EMIT ReadoutChanged(ReadoutAt(event->position()));
-    QChartView::mouseMoveEvent(event);
-}
-
-void AnalysisChart::mouseReleaseEvent(QMouseEvent* event)
-{
-    if (event->button() == Qt::RightButton && PlotInViewport().contains(event->position())) {
-        Back();
-        event->accept();
-        return;
-    }
-    if (event->button() != Qt::LeftButton || !band_->Dragging()) {
-        QChartView::mouseReleaseEvent(event);
-        return;
-    }
-    event->accept();
-    QRect dragged;
-    const ZoomBand::Outcome outcome = band_->Finish(event->position().toPoint(), &dragged);
-    if (outcome == ZoomBand::Outcome::Backwards)
-        ShowAll();
-    if (outcome != ZoomBand::Outcome::Zoom)
-        return;
     const PlotFrame frame = Frame();
     const QRectF inPlot = QRectF(ToChart(dragged.topLeft()), ToChart(dragged.bottomRight())).intersected(frame.area);
     if (inPlot.width() < 1 || inPlot.height() < 1)
@@ -379,27 +344,36 @@ void AnalysisChart::mouseReleaseEvent(QMouseEvent* event)
     ZoomTo(range);
 }
 
+void AnalysisChart::mousePressEvent(QMouseEvent* event)
+{
+    // Outside the plot the legend takes its clicks through the scene.
+    if (!gestures_->Press(event))
+        QChartView::mousePressEvent(event);
+}
+
+void AnalysisChart::mouseMoveEvent(QMouseEvent* event)
+{
+    gestures_->Move(event);
+    Q_EMIT ReadoutChanged(ReadoutAt(event->position()));
+    QChartView::mouseMoveEvent(event);
+}
+
+void AnalysisChart::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (!gestures_->Release(event))
+        QChartView::mouseReleaseEvent(event);
+}
+
 void AnalysisChart::mouseDoubleClickEvent(QMouseEvent* event)
 {
-    if (PlotInViewport().contains(event->position())) {
-        ShowAll();
-        event->accept();
-        return;
-    }
-    QChartView::mouseDoubleClickEvent(event);
+    if (!gestures_->DoubleClick(event))
+        QChartView::mouseDoubleClickEvent(event);
 }
 
 void AnalysisChart::keyPressEvent(QKeyEvent* event)
 {
-    if (event->key() == Qt::Key_Escape) {
-        if (band_->Dragging()) {
-            band_->Cancel();
-        } else {
-            ShowAll();
-        }
-        event->accept();
+    if (gestures_->Key(event))
         return;
-    }
     if (event->key() == Qt::Key_Backspace) {
         Back();
         event->accept();

@@ -13,12 +13,13 @@
 
 #include <QChartView>
 
+#include <memory>
 #include <vector>
 
 class QDateTimeAxis;
 class QLineSeries;
 class QValueAxis;
-class ZoomBand;
+class ZoomGestures;
 
 namespace analysis {
 
@@ -82,6 +83,7 @@ private:
     void Apply(const Range& range);
     QPointF ToChart(const QPointF& viewportPos) const;
     QRectF PlotInViewport() const;
+    void ZoomInto(const QRect& dragged);
 
     QChart* chart_;
     QDateTimeAxis* axisX_;
@@ -94,7 +96,7 @@ private:
     Range view_;    // that range widened to whole ticks, as shown
     std::vector<Range> back_;
 
-    ZoomBand* band_;
+    std::unique_ptr<ZoomGestures> gestures_;
 };
 
 }  // namespace analysis

@@ -1,7 +1,7 @@
 #include "chart/view/ChartView.h"
 
 #include "chart/view/ChartDecimate.h"
-#include "chart/view/ZoomBand.h"
+#include "chart/view/ZoomGestures.h"
 
 #include <QCategoryAxis>
 #include <QCoreApplication>
@@ -85,7 +85,11 @@ ChartView::ChartView(QWidget* parent) : QChartView(parent)
     setFocusPolicy(Qt::StrongFocus);
     setAccessibleName(Title());
 
-    band_ = new ZoomBand(viewport());
+    // The main chart has no steps to go back through: a right click shows everything.
+    gestures_ = std::make_unique<ZoomGestures>(
+        viewport(),
+        ZoomGestures::Actions{
+            {}, [this](const QRect& dragged) { ZoomInto(dragged); }, [this] { ShowAll(); }, [this] { ShowAll(); }});
 
     zoomTimeLine_ = new QTimeLine(kZoomDurationMs, this);
     zoomTimeLine_->setFrameRange(0, kZoomSteps);
@@ -363,48 +367,8 @@ QPointF ChartView::ViewportToValue(const QPointF& pos) const
     return chart_->mapToValue(inChart, series_);
 }
 
-void ChartView::mousePressEvent(QMouseEvent* event)
+void ChartView::ZoomInto(const QRect& dragged)
 {
-    if (event->button() == Qt::RightButton) {
-        event->accept();  // the release shows all
-        return;
-    }
-    if (event->button() == Qt::LeftButton) {
-        band_->Begin(event->position().toPoint());
-        event->accept();
-        return;
-    }
-    QChartView::mousePressEvent(event);
-}
-
-void ChartView::mouseMoveEvent(QMouseEvent* event)
-{
-    if (band_->Dragging()) {
-        band_->MoveTo(event->position().toPoint());
-        event->accept();
-        return;
-    }
-    QChartView::mouseMoveEvent(event);
-}
-
-void ChartView::mouseReleaseEvent(QMouseEvent* event)
-{
-    if (event->button() == Qt::RightButton) {
-        ShowAll();
-        event->accept();
-        return;
-    }
-    if (event->button() != Qt::LeftButton || !band_->Dragging()) {
-        QChartView::mouseReleaseEvent(event);
-        return;
-    }
-    event->accept();
-    QRect dragged;
-    const ZoomBand::Outcome outcome = band_->Finish(event->position().toPoint(), &dragged);
-    if (outcome == ZoomBand::Outcome::Backwards)
-        ShowAll();
-    if (outcome != ZoomBand::Outcome::Zoom)
-        return;
     const QRectF plot = PlotAreaInViewport();
     const QRectF inPlot = QRectF(dragged).intersected(plot);
     if (inPlot.isEmpty())
@@ -415,22 +379,32 @@ void ChartView::mouseReleaseEvent(QMouseEvent* event)
                   QPointF(std::max(a.x(), b.x()), std::max(a.y(), b.y()))));
 }
 
+void ChartView::mousePressEvent(QMouseEvent* event)
+{
+    if (!gestures_->Press(event))
+        QChartView::mousePressEvent(event);
+}
+
+void ChartView::mouseMoveEvent(QMouseEvent* event)
+{
+    if (!gestures_->Move(event))
+        QChartView::mouseMoveEvent(event);
+}
+
+void ChartView::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (!gestures_->Release(event))
+        QChartView::mouseReleaseEvent(event);
+}
+
 void ChartView::mouseDoubleClickEvent(QMouseEvent* event)
 {
-    ShowAll();
-    event->accept();
+    if (!gestures_->DoubleClick(event))
+        QChartView::mouseDoubleClickEvent(event);
 }
 
 void ChartView::keyPressEvent(QKeyEvent* event)
 {
-    if (event->key() == Qt::Key_Escape) {
-        if (band_->Dragging()) {
-            band_->Cancel();
-        } else {
-            ShowAll();
-        }
-        event->accept();
-        return;
-    }
-    QChartView::keyPressEvent(event);
+    if (!gestures_->Key(event))
+        QChartView::keyPressEvent(event);
 }

@@ -12,13 +12,14 @@
 #include <QPointF>
 #include <QStringList>
 
+#include <memory>
 #include <vector>
 
 class QCategoryAxis;
 class QTimeLine;
 class QValueAxis;
 class QXYSeries;
-class ZoomBand;
+class ZoomGestures;
 
 class ChartView : public QChartView {
     Q_OBJECT
@@ -95,6 +96,7 @@ private:
     int LabelBudget() const;
     QRectF PlotAreaInViewport() const;
     QPointF ViewportToValue(const QPointF& pos) const;
+    void ZoomInto(const QRect& dragged);
 
     QChart* chart_ = nullptr;
     QXYSeries* series_ = nullptr;
@@ -113,7 +115,7 @@ private:
     QStringList shownLabels_;
     QList<double> shownValues_;
 
-    ZoomBand* band_ = nullptr;
+    std::unique_ptr<ZoomGestures> gestures_;
     QTimeLine* zoomTimeLine_ = nullptr;
     QRectF zoomFrom_;
     QRectF zoomTo_;
