@@ -14,6 +14,7 @@
 #include "history/HistoryAdd.h"
 #include "history/HistoryDatabase.h"
 #include "history/HistoryQuery.h"
+#include "history/HistorySchema.h"
 #include "history/HistorySettings.h"
 #include "settings/SettingsStore.h"
 
@@ -44,7 +45,7 @@ HistoryStatus AddBatch(const HistoryChoice& choice, const QString& source, const
     if (!choice.location)
         return HistoryStatus::Fail(HistoryFault::CannotOpen, choice.error);
     HistoryStatus status;
-    const auto history = HistoryDatabase::Open(*choice.location, HistoryDatabase::Access::ReadWrite, &status);
+    const auto history = OpenHistoryDatabase(*choice.location, HistoryDatabase::Access::ReadWrite, &status);
     if (!history)
         return status;
     return AddToHistory(*history, choice.instrument, source, build(), counts);
@@ -119,7 +120,7 @@ void HistoryMenu::OpenHistoryClick()
         if (!choice.location) {
             status = HistoryStatus::Fail(HistoryFault::CannotOpen, choice.error);
         } else if (const auto history =
-                       HistoryDatabase::Open(*choice.location, HistoryDatabase::Access::ReadOnly, &status)) {
+                       OpenHistoryDatabase(*choice.location, HistoryDatabase::Access::ReadOnly, &status)) {
             status = ListInstruments(*history, &instruments);
         }
         sync->Call([&] {
@@ -153,8 +154,7 @@ void HistoryMenu::AskAndOpen(const QString& instrument, const std::vector<Instru
         auto rows = std::make_shared<TableRows>(TableRows{HeaderRow()});
         HistoryStatus status = HistoryStatus::Fail(HistoryFault::CannotOpen, choice.error);
         if (choice.location) {
-            if (const auto history =
-                    HistoryDatabase::Open(*choice.location, HistoryDatabase::Access::ReadOnly, &status))
+            if (const auto history = OpenHistoryDatabase(*choice.location, HistoryDatabase::Access::ReadOnly, &status))
                 status = QueryRecords(*history, filter, SystemDecimalPoint(), rows.get());
         }
         sync->Call([this, rows, status, what] {

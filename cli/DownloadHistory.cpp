@@ -5,6 +5,7 @@
 #include "decode/ArchiveLines.h"
 #include "history/HistoryAdd.h"
 #include "history/HistoryDatabase.h"
+#include "history/HistorySchema.h"
 #include "settings/SettingsStore.h"
 
 #include <QCoreApplication>
@@ -24,7 +25,7 @@ void cli::AddDownloadToHistory(const HistoryOverrides& overrides, const QStringL
     std::vector<QByteArray> raw;
     const DecodedLines decoded = DecodeLines(lines, true, SystemDecimalPoint(), &raw);
     HistoryStatus status;
-    const auto history = HistoryDatabase::Open(*choice.location, HistoryDatabase::Access::ReadWrite, &status);
+    const auto history = OpenHistoryDatabase(*choice.location, HistoryDatabase::Access::ReadWrite, &status);
     AdditionCounts counts;
     if (history)
         status = AddToHistory(*history, choice.instrument, DownloadSource(port, baud), BatchOfTable(decoded.rows, raw),

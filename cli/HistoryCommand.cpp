@@ -13,6 +13,7 @@
 #include "history/HistoryDatabase.h"
 #include "history/HistoryKeys.h"
 #include "history/HistoryQuery.h"
+#include "history/HistorySchema.h"
 #include "settings/SettingsStore.h"
 #include "tablefile/InputTable.h"
 
@@ -87,7 +88,7 @@ std::unique_ptr<HistoryDatabase> OpenHistory(const HistoryChoice& choice, Histor
         return nullptr;
     }
     HistoryStatus status;
-    auto history = HistoryDatabase::Open(*choice.location, access, &status);
+    auto history = OpenHistoryDatabase(*choice.location, access, &status);
     if (!history)
         cli::PrintError(kCommand, status.message);
     return history;

@@ -10,6 +10,7 @@
 #include "history/HistoryDatabase.h"
 #include "history/HistoryKeys.h"
 #include "history/HistoryQuery.h"
+#include "history/HistorySchema.h"
 #include "tablefile/TableFile.h"
 
 #include <QCoreApplication>
@@ -60,7 +61,7 @@ bool FillInSql(const QString& path, int instruments, qint64 perInstrument, qint6
     for (const char* leftover : {"", "-wal", "-shm", "-journal"})
         QFile::remove(path + QLatin1String(leftover));
     HistoryStatus status;
-    if (!HistoryDatabase::Open(Sqlite(path), HistoryDatabase::Access::ReadWrite, &status)) {
+    if (!OpenHistoryDatabase(Sqlite(path), HistoryDatabase::Access::ReadWrite, &status)) {
         std::fprintf(stderr, "%s\n", qPrintable(status.message));
         return false;
     }
@@ -162,7 +163,7 @@ double TimedAddition(const QString& path, const HistoryBatch& batch, AdditionCou
     clock.start();
     const double cpu = CpuMs();
     HistoryStatus status;
-    const auto history = HistoryDatabase::Open(Sqlite(path), HistoryDatabase::Access::ReadWrite, &status);
+    const auto history = OpenHistoryDatabase(Sqlite(path), HistoryDatabase::Access::ReadWrite, &status);
     if (history)
         status = AddToHistory(*history, QStringLiteral("П-1"), QStringLiteral("bench"), batch, counts);
     if (!status.Ok()) {
@@ -252,7 +253,7 @@ int main(int argc, char* argv[])
         clock.start();
         const double cpu = CpuMs();
         HistoryStatus status;
-        const auto history = HistoryDatabase::Open(Sqlite(big), HistoryDatabase::Access::ReadOnly, &status);
+        const auto history = OpenHistoryDatabase(Sqlite(big), HistoryDatabase::Access::ReadOnly, &status);
         TableRows rows{HeaderRow()};
         RecordFilter filter;
         filter.instrument = QStringLiteral("П-7");
@@ -279,7 +280,7 @@ int main(int argc, char* argv[])
 
     // ---- One day out of 10,000,000 ----
     HistoryStatus status;
-    const auto history = HistoryDatabase::Open(Sqlite(big), HistoryDatabase::Access::ReadOnly, &status);
+    const auto history = OpenHistoryDatabase(Sqlite(big), HistoryDatabase::Access::ReadOnly, &status);
     if (!history)
         return 1;
     QRandomGenerator random(2016);

@@ -11,6 +11,7 @@
 #include "history/HistoryDatabase.h"
 #include "history/HistoryKeys.h"
 #include "history/HistoryQuery.h"
+#include "history/HistorySchema.h"
 #include "tests/support/FileDigest.h"
 #include "tests/support/HistoryBackend.h"
 #include "tests/support/RingArchive.h"
@@ -61,7 +62,7 @@ class TestHistory : public QObject {
     std::unique_ptr<HistoryDatabase> Open(HistoryDatabase::Access access, HistoryStatus* status = nullptr)
     {
         HistoryStatus own;
-        auto history = HistoryDatabase::Open(Location(), access, status ? status : &own);
+        auto history = OpenHistoryDatabase(Location(), access, status ? status : &own);
         if (!history && !status)
             qWarning("open failed: %s", qPrintable(own.message));
         return history;
@@ -562,7 +563,7 @@ private Q_SLOTS:
         const HistoryLocation location = Location();
         std::thread adder([&] {
             HistoryStatus s;
-            if (auto history = HistoryDatabase::Open(location, HistoryDatabase::Access::ReadWrite, &s)) {
+            if (auto history = OpenHistoryDatabase(location, HistoryDatabase::Access::ReadWrite, &s)) {
                 AdditionCounts counts;
                 s = AddToHistory(*history, QStringLiteral("A"), QStringLiteral("t"), RingDownload(50), &counts);
             }
@@ -594,7 +595,7 @@ private Q_SLOTS:
         QElapsedTimer clock;
         clock.start();
         HistoryStatus status;
-        QVERIFY(!HistoryDatabase::Open(*location, HistoryDatabase::Access::ReadWrite, &status));
+        QVERIFY(!OpenHistoryDatabase(*location, HistoryDatabase::Access::ReadWrite, &status));
         QVERIFY(clock.elapsed() < 10000);
         QCOMPARE(status.fault, HistoryFault::CannotOpen);
         QVERIFY2(!status.message.contains(QLatin1String("s3cr")), qPrintable(status.message));
@@ -605,7 +606,7 @@ private Q_SLOTS:
         wrong.replace(QString::fromLatin1(QUrl::toPercentEncoding(PgServer::Password())), QStringLiteral("wrong%40pw"));
         const auto refused = ParseHistoryLocation(wrong, &error);
         QVERIFY(refused);
-        QVERIFY(!HistoryDatabase::Open(*refused, HistoryDatabase::Access::ReadWrite, &status));
+        QVERIFY(!OpenHistoryDatabase(*refused, HistoryDatabase::Access::ReadWrite, &status));
         QCOMPARE(status.fault, HistoryFault::CannotOpen);
         QVERIFY2(!status.message.contains(QLatin1String("wrong")), qPrintable(status.message));
     }
