@@ -1,6 +1,7 @@
 #include "app/HistoryDialog.h"
 
 #include "common/DateTimeText.h"
+#include "common/view/GuardedApplication.h"
 #include "decode/ArchiveRecord.h"
 
 #include <QComboBox>
@@ -50,7 +51,7 @@ HistoryDialog::HistoryDialog(QWidget* parent) : QDialog(parent)
     buttons->button(QDialogButtonBox::Cancel)->setText(tr("Отмена"));
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    connect(instrumentBox, &QComboBox::currentTextChanged, this, &HistoryDialog::ShowSpanOf);
+    connect(instrumentBox, &QComboBox::currentTextChanged, this, Guarded(this, &HistoryDialog::ShowSpanOf));
 
     auto* form = new QFormLayout(this);
     form->addRow(tr("Прибор:"), instrumentBox);

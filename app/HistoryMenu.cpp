@@ -1,6 +1,5 @@
 #include "app/HistoryMenu.h"
 
-#include "app/GuardedApplication.h"
 #include "app/HistoryDialog.h"
 #include "app/HistoryWorker.h"
 #include "app/ResultsModel.h"
@@ -10,6 +9,7 @@
 #include "common/DateTimeText.h"
 #include "common/DecimalNumber.h"
 #include "common/SyncChannel.h"
+#include "common/view/GuardedApplication.h"
 #include "decode/ArchiveLines.h"
 #include "history/HistoryAdd.h"
 #include "history/HistoryDatabase.h"

@@ -1,5 +1,7 @@
 #include "app/TForm2.h"
 
+#include "common/view/GuardedApplication.h"
+
 #include <QLabel>
 #include <QPushButton>
 
@@ -20,7 +22,7 @@ TForm2::TForm2(QWidget* parent) : QDialog(parent)
     Label2->adjustSize();
     Button1 = new QPushButton(tr("Закрыть"), this);
     Button1->setGeometry(128, 60, 75, 25);
-    connect(Button1, &QPushButton::clicked, this, &TForm2::Button1Click);
+    connect(Button1, &QPushButton::clicked, this, Guarded(this, &TForm2::Button1Click));
 }
 
 void TForm2::Button1Click() { close(); }

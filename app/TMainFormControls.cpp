@@ -1,12 +1,12 @@
 // The main window's controls as designed (positions on a 1199 x 589 client area at 96
 // dpi, fonts, edge anchoring), its menus and its keyboard shortcuts.
 #include "app/EdgeAnchors.h"
-#include "app/GuardedApplication.h"
 #include "app/ResultsModel.h"
 #include "app/SearchFooter.h"
 #include "app/TMainForm.h"
 #include "chart/view/ChartView.h"
 #include "common/ArchiveFacts.h"
+#include "common/view/GuardedApplication.h"
 #include "tablefile/TableFile.h"
 
 #include <QCheckBox>

@@ -9,6 +9,7 @@
 #include "analysis/view/TraceLayer.h"
 #include "chart/view/ZoomGestures.h"
 #include "common/DecimalNumber.h"
+#include "common/view/GuardedApplication.h"
 
 #include <QCoreApplication>
 #include <QDateTimeAxis>
@@ -133,7 +134,7 @@ void AnalysisChart::SetAnalysis(const TableAnalysis* analysis, const Limits* lim
             series_.push_back(series);
             for (QLegendMarker* marker : chart_->legend()->markers(series))
                 connect(marker, &QLegendMarker::clicked, this,
-                        [this, i] { SetSubstanceShown(int(i), !SubstanceShown(int(i))); });
+                        Guarded([this, i] { SetSubstanceShown(int(i), !SubstanceShown(int(i))); }));
         }
     }
     Apply(FullRange());

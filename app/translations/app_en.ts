@@ -2,13 +2,6 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en" sourcelanguage="ru_RU">
 <context>
-    <name>GuardedApplication</name>
-    <message>
-        <source>Недостаточно памяти: команда не выполнена.</source>
-        <translation>Out of memory: the command was not carried out.</translation>
-    </message>
-</context>
-<context>
     <name>HistoryDialog</name>
     <message>
         <source>История прибора</source>

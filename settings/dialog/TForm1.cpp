@@ -1,5 +1,6 @@
 #include "settings/dialog/TForm1.h"
 
+#include "common/view/GuardedApplication.h"
 #include "settings/ComNames.h"
 #include "settings/DownloadSettings.h"
 #include "settings/SettingsStore.h"
@@ -130,9 +131,9 @@ void TForm1::BuildControls()
     setTabOrder(ComboBox2, Button1);
     setTabOrder(Button1, Button2);
 
-    connect(Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
-    connect(Button2, &QPushButton::clicked, this, &TForm1::Button2Click);
-    connect(ComboBox2, &QComboBox::editTextChanged, this, &TForm1::ShowPortInfo);
+    connect(Button1, &QPushButton::clicked, this, Guarded(this, &TForm1::Button1Click));
+    connect(Button2, &QPushButton::clicked, this, Guarded(this, &TForm1::Button2Click));
+    connect(ComboBox2, &QComboBox::editTextChanged, this, Guarded(this, &TForm1::ShowPortInfo));
 }
 
 void TForm1::FillPortList(const QStringList& names)

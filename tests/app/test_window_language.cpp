@@ -3,7 +3,7 @@
 // (see CMakeLists.txt): GA_EXPECT_LANGUAGE says which language the environment and
 // settings.ini should give, GA_LANGUAGE_SETTING, when set, goes into [View] Language.
 #include "TestWindow.h"
-#include "app/GuardedApplication.h"
+#include "common/view/GuardedApplication.h"
 #include "settings/LanguageSetUp.h"
 
 #include <QFile>
