@@ -7,7 +7,6 @@
 #include "analysis/report/ReportChart.h"
 #include "analysis/report/SubstanceColors.h"
 #include "analysis/view/TraceLayer.h"
-#include "chart/view/ZoomGestures.h"
 #include "common/DecimalNumber.h"
 #include "common/view/GuardedApplication.h"
 
@@ -59,7 +58,7 @@ Seconds FloorTo(Seconds t, Seconds step)
 
 }  // namespace
 
-AnalysisChart::AnalysisChart(QWidget* parent) : QChartView(parent)
+AnalysisChart::AnalysisChart(QWidget* parent) : ZoomableChartView(parent)
 {
     chart_ = new QChart;
     chart_->setTheme(QChart::ChartThemeLight);
@@ -100,11 +99,6 @@ AnalysisChart::AnalysisChart(QWidget* parent) : QChartView(parent)
     setRubberBand(QChartView::NoRubberBand);
     setFocusPolicy(Qt::StrongFocus);
     setMouseTracking(true);
-    gestures_ = std::make_unique<ZoomGestures>(
-        viewport(),
-        ZoomGestures::Actions{[this](const QPointF& pos) { return PlotInViewport().contains(pos); },
-                              [this](const QRect& dragged) { ZoomInto(dragged); }, [this] { Back(); },
-                              [this] { ShowAll(); }});
     Apply(view_);
 }
 
@@ -345,42 +339,24 @@ void AnalysisChart::ZoomInto(const QRect& dragged)
     ZoomTo(range);
 }
 
-void AnalysisChart::mousePressEvent(QMouseEvent* event)
-{
-    // Outside the plot the legend takes its clicks through the scene.
-    if (!gestures_->Press(event))
-        QChartView::mousePressEvent(event);
-}
+bool AnalysisChart::TakesGesturesAt(const QPointF& viewportPos) const { return PlotInViewport().contains(viewportPos); }
 
 void AnalysisChart::mouseMoveEvent(QMouseEvent* event)
 {
-    gestures_->Move(event);
+    // The read-out follows the mouse, drag or not, and the scene sees every move.
+    FollowDrag(event);
     Q_EMIT ReadoutChanged(ReadoutAt(event->position()));
     QChartView::mouseMoveEvent(event);
 }
 
-void AnalysisChart::mouseReleaseEvent(QMouseEvent* event)
-{
-    if (!gestures_->Release(event))
-        QChartView::mouseReleaseEvent(event);
-}
-
-void AnalysisChart::mouseDoubleClickEvent(QMouseEvent* event)
-{
-    if (!gestures_->DoubleClick(event))
-        QChartView::mouseDoubleClickEvent(event);
-}
-
 void AnalysisChart::keyPressEvent(QKeyEvent* event)
 {
-    if (gestures_->Key(event))
-        return;
     if (event->key() == Qt::Key_Backspace) {
         Back();
         event->accept();
         return;
     }
-    QChartView::keyPressEvent(event);
+    ZoomableChartView::keyPressEvent(event);
 }
 
 void AnalysisChart::leaveEvent(QEvent* event)

@@ -1,7 +1,6 @@
 #include "chart/view/ChartView.h"
 
 #include "chart/view/ChartDecimate.h"
-#include "chart/view/ZoomGestures.h"
 
 #include <QCategoryAxis>
 #include <QCoreApplication>
@@ -43,7 +42,7 @@ QRectF Lerp(const QRectF& a, const QRectF& b, double t)
 
 }  // namespace
 
-ChartView::ChartView(QWidget* parent) : QChartView(parent)
+ChartView::ChartView(QWidget* parent) : ZoomableChartView(parent)
 {
     chart_ = new QChart;
     chart_->setTheme(QChart::ChartThemeLight);
@@ -84,12 +83,6 @@ ChartView::ChartView(QWidget* parent) : QChartView(parent)
     setRubberBand(QChartView::NoRubberBand);
     setFocusPolicy(Qt::StrongFocus);
     setAccessibleName(Title());
-
-    // The main chart has no steps to go back through: a right click shows everything.
-    gestures_ = std::make_unique<ZoomGestures>(
-        viewport(),
-        ZoomGestures::Actions{
-            {}, [this](const QRect& dragged) { ZoomInto(dragged); }, [this] { ShowAll(); }, [this] { ShowAll(); }});
 
     zoomTimeLine_ = new QTimeLine(kZoomDurationMs, this);
     zoomTimeLine_->setFrameRange(0, kZoomSteps);
@@ -377,34 +370,4 @@ void ChartView::ZoomInto(const QRect& dragged)
     const QPointF b = ViewportToValue(inPlot.bottomRight());
     ZoomTo(QRectF(QPointF(std::min(a.x(), b.x()), std::min(a.y(), b.y())),
                   QPointF(std::max(a.x(), b.x()), std::max(a.y(), b.y()))));
-}
-
-void ChartView::mousePressEvent(QMouseEvent* event)
-{
-    if (!gestures_->Press(event))
-        QChartView::mousePressEvent(event);
-}
-
-void ChartView::mouseMoveEvent(QMouseEvent* event)
-{
-    if (!gestures_->Move(event))
-        QChartView::mouseMoveEvent(event);
-}
-
-void ChartView::mouseReleaseEvent(QMouseEvent* event)
-{
-    if (!gestures_->Release(event))
-        QChartView::mouseReleaseEvent(event);
-}
-
-void ChartView::mouseDoubleClickEvent(QMouseEvent* event)
-{
-    if (!gestures_->DoubleClick(event))
-        QChartView::mouseDoubleClickEvent(event);
-}
-
-void ChartView::keyPressEvent(QKeyEvent* event)
-{
-    if (!gestures_->Key(event))
-        QChartView::keyPressEvent(event);
 }

@@ -211,7 +211,7 @@ private Q_SLOTS:
         QTest::newRow("analysis core includes Qt Widgets by path") << "analysis/Readings.cpp" << "<QtWidgets/qwidget.h>" << "decode/, chart/";
         QTest::newRow("settings includes the port dialog") << "settings/PortProbe.cpp" << "settings/dialog/TForm1.h" << "the core libraries";
         QTest::newRow("common includes the guard") << "common/TableRow.cpp" << "common/view/GuardedApplication.h" << "the core libraries";
-        QTest::newRow("a view includes another view") << "analysis/view/AnalysisChart.cpp" << "chart/view/ZoomGestures.h" << "";
+        QTest::newRow("a view includes another view") << "analysis/view/AnalysisChart.cpp" << "chart/view/ZoomableChartView.h" << "";
         QTest::newRow("history includes link") << "history/HistoryAdd.cpp" << "link/Protocol.h" << "history/ never";
         QTest::newRow("history includes a widget") << "history/HistoryQuery.cpp" << "<QTableView>" << "history/ never";
         QTest::newRow("history includes Qt Sql") << "history/HistoryQuery.cpp" << "<QSqlQuery>" << "";
