@@ -1,7 +1,7 @@
 #pragma once
 // Where a time chart puts its ticks: at round times and round values, whatever the
 // zoom, so that the window and the report read the same way.
-#include "analysis/TableTime.h"
+#include "common/DateTimeText.h"
 
 #include <QString>
 

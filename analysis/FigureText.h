@@ -2,7 +2,7 @@
 // Figures as people read them: rounded to hundredths with trailing zeros dropped and
 // the given decimal separator (the system's in the window, the report and the
 // command line's table), a dash for a figure that does not exist.
-#include "analysis/TableTime.h"
+#include "common/DateTimeText.h"
 
 #include <QChar>
 #include <QString>

@@ -1,5 +1,7 @@
 #include "analysis/Readings.h"
 
+#include "common/Blanks.h"
+#include "common/CellMark.h"
 #include "common/DecimalNumber.h"
 #include "common/LargeMemory.h"
 
@@ -11,10 +13,6 @@ namespace analysis {
 
 namespace {
 
-const QString kFailure = QStringLiteral("Отказ");
-const QString kThreshold1 = QStringLiteral("(Порог 1)");
-const QString kThreshold2 = QStringLiteral("(Порог 2)");
-
 bool IsBlankRow(const TableRow& row) { return row.IsEmpty(0) && row.IsEmpty(1) && row.IsEmpty(2); }
 
 }  // namespace
@@ -23,20 +21,15 @@ Concentration ReadConcentration(QStringView text)
 {
     text = TrimBlanks(text);
     Concentration c;
-    if (text == kFailure) {
+    if (text == QStringView(MarkText(CellMark::Failure))) {
         c.kind = Concentration::Failure;
         return c;
     }
-    if (text.endsWith(kThreshold1)) {
-        c.mark = Mark::Threshold1;
-        text.chop(kThreshold1.size());
-    } else if (text.endsWith(kThreshold2)) {
-        c.mark = Mark::Threshold2;
-        text.chop(kThreshold2.size());
-    }
-    // The mark is written after one blank; the number must stand before it on its own.
-    if (c.mark != Mark::None && (text.isEmpty() || text.back() != u' '))
-        return {};
+    const MarkedNumber marked = SplitThresholdMark(text);
+    c.mark = marked.mark == CellMark::Threshold1 ? Mark::Threshold1
+        : marked.mark == CellMark::Threshold2    ? Mark::Threshold2
+                                                 : Mark::None;
+    text = marked.number;
     if (const std::optional<double> value = ReadDecimalNumber(text)) {
         c.kind = Concentration::Reading;
         c.value = *value;
@@ -114,7 +107,7 @@ CollectedRows CollectRows(const TableRows& rows, std::size_t firstRow, const Row
     for (std::size_t r = firstRow; r < rows.size(); ++r) {
         const TableRow& row = rows[r];
         CellScratch dateTime, concentration;
-        const std::optional<Seconds> time = ReadTableDateTime(row.View(0, dateTime));
+        const std::optional<Seconds> time = ReadCalendarTime(row.View(0, dateTime), kTableShapeInBlanks);
         const Concentration c = time ? ReadConcentration(row.View(1, concentration)) : Concentration{};
         if (c.kind == Concentration::Other) {
             if (!IsBlankRow(row))

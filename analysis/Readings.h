@@ -6,7 +6,7 @@
 // a failure is a row whose concentration is "Отказ". Every other row is left out and
 // counted. Each substance's rows stand in date-time order; rows with the same
 // date-time keep their table order.
-#include "analysis/TableTime.h"
+#include "common/DateTimeText.h"
 #include "common/TableRow.h"
 
 #include <QString>

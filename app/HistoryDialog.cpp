@@ -1,7 +1,8 @@
 #include "app/HistoryDialog.h"
 
+#include "common/DateTimeText.h"
+#include "common/view/GuardedApplication.h"
 #include "decode/ArchiveRecord.h"
-#include "history/HistoryKeys.h"
 #include "history/HistorySettings.h"
 
 #include <QComboBox>
@@ -16,7 +17,9 @@ constexpr int kSubstanceCodes = 19;  // 0..17 named, 18 and up "не опред�
 
 qint64 KeyOf(const QDateTime& when)
 {
-    return ParseTimeBound(when.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")), false).value_or(0);
+    const QDate d = when.date();
+    const QTime t = when.time();
+    return CalendarKeyOf({d.year(), d.month(), d.day(), t.hour(), t.minute(), t.second()});
 }
 }  // namespace
 
@@ -49,7 +52,7 @@ HistoryDialog::HistoryDialog(QWidget* parent) : QDialog(parent)
     buttons->button(QDialogButtonBox::Cancel)->setText(tr("Отмена"));
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    connect(instrumentBox, &QComboBox::currentTextChanged, this, &HistoryDialog::ShowSpanOf);
+    connect(instrumentBox, &QComboBox::currentTextChanged, this, Guarded(this, &HistoryDialog::ShowSpanOf));
 
     auto* form = new QFormLayout(this);
     form->addRow(tr("Прибор:"), instrumentBox);

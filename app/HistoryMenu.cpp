@@ -1,19 +1,20 @@
 #include "app/HistoryMenu.h"
 
-#include "app/GuardedApplication.h"
 #include "app/HistoryDialog.h"
 #include "app/HistoryWorker.h"
 #include "app/ResultsModel.h"
 #include "app/TMainForm.h"
 #include "chart/view/ChartView.h"
 #include "common/ArchiveFacts.h"
+#include "common/DateTimeText.h"
 #include "common/DecimalNumber.h"
 #include "common/SyncChannel.h"
+#include "common/view/GuardedApplication.h"
 #include "decode/ArchiveLines.h"
 #include "history/HistoryAdd.h"
 #include "history/HistoryDatabase.h"
-#include "history/HistoryKeys.h"
 #include "history/HistoryQuery.h"
+#include "history/HistorySchema.h"
 #include "history/HistorySettings.h"
 #include "settings/SettingsStore.h"
 
@@ -46,7 +47,7 @@ HistoryStatus AddBatch(const HistoryChoice& choice, const QString& source, const
     if (!choice.location)
         return HistoryStatus::Fail(HistoryFault::CannotOpen, choice.error);
     HistoryStatus status;
-    const auto history = HistoryDatabase::Open(*choice.location, HistoryDatabase::Access::ReadWrite, &status);
+    const auto history = OpenHistoryDatabase(*choice.location, HistoryDatabase::Access::ReadWrite, &status);
     if (!history)
         return status;
     return AddToHistory(*history, choice.instrument, source, build(), counts);
@@ -76,16 +77,12 @@ bool HistoryMenu::Busy() const { return worker_->Busy(); }
 
 void HistoryMenu::Show(const QString& line) { window_.Log(line); }
 
-void HistoryMenu::DownloadComplete(const QStringList& lines)
+void HistoryMenu::DownloadComplete(const QStringList& lines, const QString& port, int baud)
 {
-    const QString settingsPath = SettingsFilePath();
-    const HistoryChoice choice = ChooseHistory(settingsPath);
+    const HistoryChoice choice = ChooseHistory(SettingsFilePath());
     if (!choice.enabled)
         return;
-    const SettingsStore settings(settingsPath);
-    const QString source =
-        DownloadSource(settings.ReadString(QStringLiteral("Port"), QStringLiteral("Addr"), QStringLiteral("COM1")),
-                       settings.ReadInteger(QStringLiteral("Port"), QStringLiteral("BaudRate"), 9600));
+    const QString source = DownloadSource(port, baud);
     worker_->Post([this, choice, source, lines, sync = sync_] {
         AdditionCounts counts;
         const HistoryStatus status = AddBatch(
@@ -125,7 +122,7 @@ void HistoryMenu::OpenHistoryClick()
         if (!choice.location) {
             status = HistoryStatus::Fail(HistoryFault::CannotOpen, choice.error);
         } else if (const auto history =
-                       HistoryDatabase::Open(*choice.location, HistoryDatabase::Access::ReadOnly, &status)) {
+                       OpenHistoryDatabase(*choice.location, HistoryDatabase::Access::ReadOnly, &status)) {
             status = ListInstruments(*history, &instruments);
         }
         sync->Call([&] {
@@ -152,14 +149,14 @@ void HistoryMenu::AskAndOpen(const QString& instrument, const std::vector<Instru
     const HistoryChoice choice = ChooseHistory(SettingsFilePath());
     const QString what = QCoreApplication::translate("HistoryMenu", "«%1» с %2 по %3%4")
                              .arg(HistoryDialog::ShownName(filter.instrument.value_or(QString())),
-                                  DateTimeTextOfKey(filter.from.value_or(0)), DateTimeTextOfKey(filter.to.value_or(0)),
+                                  FormatTableDateTime(FieldsOfCalendarKey(filter.from.value_or(0))),
+                                  FormatTableDateTime(FieldsOfCalendarKey(filter.to.value_or(0))),
                                   filter.substance ? QStringLiteral(", ") + *filter.substance : QString());
     worker_->Post([this, choice, filter, what, sync = sync_] {
         auto rows = std::make_shared<TableRows>(TableRows{HeaderRow()});
         HistoryStatus status = HistoryStatus::Fail(HistoryFault::CannotOpen, choice.error);
         if (choice.location) {
-            if (const auto history =
-                    HistoryDatabase::Open(*choice.location, HistoryDatabase::Access::ReadOnly, &status))
+            if (const auto history = OpenHistoryDatabase(*choice.location, HistoryDatabase::Access::ReadOnly, &status))
                 status = QueryRecords(*history, filter, SystemDecimalPoint(), rows.get());
         }
         sync->Call([this, rows, status, what] {

@@ -34,8 +34,8 @@ public:
     std::function<bool(HistoryDialog&)> runDialog;
 
     // Called by the window when a download has been decoded to its end: lines are the
-    // download's archive lines (8,191 and "System info").
-    void DownloadComplete(const QStringList& lines);
+    // download's archive lines (8,191 and "System info"), port and baud what it used.
+    void DownloadComplete(const QStringList& lines, const QString& port, int baud);
     void AddTableClick();
     void OpenHistoryClick();
 

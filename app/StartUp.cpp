@@ -1,8 +1,8 @@
 #include "app/StartUp.h"
 
-#include "app/GuardedApplication.h"
 #include "app/TForm2.h"
 #include "app/TMainForm.h"
+#include "common/view/GuardedApplication.h"
 #include "settings/LanguageSetUp.h"
 #include "settings/SettingsStore.h"
 #include "settings/dialog/TForm1.h"

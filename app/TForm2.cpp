@@ -1,5 +1,7 @@
 #include "app/TForm2.h"
 
+#include "common/view/GuardedApplication.h"
+
 #include <QApplication>
 #include <QFontMetrics>
 #include <QLabel>
@@ -39,7 +41,7 @@ TForm2::TForm2(QWidget* parent) : QDialog(parent)
                         this);
     Button1 = new QPushButton(tr("Закрыть"), this);
     Button1->setFixedSize(75, 25);
-    connect(Button1, &QPushButton::clicked, this, &TForm2::Button1Click);
+    connect(Button1, &QPushButton::clicked, this, Guarded(this, &TForm2::Button1Click));
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(8, 8, 8, 10);

@@ -78,12 +78,11 @@ TMainForm::~TMainForm() { pipeline_->Shutdown(); }
 void TMainForm::ReadStartupSettings()
 {
     SettingsStore settings(SettingsFilePath());
+    const PortSettingTexts port = ReadPortSettingTexts(SettingsFilePath());
     Chart->Clear();
     Log(tr("Программа загружена..."));
-    Log(tr("Выбран порт ")
-        + settings.ReadString(QStringLiteral("Port"), QStringLiteral("Addr"), QStringLiteral("COM1")));
-    Log(tr("Скорость ")
-        + settings.ReadString(QStringLiteral("Port"), QStringLiteral("BaudRate"), QStringLiteral("9600")));
+    Log(tr("Выбран порт ") + port.portName);
+    Log(tr("Скорость ") + port.baud);
     setWindowTitle(tr("Сервисное ПО ")
                    + settings.ReadString(QStringLiteral("type"), QStringLiteral("ulo"), tr("Неизвестно")));
 }
@@ -160,6 +159,7 @@ void TMainForm::Button1Click()
     Running = true;
     // The port, rate and retries saved last, read afresh for every download.
     const DownloadSettings port = ReadDownloadSettings();
+    download_ = port;
     const bool waits = pipeline_->StartDownload([port](PotokViewer& viewer, std::shared_ptr<SyncChannel> sync,
                                                        RunGate gate) {
         return new potok(viewer, std::move(sync), std::move(gate),
@@ -209,7 +209,7 @@ void TMainForm::ShowDone()
     SetStatus(tr("Выполнено!"));
     Log(RecordSpanText(SpanOfRecords(table_->Rows())));
     // Only a download decoded to its end comes here: it goes into the history.
-    history_->DownloadComplete(Memo1);
+    history_->DownloadComplete(Memo1, download_.portName, download_.baud);
 }
 
 void TMainForm::StartChart() { StartChartPass(true); }

@@ -6,6 +6,7 @@
 #include "chart/ChartViewer.h"
 #include "decode/ObrViewer.h"
 #include "link/PotokViewer.h"
+#include "settings/DownloadSettings.h"
 
 #include <QMainWindow>
 #include <QPointer>
@@ -175,6 +176,9 @@ private:
     bool shownOnce_ = false;
     QPointer<analysis::AnalysisWindow> analysis_;  // made on first use, kept for the window's life
     std::unique_ptr<HistoryMenu> history_;         // goes before the controls its work reports to
+    // The port and rate of the latest Read, the download whose ending is heard: the
+    // history records these, whatever settings.ini says by then.
+    DownloadSettings download_;
 };
 
 extern TMainForm* MainForm;

@@ -1,33 +1,12 @@
 #include "chart/ChartPoints.h"
 
+#include "common/CellMark.h"
 #include "common/DecimalNumber.h"
 #include "common/LargeMemory.h"
 
 #include <cstdint>
 
 namespace {
-
-// Cuts the text before the blank that precedes the first "(" + mark: the first p - 2
-// characters, p the mark's 1-based position. A mark without "(" in front leaves nothing.
-QStringView CutMark(QStringView text, QStringView word, QStringView openedWord)
-{
-    if (!text.contains(word))
-        return text;
-    const qsizetype at = text.indexOf(openedWord);
-    if (at < 0)
-        return {};
-    // at is 0-based, so p - 2 = at - 1.
-    return at >= 1 ? text.left(at - 1) : QStringView();
-}
-
-bool IsAscii(QStringView text)
-{
-    for (const QChar c : text) {
-        if (c.unicode() >= 0x80)
-            return false;
-    }
-    return true;
-}
 
 // The concentration as the table writes it, digits with one separator ("123,4"), read
 // without the general reader: with at most 15 digits both the digits as a whole number
@@ -64,24 +43,14 @@ std::optional<double> ReadConcentration(QStringView text)
 template <typename ConcentrationOf, typename Add>
 bool BuildPoints(std::size_t count, ConcentrationOf concentrationOf, Add add)
 {
-    static constexpr QStringView kFailure = u"Отказ";
-    static constexpr QStringView kThreshold1 = u"Порог 1";
-    static constexpr QStringView kThreshold2 = u"Порог 2";
-    static constexpr QStringView kOpenedThreshold1 = u"(Порог 1";
-    static constexpr QStringView kOpenedThreshold2 = u"(Порог 2";
-
     for (std::size_t i = 0; i < count; ++i) {
-        QStringView c = concentrationOf(i);
-        if (c.isEmpty())
+        const QStringView text = concentrationOf(i);
+        if (text.isEmpty())
             continue;
-        // The marks are Cyrillic words: a text of ASCII alone (most of a table) has none.
-        if (!IsAscii(c)) {
-            if (c.contains(kFailure))
-                continue;
-            c = CutMark(c, kThreshold1, kOpenedThreshold1);
-            c = CutMark(c, kThreshold2, kOpenedThreshold2);
-        }
-        const std::optional<double> y = ReadConcentration(c);
+        const std::optional<QStringView> c = ChartNumberText(text);
+        if (!c)
+            continue;
+        const std::optional<double> y = ReadConcentration(*c);
         if (!y)
             return false;
         add(double(i + 1), *y, i);

@@ -13,8 +13,9 @@ struct ChartPointsResult {
 
 // X = row number (1-based), Y = the concentration, label = the date-time text. Empty
 // and "Отказ" rows give no point, leaving a gap in X; a threshold mark is cut off
-// before the number is read, with either decimal separator (ReadDecimalNumber): a
-// table file saved where the separator is the other one charts all the same.
+// (ChartNumberText, common/CellMark) before the number is read, with either decimal
+// separator (ReadDecimalNumber): a table file saved where the separator is the other
+// one charts all the same.
 ChartPointsResult BuildChartPoints(const std::vector<ChartRow>& rows);
 // The same for the data rows of a table (rows 1 on; row 0 is the header row), as the
 // chart keeps its points.

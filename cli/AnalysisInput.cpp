@@ -5,10 +5,13 @@
 #include "cli/HistoryInput.h"
 #include "cli/HistoryOptions.h"
 #include "cli/TableOutput.h"
+#include "cli/TimeBounds.h"
 #include "settings/SettingsStore.h"
 #include "tablefile/InputTable.h"
 
 #include <QCoreApplication>
+
+#include <tuple>
 
 namespace cli {
 
@@ -124,23 +127,15 @@ bool ParseAnalysisArgs(const QStringList& args, int options, AnalysisArgs* parse
         }
         parsed->filter.substance = substance;
     }
-    if (haveFrom) {
-        parsed->filter.from = analysis::ReadBoundTime(from, false);
-        if (!parsed->filter.from) {
-            *error = QCoreApplication::translate(
-                         "Cli", "%1: «%2» — не дата (YYYY-MM-DD[ HH:MM[:SS]] или DD.MM.YYYY[ HH:MM[:SS]])")
-                         .arg(QStringLiteral("--from"), from);
+    for (const auto& [option, text, given, target, end] :
+         {std::tuple{"--from", &from, haveFrom, &parsed->filter.from, BoundEnd::Start},
+          std::tuple{"--to", &to, haveTo, &parsed->filter.to, BoundEnd::End}}) {
+        if (!given)
+            continue;
+        const std::optional<DateTimeFields> bound = ReadBoundOption(option, *text, end, error);
+        if (!bound)
             return false;
-        }
-    }
-    if (haveTo) {
-        parsed->filter.to = analysis::ReadBoundTime(to, true);
-        if (!parsed->filter.to) {
-            *error = QCoreApplication::translate(
-                         "Cli", "%1: «%2» — не дата (YYYY-MM-DD[ HH:MM[:SS]] или DD.MM.YYYY[ HH:MM[:SS]])")
-                         .arg(QStringLiteral("--to"), to);
-            return false;
-        }
+        *target = SecondsOf(*bound);
     }
     if (parsed->filter.from && parsed->filter.to && *parsed->filter.from > *parsed->filter.to) {
         *error = QCoreApplication::translate("Cli", "--from %1 позже --to %2").arg(from, to);

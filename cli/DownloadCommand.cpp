@@ -270,12 +270,11 @@ int cli::RunDownload(const QStringList& args)
         return UsageError(command, why);
 
     // The port, its rate and the retries: the arguments, else settings.ini's, read once.
-    std::optional<DownloadSettings> settings;
-    if (!options.port || !options.baud || !options.retries)
-        settings = ReadDownloadSettings();
-    const QString portName = options.port.value_or(settings ? settings->portName : QString());
-    const int baud = options.baud.value_or(settings ? settings->baud : 9600);
-    const int retries = options.retries.value_or(settings ? settings->retries : 0);
+    const DownloadSettings saved =
+        options.port && options.baud && options.retries ? DownloadSettings() : ReadDownloadSettings();
+    const QString portName = options.port.value_or(saved.portName);
+    const int baud = options.baud.value_or(saved.baud);
+    const int retries = options.retries.value_or(saved.retries);
 
     std::atomic<bool> running{true};
     StopToken stop;
@@ -314,7 +313,7 @@ int cli::RunDownload(const QStringList& args)
                                    DecodeLines(viewer.Lines(), complete, SystemDecimalPoint()).rows)
             && written;
     if (complete)
-        AddDownloadToHistory(options.history, viewer.Lines(), options.port, options.baud);
+        AddDownloadToHistory(options.history, viewer.Lines(), portName, baud);
 
     switch (result) {
     case DownloadResult::Complete:

@@ -5,12 +5,13 @@
 #include "decode/ArchiveLines.h"
 #include "history/HistoryAdd.h"
 #include "history/HistoryDatabase.h"
+#include "history/HistorySchema.h"
 #include "settings/SettingsStore.h"
 
 #include <QCoreApplication>
 
-void cli::AddDownloadToHistory(const HistoryOverrides& overrides, const QStringList& lines,
-                               const std::optional<QString>& port, std::optional<int> baud)
+void cli::AddDownloadToHistory(const HistoryOverrides& overrides, const QStringList& lines, const QString& port,
+                               int baud)
 {
     const QString settingsPath = SettingsFilePath();
     const HistoryChoice choice = ChooseHistory(settingsPath, overrides);
@@ -21,19 +22,14 @@ void cli::AddDownloadToHistory(const HistoryOverrides& overrides, const QStringL
         PrintError(command, QCoreApplication::translate("Cli", "история не записана: %1").arg(choice.error));
         return;
     }
-    const SettingsStore settings(settingsPath);
-    const QString portName =
-        port.value_or(settings.ReadString(QStringLiteral("Port"), QStringLiteral("Addr"), QStringLiteral("COM1")));
-    const int lineSpeed = baud.value_or(settings.ReadInteger(QStringLiteral("Port"), QStringLiteral("BaudRate"), 9600));
-
     std::vector<QByteArray> raw;
     const DecodedLines decoded = DecodeLines(lines, true, SystemDecimalPoint(), &raw);
     HistoryStatus status;
-    const auto history = HistoryDatabase::Open(*choice.location, HistoryDatabase::Access::ReadWrite, &status);
+    const auto history = OpenHistoryDatabase(*choice.location, HistoryDatabase::Access::ReadWrite, &status);
     AdditionCounts counts;
     if (history)
-        status = AddToHistory(*history, choice.instrument, DownloadSource(portName, lineSpeed),
-                              BatchOfTable(decoded.rows, raw), &counts);
+        status = AddToHistory(*history, choice.instrument, DownloadSource(port, baud), BatchOfTable(decoded.rows, raw),
+                              &counts);
     if (!status.Ok()) {
         PrintError(command, QCoreApplication::translate("Cli", "история не записана: %1").arg(status.message));
         return;

@@ -23,9 +23,8 @@ void PrintEpisodeTable(const analysis::TableAnalysis& result)
          QCoreApplication::translate("Cli", "Измерений")}};
     for (const analysis::Episode& e : result.episodes) {
         rows.append({result.substances[std::size_t(e.substance)].rows.name, QString::number(int(e.level)),
-                     analysis::FormatTableTime(e.start), analysis::FormatTableTime(e.end),
-                     analysis::DurationText(e.end - e.start), analysis::FigureText(e.peak, point),
-                     QString::number(e.rows.size())});
+                     FormatTableTime(e.start), FormatTableTime(e.end), analysis::DurationText(e.end - e.start),
+                     analysis::FigureText(e.peak, point), QString::number(e.rows.size())});
     }
     cli::PrintTextTable(rows, {false, true, false, false, false, true, true});
     cli::PrintText(QCoreApplication::translate("Cli", "Эпизодов: %1; пропущено строк: %2")

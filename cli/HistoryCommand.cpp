@@ -6,12 +6,14 @@
 #include "cli/HistoryOptions.h"
 #include "cli/TableOutput.h"
 #include "cli/TextTable.h"
+#include "cli/TimeBounds.h"
 #include "common/ArchiveFacts.h"
 #include "common/DecimalNumber.h"
 #include "history/HistoryAdd.h"
 #include "history/HistoryDatabase.h"
 #include "history/HistoryKeys.h"
 #include "history/HistoryQuery.h"
+#include "history/HistorySchema.h"
 #include "settings/SettingsStore.h"
 #include "tablefile/InputTable.h"
 
@@ -86,7 +88,7 @@ std::unique_ptr<HistoryDatabase> OpenHistory(const HistoryChoice& choice, Histor
         return nullptr;
     }
     HistoryStatus status;
-    auto history = HistoryDatabase::Open(*choice.location, access, &status);
+    auto history = OpenHistoryDatabase(*choice.location, access, &status);
     if (!history)
         cli::PrintError(kCommand, status.message);
     return history;
@@ -192,17 +194,15 @@ int RunExport(const Arguments& a)
     RecordFilter filter;
     filter.instrument = a.history.instrument;
     filter.substance = a.substance;
-    for (const auto& [option, text, target, end] :
-         {std::tuple{"--from", &a.from, &filter.from, false}, std::tuple{"--to", &a.to, &filter.to, true}}) {
+    for (const auto& [option, text, target, end] : {std::tuple{"--from", &a.from, &filter.from, BoundEnd::Start},
+                                                    std::tuple{"--to", &a.to, &filter.to, BoundEnd::End}}) {
         if (text->isEmpty())
             continue;
-        *target = ParseTimeBound(*text, end);
-        if (!*target)
-            return cli::UsageError(
-                QStringLiteral("history export"),
-                QCoreApplication::translate("Cli",
-                                            "%1: «%2» — не дата (YYYY-MM-DD[ HH:MM[:SS]] или DD.MM.YYYY[ HH:MM[:SS]])")
-                    .arg(QLatin1String(option), *text));
+        QString error;
+        const std::optional<DateTimeFields> bound = cli::ReadBoundOption(option, *text, end, &error);
+        if (!bound)
+            return cli::UsageError(QStringLiteral("history export"), error);
+        *target = CalendarKeyOf(*bound);
     }
     HistoryOverrides overrides = a.history;
     const HistoryChoice choice = ChooseHistory(SettingsFilePath(), overrides);

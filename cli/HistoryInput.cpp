@@ -5,6 +5,7 @@
 #include "common/DecimalNumber.h"
 #include "history/HistoryDatabase.h"
 #include "history/HistoryQuery.h"
+#include "history/HistorySchema.h"
 #include "settings/SettingsStore.h"
 
 bool cli::ReadHistoryTable(const QString& command, const HistoryOverrides& overrides, TableRows* rows)
@@ -15,7 +16,7 @@ bool cli::ReadHistoryTable(const QString& command, const HistoryOverrides& overr
         return false;
     }
     HistoryStatus status;
-    const auto history = HistoryDatabase::Open(*choice.location, HistoryDatabase::Access::ReadOnly, &status);
+    const auto history = OpenHistoryDatabase(*choice.location, HistoryDatabase::Access::ReadOnly, &status);
     if (history) {
         RecordFilter filter;
         filter.instrument = overrides.instrument;

@@ -1,5 +1,7 @@
 #include "common/DecimalNumber.h"
 
+#include "common/Blanks.h"
+
 #include <QLocale>
 
 #include <charconv>
@@ -10,10 +12,6 @@ QChar SystemDecimalPoint()
     const QString point = QLocale::system().decimalPoint();
     return point.isEmpty() ? QChar(u'.') : point.front();
 }
-
-namespace {
-bool IsBlank(char16_t c) { return c == u' ' || c == u'\t'; }
-}  // namespace
 
 std::optional<double> ReadDecimalNumber(QStringView text)
 {

@@ -1,12 +1,13 @@
 #include "common/TableRow.h"
 
+#include "common/CellMark.h"
+#include "common/DateTimeText.h"
+
 #include <string_view>
 #include <type_traits>
 
 namespace {
 
-// The date-time: "DD.MM.YYYY HH:MM:SS", every other unit a digit.
-constexpr std::u16string_view kDateTimeShape = u"00.00.0000 00:00:00";
 constexpr std::uint64_t kDateTimePacked = 1ull << 63;
 
 // The concentration: bits 0-16 the whole part (no leading zero), 17-20 the tenth, 21 a
@@ -16,8 +17,8 @@ constexpr int kTenthShift = 17;
 constexpr std::uint32_t kHasTenth = 1u << 21;
 constexpr std::uint32_t kDotSeparator = 1u << 22;
 constexpr int kMarkShift = 23;
-enum Mark : std::uint32_t { NoMark = 0, Threshold1 = 1, Threshold2 = 2, Failure = 3 };
-constexpr std::u16string_view kMarkTexts[] = {u"", u" (Порог 1)", u" (Порог 2)", u"Отказ"};
+// The mark as its CellMark value, in 2 bits.
+constexpr std::uint32_t MarkBits(CellMark mark) { return std::uint32_t(mark) << kMarkShift; }
 
 template <typename Unit>
 char16_t UnitAt(const Unit* units, std::size_t i)
@@ -41,17 +42,17 @@ bool Matches(const Unit* units, std::size_t count, std::u16string_view text)
 template <typename Unit>
 bool PackDateTime(const Unit* units, std::size_t count, std::uint64_t& packed)
 {
-    if (count != kDateTimeShape.size())
+    if (count != kTableDateTimeShape.size())
         return false;
     std::uint64_t digits = 0;
     int k = 0;
     for (std::size_t i = 0; i < count; ++i) {
         const char16_t c = UnitAt(units, i);
-        if (kDateTimeShape[i] == u'0') {
+        if (kTableDateTimeShape[i] == u'0') {
             if (!IsDigit(c))
                 return false;
             digits |= std::uint64_t(c - u'0') << (4 * k++);
-        } else if (c != kDateTimeShape[i]) {
+        } else if (c != kTableDateTimeShape[i]) {
             return false;
         }
     }
@@ -62,16 +63,16 @@ bool PackDateTime(const Unit* units, std::size_t count, std::uint64_t& packed)
 qsizetype UnpackDateTime(std::uint64_t packed, char16_t* out)
 {
     int k = 0;
-    for (std::size_t i = 0; i < kDateTimeShape.size(); ++i)
-        out[i] = kDateTimeShape[i] == u'0' ? char16_t(u'0' + (packed >> (4 * k++) & 0xF)) : kDateTimeShape[i];
-    return qsizetype(kDateTimeShape.size());
+    for (std::size_t i = 0; i < kTableDateTimeShape.size(); ++i)
+        out[i] = kTableDateTimeShape[i] == u'0' ? char16_t(u'0' + (packed >> (4 * k++) & 0xF)) : kTableDateTimeShape[i];
+    return qsizetype(kTableDateTimeShape.size());
 }
 
 template <typename Unit>
 bool PackConcentration(const Unit* units, std::size_t count, std::uint32_t& packed)
 {
-    if (Matches(units, count, kMarkTexts[Failure])) {
-        packed = kConcentrationPacked | Failure << kMarkShift;
+    if (Matches(units, count, MarkText(CellMark::Failure))) {
+        packed = kConcentrationPacked | MarkBits(CellMark::Failure);
         return true;
     }
     std::size_t i = 0;
@@ -95,10 +96,10 @@ bool PackConcentration(const Unit* units, std::size_t count, std::uint32_t& pack
     }
     const std::size_t rest = count - i;
     if (rest != 0) {
-        if (Matches(units + i, rest, kMarkTexts[Threshold1]))
-            bits |= Threshold1 << kMarkShift;
-        else if (Matches(units + i, rest, kMarkTexts[Threshold2]))
-            bits |= Threshold2 << kMarkShift;
+        if (Matches(units + i, rest, MarkText(CellMark::Threshold1)))
+            bits |= MarkBits(CellMark::Threshold1);
+        else if (Matches(units + i, rest, MarkText(CellMark::Threshold2)))
+            bits |= MarkBits(CellMark::Threshold2);
         else
             return false;
     }
@@ -108,9 +109,9 @@ bool PackConcentration(const Unit* units, std::size_t count, std::uint32_t& pack
 
 qsizetype UnpackConcentration(std::uint32_t packed, char16_t* out)
 {
-    const auto mark = Mark(packed >> kMarkShift & 3);
+    const auto mark = CellMark(packed >> kMarkShift & 3);
     char16_t* p = out;
-    if (mark != Failure) {
+    if (mark != CellMark::Failure) {
         char16_t digits[5];
         int n = 0;
         std::uint32_t whole = packed & 0x1FFFF;
@@ -125,7 +126,7 @@ qsizetype UnpackConcentration(std::uint32_t packed, char16_t* out)
             *p++ = char16_t(u'0' + (packed >> kTenthShift & 0xF));
         }
     }
-    for (char16_t c : kMarkTexts[mark])
+    for (char16_t c : MarkText(mark))
         *p++ = c;
     return p - out;
 }
@@ -257,7 +258,7 @@ QString DateTimeTextOf(std::uint64_t packed)
 {
     if (!(packed & kDateTimePacked))
         return {};
-    char16_t units[kDateTimeShape.size()];
+    char16_t units[kTableDateTimeShape.size()];
     return QStringView(units, UnpackDateTime(packed, units)).toString();
 }
 

@@ -1,7 +1,6 @@
 #include "decode/ArchiveLines.h"
 
 #include "common/ArchiveFacts.h"
-#include "decode/LineDecoder.h"
 
 namespace {
 constexpr int kBlockSize = 128;
@@ -54,6 +53,21 @@ QStringList LinesOfText(QByteArrayView text)
     return lines;
 }
 
+ArchiveLineWalk::ArchiveLineWalk(const QStringList& lines, bool closed, QChar decimalPoint)
+    : lines_(lines), decimalPoint_(decimalPoint), end_(closed && !lines.isEmpty() ? lines.size() - 1 : lines.size())
+{}
+
+LineKind ArchiveLineWalk::Next(TableRows& rows)
+{
+    // Decoded straight into its place at the end of rows.
+    const LineKind kind = DecodeArchiveLine(lines_.at(next_++), decimalPoint_, rows.emplace_back());
+    if (kind != LineKind::Row)
+        rows.pop_back();
+    if (kind == LineKind::NotRecord)
+        end_ = next_;
+    return kind;
+}
+
 DecodedLines DecodeLines(const QStringList& lines, bool closed, QChar decimalPoint, std::vector<QByteArray>* raw)
 {
     DecodedLines decoded;
@@ -61,17 +75,13 @@ DecodedLines DecodeLines(const QStringList& lines, bool closed, QChar decimalPoi
         raw->clear();
     decoded.rows.reserve(size_t(lines.size()) + 1);
     decoded.rows.push_back(HeaderRow());
-    const qsizetype count = closed && !lines.isEmpty() ? lines.size() - 1 : lines.size();
-    for (qsizetype i = 0; i < count; ++i) {
-        const LineKind kind = DecodeArchiveLine(lines.at(i), decimalPoint, decoded.rows.emplace_back());
-        if (kind != LineKind::Row)
-            decoded.rows.pop_back();
-        if (kind == LineKind::NotRecord) {
-            decoded.notRecord = i;
-            break;
-        }
+    ArchiveLineWalk walk(lines, closed, decimalPoint);
+    while (!walk.AtEnd()) {
+        const LineKind kind = walk.Next(decoded.rows);
+        if (kind == LineKind::NotRecord)
+            decoded.notRecord = walk.Index();
         if (kind == LineKind::Row && raw)
-            raw->push_back(QByteArray::fromHex(lines.at(i).left(2 * archive::kRecordSize).toLatin1()));
+            raw->push_back(QByteArray::fromHex(lines.at(walk.Index()).left(2 * archive::kRecordSize).toLatin1()));
     }
     return decoded;
 }

@@ -2,6 +2,7 @@
 // From archive bytes to archive lines, and from archive lines to table rows: the one
 // definition the download, the decoding pass and the command line share.
 #include "common/TableRow.h"
+#include "decode/LineDecoder.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -22,6 +23,29 @@ QStringList LinesOfImage(QByteArrayView image);
 // A text of archive lines (LF or CR LF line ends), one list entry per line. A final
 // line end does not start another (empty) line.
 QStringList LinesOfText(QByteArrayView text);
+
+// The walk every decoding makes over a download's lines, the decoding pass's and
+// DecodeLines' alike: the lines in order, but for a closing last line ("System info",
+// never examined); each line that holds a record becomes a row, an empty-record marker
+// none, and the walk ends at the first line that is not a record.
+class ArchiveLineWalk {
+public:
+    // closed: the last line closes a download.
+    ArchiveLineWalk(const QStringList& lines, bool closed, QChar decimalPoint);
+
+    bool AtEnd() const { return next_ >= end_; }
+    // Decodes the next line, appending its row to rows when it holds a record. After a
+    // line that is not a record the walk is at its end.
+    LineKind Next(TableRows& rows);
+    // The index of the line Next decoded last.
+    qsizetype Index() const { return next_ - 1; }
+
+private:
+    const QStringList& lines_;
+    QChar decimalPoint_;
+    qsizetype next_ = 0;
+    qsizetype end_;
+};
 
 struct DecodedLines {
     TableRows rows;            // the header row, then one row per record

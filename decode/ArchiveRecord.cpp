@@ -1,5 +1,7 @@
 #include "decode/ArchiveRecord.h"
 
+#include "common/CellMark.h"
+
 #include <QLocale>
 
 #include <algorithm>
@@ -28,9 +30,6 @@ char16_t* PutTwoDigitsAtLeast(char16_t* out, unsigned value)
     *out++ = char16_t(u'0' + value % 10);
     return out;
 }
-
-constexpr std::u16string_view kThreshold1 = u" (Порог 1)";
-constexpr std::u16string_view kThreshold2 = u" (Порог 2)";
 
 }  // namespace
 
@@ -65,7 +64,7 @@ std::optional<TArchiveRecord> ParseArchiveLine(QStringView line)
 std::size_t WriteConcentration(const TArchiveRecord& record, QChar decimalPoint, char16_t* const start)
 {
     if (record.Flags & 0x04) {
-        constexpr std::u16string_view kFailure = u"Отказ";
+        constexpr std::u16string_view kFailure = MarkText(CellMark::Failure);
         std::copy(kFailure.begin(), kFailure.end(), start);
         return kFailure.size();
     }
@@ -86,9 +85,9 @@ std::size_t WriteConcentration(const TArchiveRecord& record, QChar decimalPoint,
         *out++ = decimalPoint.unicode();
         *out++ = char16_t(u'0' + tenth);
     }
-    const std::u16string_view mark = (record.Flags & 0x02) ? kThreshold2
-        : (record.Flags & 0x01)                            ? kThreshold1
-                                                           : std::u16string_view();
+    const std::u16string_view mark = MarkText((record.Flags & 0x02)       ? CellMark::Threshold2
+                                                  : (record.Flags & 0x01) ? CellMark::Threshold1
+                                                                          : CellMark::None);
     for (char16_t c : mark)
         *out++ = c;
     return std::size_t(out - start);
@@ -97,7 +96,7 @@ std::size_t WriteConcentration(const TArchiveRecord& record, QChar decimalPoint,
 QString FormatConcentration(const TArchiveRecord& record, QChar decimalPoint)
 {
     if (record.Flags & 0x04)
-        return QStringLiteral("Отказ");
+        return QStringView(MarkText(CellMark::Failure)).toString();
     std::array<char16_t, kRecordTextUnits> buf;
     return QStringView(buf.data(), qsizetype(WriteConcentration(record, decimalPoint, buf.data()))).toString();
 }

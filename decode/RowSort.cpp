@@ -1,5 +1,6 @@
 #include "decode/RowSort.h"
 
+#include "common/DateTimeText.h"
 #include "decode/ArchiveRecord.h"
 
 #include <QHash>
@@ -35,47 +36,13 @@ int Compare(const CellKey& a, const CellKey& b)
 
 bool IsDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
 
-// Reads 1..maxDigits digits at text[pos]; advances pos.
-bool ReadField(QStringView text, qsizetype& pos, int maxDigits, unsigned& value)
+// Packed so that integer order is time order: year, month, day, hour, minute, second
+// from the most significant bits down (10 bits a field holds the three-digit values a
+// record can carry, 14 bits any four-digit year).
+std::uint64_t SortKeyOf(const DateTimeFields& f)
 {
-    value = 0;
-    int n = 0;
-    while (pos < text.size() && IsDigit(text[pos].unicode())) {
-        if (++n > maxDigits)
-            return false;
-        value = value * 10 + unsigned(text[pos].unicode() - u'0');
-        ++pos;
-    }
-    return n > 0;
-}
-
-bool Expect(QStringView text, qsizetype& pos, char16_t c)
-{
-    if (pos >= text.size() || text[pos].unicode() != c)
-        return false;
-    ++pos;
-    return true;
-}
-
-// DD.MM.YYYY[ HH:MM:SS], packed so that integer order is time order: year, month,
-// day, hour, minute, second from the most significant bits down (10 bits a field
-// holds the three-digit values a record can carry, 14 bits any four-digit year).
-bool ReadDateTime(QStringView text, std::uint64_t& key)
-{
-    qsizetype pos = 0;
-    unsigned day, month, year, hour = 0, minute = 0, second = 0;
-    if (!ReadField(text, pos, 3, day) || !Expect(text, pos, u'.') || !ReadField(text, pos, 3, month)
-        || !Expect(text, pos, u'.') || !ReadField(text, pos, 4, year))
-        return false;
-    if (pos < text.size()) {
-        if (!Expect(text, pos, u' ') || !ReadField(text, pos, 3, hour) || !Expect(text, pos, u':')
-            || !ReadField(text, pos, 3, minute) || !Expect(text, pos, u':') || !ReadField(text, pos, 3, second)
-            || pos != text.size())
-            return false;
-    }
-    key = std::uint64_t(year) << 50 | std::uint64_t(month) << 40 | std::uint64_t(day) << 30 | std::uint64_t(hour) << 20
-        | std::uint64_t(minute) << 10 | std::uint64_t(second);
-    return true;
+    return std::uint64_t(f.year) << 50 | std::uint64_t(f.month) << 40 | std::uint64_t(f.day) << 30
+        | std::uint64_t(f.hour) << 20 | std::uint64_t(f.minute) << 10 | std::uint64_t(f.second);
 }
 
 // The same key from a date-time cell's packed digits (PackedDateTimeOf: day, month,
@@ -83,13 +50,12 @@ bool ReadDateTime(QStringView text, std::uint64_t& key)
 std::uint64_t KeyOfPackedDateTime(std::uint64_t packed)
 {
     const auto field = [&](int first, int digits) {
-        std::uint64_t value = 0;
+        int value = 0;
         for (int k = first; k < first + digits; ++k)
-            value = value * 10 + (packed >> (4 * k) & 0xF);
+            value = value * 10 + int(packed >> (4 * k) & 0xF);
         return value;
     };
-    return field(4, 4) << 50 | field(2, 2) << 40 | field(0, 2) << 30 | field(8, 2) << 20 | field(10, 2) << 10
-        | field(12, 2);
+    return SortKeyOf({field(4, 4), field(2, 2), field(0, 2), field(8, 2), field(10, 2), field(12, 2)});
 }
 
 // A leading number [sign] digits [point digits], ending the text or followed by a
@@ -206,8 +172,9 @@ std::vector<CellKey> ColumnKeys(std::span<TableRow> rows, int column, QChar deci
             key.cls = EmptyCell;
             continue;
         }
-        if (ReadDateTime(text, key.value)) {
+        if (const std::optional<DateTimeFields> f = ReadDateTimeText(text, kSortableText)) {
             key.cls = DateTimeCell;
+            key.value = SortKeyOf(*f);
             continue;
         }
         double number = 0;

@@ -2,9 +2,10 @@
 // The Sort command's order for the data rows of the results table (the caller leaves
 // the header row out): by column 0, ties by column 1, then by column 2, each cell
 // compared "automatically":
-//   - a date-time DD.MM.YYYY HH:MM:SS (or a date DD.MM.YYYY alone, read as midnight)
-//     compares as a point in time, field by field from the year down, so values outside
-//     the calendar (a day of 200, a month of 15) still have a fixed place;
+//   - a date-time D.M.Y H:M:S (or a date D.M.Y alone, read as midnight; kSortableText
+//     of common/DateTimeText) compares as a point in time, field by field from the year
+//     down, so values outside the calendar (a day of 200, a month of 15) still have a
+//     fixed place;
 //   - else a number with the given decimal separator, alone or followed by a space and
 //     anything else (a mark such as " (Порог 1)"), compares by its value; equal values
 //     put the bare number first, then the rest of the texts in code-unit order;

@@ -1,7 +1,7 @@
 #include "decode/obr.h"
 
+#include "decode/ArchiveLines.h"
 #include "decode/ArchiveRecord.h"
-#include "decode/LineDecoder.h"
 
 obr::obr(ObrViewer& viewer, std::shared_ptr<SyncChannel> sync, RunGate gate, QObject* parent)
     : QThread(parent), viewer_(viewer), sync_(std::move(sync)), gate_(std::move(gate))
@@ -34,18 +34,15 @@ void obr::run()
         return delivered;
     };
 
-    // The last line closes the download ("System info") and is never examined.
-    const qsizetype examined = lines.size() > 0 ? lines.size() - 1 : 0;
-    for (qsizetype i = 0; i < examined; ++i) {
+    // The last line closes the download ("System info").
+    ArchiveLineWalk walk(lines, true, decimalPoint);
+    while (!walk.AtEnd()) {
         if (!gate_.Running()) {
             flush();
             return;
         }
         ++pendingSteps;
-        // Decoded straight into its place in the batch.
-        const LineKind kind = DecodeArchiveLine(lines.at(i), decimalPoint, pending.emplace_back());
-        if (kind != LineKind::Row)
-            pending.pop_back();
+        const LineKind kind = walk.Next(pending);
         if (kind == LineKind::NotRecord) {
             // Text this download did not write: keep what came before it, say nothing.
             flush();

@@ -11,10 +11,21 @@
 #include <QSqlQuery>
 #include <QVariant>
 
+#include <array>
+
 namespace {
 
+// The values an addition binds for each record, in this order; the instrument and the
+// addition stand in the statement itself.
+enum RecordColumn : int { DateTimeColumn, TsColumn, SortKeyColumn, ConcentrationColumn, SubstanceColumn, RawColumn };
+constexpr std::array<const char*, 6> kRecordColumns = {"date_time",     "ts",        "sort_key",
+                                                       "concentration", "substance", "raw"};
+static_assert(RawColumn + 1 == int(kRecordColumns.size()), "one name a bound value");
+constexpr int kBoundPerRecord = int(kRecordColumns.size());
+
 // Records a statement inserts: enough to make the per-statement cost (a round trip to a
-// server) vanish, few enough for any database's limit on bound values (6 a record).
+// server) vanish, few enough for any database's limit on bound values (kBoundPerRecord
+// a record).
 // Qt's SQLite binding looks each value's parameter up by name, a cost that grows with
 // the statement's parameter count: there a smaller statement is faster.
 int RowsPerStatement(HistoryDatabase::Dialect dialect)
@@ -28,9 +39,14 @@ bool BlankRow(const TableRow& row) { return row.IsEmpty(0) && row.IsEmpty(1) && 
 // stand in the statement (numbers from the database itself), the rest is bound.
 QString InsertRecordsSql(int count, qint64 instrumentId, qint64 additionId)
 {
-    const QString values = QStringLiteral("(%1,?,?,?,?,?,?,%2)").arg(instrumentId).arg(additionId);
-    QString sql = QStringLiteral("INSERT INTO records (instrument_id, date_time, ts, sort_key, concentration, "
-                                 "substance, raw, addition_id) VALUES ");
+    QString names;
+    QString marks;
+    for (const char* column : kRecordColumns) {
+        names += QLatin1String(column) + QStringLiteral(", ");
+        marks += QStringLiteral("?,");
+    }
+    const QString values = QStringLiteral("(%1,%2%3)").arg(instrumentId).arg(marks).arg(additionId);
+    QString sql = QStringLiteral("INSERT INTO records (instrument_id, %1addition_id) VALUES ").arg(names);
     sql.reserve(sql.size() + count * (values.size() + 1) + 32);
     for (int i = 0; i < count; ++i) {
         if (i > 0)
@@ -88,19 +104,22 @@ bool StartAddition(HistoryDatabase& history, qint64 instrumentId, const QString&
     return true;
 }
 
-// Binds one record's six values.
-void BindRecord(QSqlQuery& query, int first, const TableRow& row, const QByteArray* raw)
+// Binds record number `record` of the statement.
+void BindRecord(QSqlQuery& query, int record, const TableRow& row, const QByteArray* raw)
 {
     const DateTimeKey key = KeyOfDateTime(row[0]);
     const QVariant noNumber(QMetaType::fromType<qint64>());
     // Qt binds a null string as NULL; an empty cell is an empty text here.
     const auto text = [](const QString& cell) { return cell.isNull() ? QStringLiteral("") : cell; };
-    query.bindValue(first + 0, text(row[0]));
-    query.bindValue(first + 1, key.time ? QVariant(*key.time) : noNumber);
-    query.bindValue(first + 2, key.order ? QVariant(*key.order) : noNumber);
-    query.bindValue(first + 3, text(StoredConcentration(row[1])));
-    query.bindValue(first + 4, text(row[2]));
-    query.bindValue(first + 5, raw && !raw->isEmpty() ? QVariant(*raw) : QVariant(QMetaType::fromType<QByteArray>()));
+    const auto bind = [&](RecordColumn column, const QVariant& value) {
+        query.bindValue(record * kBoundPerRecord + column, value);
+    };
+    bind(DateTimeColumn, text(row[0]));
+    bind(TsColumn, key.time ? QVariant(*key.time) : noNumber);
+    bind(SortKeyColumn, key.order ? QVariant(*key.order) : noNumber);
+    bind(ConcentrationColumn, text(StoredConcentration(row[1])));
+    bind(SubstanceColumn, text(row[2]));
+    bind(RawColumn, raw && !raw->isEmpty() ? QVariant(*raw) : QVariant(QMetaType::fromType<QByteArray>()));
 }
 
 bool InsertRecords(HistoryDatabase& history, qint64 instrumentId, qint64 additionId, const HistoryBatch& batch,
@@ -126,7 +145,7 @@ bool InsertRecords(HistoryDatabase& history, qint64 instrumentId, qint64 additio
         }
         for (int i = 0; i < count; ++i) {
             const qsizetype r = start + i;
-            BindRecord(*query, i * 6, batch.rows[size_t(r)], withRaw ? &batch.raw[size_t(r)] : nullptr);
+            BindRecord(*query, i, batch.rows[size_t(r)], withRaw ? &batch.raw[size_t(r)] : nullptr);
         }
         if (!history.Exec(*query, status))
             return false;

@@ -1,7 +1,5 @@
 #include "history/HistoryDatabase.h"
 
-#include "history/HistorySchema.h"
-
 #include <QAtomicInt>
 #include <QCoreApplication>
 #include <QDir>
@@ -67,8 +65,8 @@ HistoryDatabase::~HistoryDatabase()
     }
 }
 
-std::unique_ptr<HistoryDatabase> HistoryDatabase::Open(const HistoryLocation& location, Access access,
-                                                       HistoryStatus* status)
+std::unique_ptr<HistoryDatabase> HistoryDatabase::Connect(const HistoryLocation& location, Access access,
+                                                          HistoryStatus* status)
 {
     const Dialect dialect = location.kind == HistoryLocation::Kind::Sqlite ? Dialect::Sqlite : Dialect::Postgres;
     std::unique_ptr<HistoryDatabase> history(new HistoryDatabase(location, dialect, NewConnectionName()));
@@ -88,12 +86,12 @@ std::unique_ptr<HistoryDatabase> HistoryDatabase::Open(const HistoryLocation& lo
                 QDir().mkpath(file.absolutePath());
         }
     }
-    if (!history->Connect(access, status) || !history->ReadSchema(access, status))
+    if (!history->ConnectAs(access, status))
         return nullptr;
     return history;
 }
 
-bool HistoryDatabase::Connect(Access access, HistoryStatus* status)
+bool HistoryDatabase::ConnectAs(Access access, HistoryStatus* status)
 {
     if (dialect_ == Dialect::Sqlite) {
         db_ = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName_);
@@ -156,47 +154,6 @@ bool HistoryDatabase::Connect(Access access, HistoryStatus* status)
             || !Exec(QStringLiteral("SET client_min_messages = warning"), status))
             return false;
     }
-    return true;
-}
-
-bool HistoryDatabase::ReadSchema(Access access, HistoryStatus* status)
-{
-    SchemaState state;
-    if (!ReadSchemaState(*this, &state, status))
-        return false;
-    hasTables_ = state.version > 0;
-    if (state.version == kHistorySchemaVersion)
-        return true;
-    if (state.version > kHistorySchemaVersion) {
-        *status = HistoryStatus::Fail(
-            HistoryFault::NotAHistory,
-            QCoreApplication::translate(
-                "HistoryDatabase",
-                "история %1 записана более новой версией программы (схема %2, эта версия знает до %3); "
-                "она не изменена")
-                .arg(location_.Display(), QString::number(state.version), QString::number(kHistorySchemaVersion)));
-        return false;
-    }
-    if (state.version == 0 && state.otherTables) {
-        *status =
-            HistoryStatus::Fail(HistoryFault::NotAHistory,
-                                QCoreApplication::translate(
-                                    "HistoryDatabase", "%1 — база данных, но не история GasArchive; она не изменена")
-                                    .arg(location_.Display()));
-        return false;
-    }
-    if (access == Access::ReadOnly) {
-        if (state.version == 0)
-            return true;  // nothing added yet: an empty history
-        *status = HistoryStatus::Fail(
-            HistoryFault::NotAHistory,
-            QCoreApplication::translate("HistoryDatabase", "история %1 старой схемы %2: её обновит первое добавление")
-                .arg(location_.Display(), QString::number(state.version)));
-        return false;
-    }
-    if (!MigrateSchema(*this, status))
-        return false;
-    hasTables_ = true;
     return true;
 }
 

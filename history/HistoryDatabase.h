@@ -1,7 +1,8 @@
 #pragma once
 // One connection to the history, for the thread that opened it (Qt SQL connections
-// belong to one thread). Opening a history for writing creates it when it is missing
-// and brings its schema up to date; opening for reading changes nothing.
+// belong to one thread), and the statements, transactions and faults on it. It knows
+// nothing of the history's tables: a history is opened through OpenHistoryDatabase
+// (history/HistorySchema), which connects and then applies the schema's version rules.
 #include "history/HistoryLocation.h"
 #include "history/HistoryStatus.h"
 
@@ -20,18 +21,23 @@ public:
     // How long an addition waits for another process's write lock before it gives up.
     static constexpr int kLockWaitMs = 5000;
 
-    // Null with *status on failure. A SQLite history that does not exist yet opens for
-    // reading as an empty one (nothing is created).
-    static std::unique_ptr<HistoryDatabase> Open(const HistoryLocation& location, Access access, HistoryStatus* status);
+    // Connects; null with *status on failure. A SQLite history that does not exist yet
+    // is not connected to for reading (nothing is created): it reads as an empty one.
+    static std::unique_ptr<HistoryDatabase> Connect(const HistoryLocation& location, Access access,
+                                                    HistoryStatus* status);
     ~HistoryDatabase();
     HistoryDatabase(const HistoryDatabase&) = delete;
     HistoryDatabase& operator=(const HistoryDatabase&) = delete;
 
     Dialect Kind() const { return dialect_; }
     const HistoryLocation& Location() const { return location_; }
-    // False for a SQLite history that does not exist yet (opened for reading): no tables.
+    // False for a history without the history's tables yet (a SQLite file that does not
+    // exist, opened for reading): queries find nothing. Set as the schema is judged.
     bool HasTables() const { return hasTables_; }
+    void SetHasTables(bool hasTables) { hasTables_ = hasTables; }
     QSqlDatabase& Db() { return db_; }
+    // False where Connect had nothing to connect to (see Connect).
+    bool Connected() const { return db_.isOpen(); }
 
     // Runs one statement; on failure *status says why.
     bool Exec(const QString& sql, HistoryStatus* status);
@@ -49,8 +55,7 @@ public:
 
 private:
     HistoryDatabase(const HistoryLocation& location, Dialect dialect, QString connectionName);
-    bool Connect(Access access, HistoryStatus* status);
-    bool ReadSchema(Access access, HistoryStatus* status);
+    bool ConnectAs(Access access, HistoryStatus* status);
 
     HistoryLocation location_;
     Dialect dialect_;

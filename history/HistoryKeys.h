@@ -1,7 +1,8 @@
 #pragma once
-// How a record's texts are keyed in the history: its date-time text as sortable numbers,
-// its concentration text in one spelling whatever the decimal separator of the machine
-// that wrote it, and the time bounds a query is given.
+// How a record's texts are keyed in the history: its date-time text as sortable numbers
+// and its concentration text in one spelling whatever the decimal separator of the
+// machine that wrote it. A query's time bounds are CalendarKeyOf (common/DateTimeText)
+// of what ReadTimeBound reads.
 #include <QChar>
 #include <QString>
 #include <QStringView>
@@ -9,15 +10,16 @@
 #include <optional>
 
 struct DateTimeKey {
-    // YYYYMMDDhhmmss for a date-time on the calendar; empty otherwise (day 45, month 13,
-    // hour 63 are what the instrument may write). Range queries use this alone.
+    // YYYYMMDDhhmmss (CalendarKeyOf) for a date-time on the calendar; empty otherwise
+    // (day 45, month 13, hour 63 are what the instrument may write). Range queries use
+    // this alone.
     std::optional<qint64> time;
     // The fields in order for any text of the form D.M.YYYY H:M:S (each field up to three
     // digits, the year four), so that texts off the calendar also sort among themselves.
     std::optional<qint64> order;
 };
 
-// Keys of a date-time text "DD.MM.YYYY HH:MM:SS".
+// Keys of a date-time text as the instrument writes it (kInstrumentText).
 DateTimeKey KeyOfDateTime(QStringView text);
 
 // The concentration as stored: a number with a comma for its separator is written with a
@@ -26,11 +28,3 @@ DateTimeKey KeyOfDateTime(QStringView text);
 QString StoredConcentration(const QString& text);
 // The stored text as the table shows it: the point becomes decimalPoint.
 QString ShownConcentration(const QString& stored, QChar decimalPoint);
-
-// A bound of a time range: "YYYY-MM-DD", "YYYY-MM-DD HH:MM:SS" (or with a "T"),
-// "DD.MM.YYYY" or "DD.MM.YYYY HH:MM:SS". A date alone starts its day (from) or ends it
-// (to), so both ends are inclusive. Empty for any other text or a date off the calendar.
-std::optional<qint64> ParseTimeBound(const QString& text, bool endOfRange);
-
-// The date-time text of a time key (the inverse of KeyOfDateTime's time).
-QString DateTimeTextOfKey(qint64 time);

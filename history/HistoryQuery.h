@@ -19,7 +19,7 @@ class HistoryDatabase;
 struct RecordFilter {
     std::optional<QString> instrument;  // all instruments when empty
     std::optional<QString> substance;   // the substance text exactly
-    std::optional<qint64> from;         // time keys (ParseTimeBound), both ends inclusive
+    std::optional<qint64> from;         // CalendarKeyOf of the bounds, both ends inclusive
     std::optional<qint64> to;
     bool HasTimeRange() const { return from || to; }
 };

@@ -1,7 +1,5 @@
 #include "history/HistorySchema.h"
 
-#include "history/HistoryDatabase.h"
-
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QElapsedTimer>
@@ -163,4 +161,62 @@ bool MigrateSchema(HistoryDatabase& history, HistoryStatus* status)
             return fail();
     }
     return history.Commit(status);
+}
+
+namespace {
+
+// The version rules: what a history of each schema version opens to.
+bool JudgeSchema(HistoryDatabase& history, HistoryDatabase::Access access, HistoryStatus* status)
+{
+    SchemaState state;
+    if (!ReadSchemaState(history, &state, status))
+        return false;
+    history.SetHasTables(state.version > 0);
+    if (state.version == kHistorySchemaVersion)
+        return true;
+    if (state.version > kHistorySchemaVersion) {
+        *status = HistoryStatus::Fail(
+            HistoryFault::NotAHistory,
+            QCoreApplication::translate(
+                "HistoryDatabase",
+                "история %1 записана более новой версией программы (схема %2, эта версия знает до %3); "
+                "она не изменена")
+                .arg(history.Location().Display(), QString::number(state.version),
+                     QString::number(kHistorySchemaVersion)));
+        return false;
+    }
+    if (state.version == 0 && state.otherTables) {
+        *status =
+            HistoryStatus::Fail(HistoryFault::NotAHistory,
+                                QCoreApplication::translate(
+                                    "HistoryDatabase", "%1 — база данных, но не история GasArchive; она не изменена")
+                                    .arg(history.Location().Display()));
+        return false;
+    }
+    if (access == HistoryDatabase::Access::ReadOnly) {
+        if (state.version == 0)
+            return true;  // nothing added yet: an empty history
+        *status = HistoryStatus::Fail(
+            HistoryFault::NotAHistory,
+            QCoreApplication::translate("HistoryDatabase", "история %1 старой схемы %2: её обновит первое добавление")
+                .arg(history.Location().Display(), QString::number(state.version)));
+        return false;
+    }
+    if (!MigrateSchema(history, status))
+        return false;
+    history.SetHasTables(true);
+    return true;
+}
+
+}  // namespace
+
+std::unique_ptr<HistoryDatabase> OpenHistoryDatabase(const HistoryLocation& location, HistoryDatabase::Access access,
+                                                     HistoryStatus* status)
+{
+    std::unique_ptr<HistoryDatabase> history = HistoryDatabase::Connect(location, access, status);
+    if (!history || !history->Connected())
+        return history;
+    if (!JudgeSchema(*history, access, status))
+        return nullptr;
+    return history;
 }

@@ -1,10 +1,21 @@
 #pragma once
 // The history's tables, one schema for SQLite and PostgreSQL, versioned: the table
 // schema_version lists the migrations applied, and a history is brought up to date by
-// applying the later ones in order, in one transaction.
+// applying the later ones in order, in one transaction. Here too are the rules that
+// judge a history's version as it opens; docs/ARCHITECTURE.md says how to change the
+// schema.
+#include "history/HistoryDatabase.h"
 #include "history/HistoryStatus.h"
 
-class HistoryDatabase;
+#include <memory>
+
+// Opens the history at location: connects, then judges its schema. For writing, a
+// history that is missing is created and an older schema brought up to date; for
+// reading nothing is changed, and a history with no tables yet reads as empty. A newer
+// schema, or a database that is not a history, is refused and left as it is. Null with
+// *status on failure.
+std::unique_ptr<HistoryDatabase> OpenHistoryDatabase(const HistoryLocation& location, HistoryDatabase::Access access,
+                                                     HistoryStatus* status);
 
 // The schema this program writes and reads.
 inline constexpr int kHistorySchemaVersion = 1;

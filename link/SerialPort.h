@@ -60,7 +60,7 @@ enum class OpenFailure {
 
 struct OpenResult {
     std::unique_ptr<SerialPort> port;  // empty when the port did not open
-    int baud = 9600;                   // the rate to configure
+    int baud = 0;                      // the rate to configure, as the caller chose it
     QString name;                      // the port as the operator named it ("COM3", a path)
     QString device;                    // the device path tried
     OpenFailure failure = OpenFailure::None;

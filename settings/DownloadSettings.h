@@ -1,7 +1,9 @@
 #pragma once
 // What a download needs from settings.ini, read once as it starts: the port, its rate
 // and how often a damaged block is asked again. The window and the command line read
-// it and hand it to the download; the link itself reads no settings.
+// it and hand it to the download; the link itself reads no settings. The defaults below
+// are the only ones: whatever uses or shows the port where settings.ini names none takes
+// them from a DownloadSettings made by default.
 #include <QString>
 
 struct DownloadSettings {
@@ -13,3 +15,12 @@ struct DownloadSettings {
 // From settings.ini (SettingsFilePath()), afresh at every call.
 DownloadSettings ReadDownloadSettings();
 DownloadSettings ReadDownloadSettings(const QString& settingsPath);
+
+// The port and the rate as settings.ini writes them, the defaults where it has none:
+// what the port dialog's boxes and the log at start-up show. The rate is its text as
+// it stands, not read as a number, so a rate mistyped by hand is shown as typed.
+struct PortSettingTexts {
+    QString portName;  // [Port] Addr
+    QString baud;      // [Port] BaudRate
+};
+PortSettingTexts ReadPortSettingTexts(const QString& settingsPath);

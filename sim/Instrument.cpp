@@ -10,20 +10,24 @@ bool ParseFault(const std::string& text, Fault* fault)
     const size_t at = text.find('@');
     if (at == std::string::npos || at + 1 >= text.size())
         return false;
-    static const std::pair<const char*, FaultKind> kinds[] = {
-        {"silent", FaultKind::Silent}, {"short", FaultKind::Short},     {"long", FaultKind::Long},
-        {"pause", FaultKind::Pause},   {"garbage", FaultKind::Garbage}, {"hangup", FaultKind::Hangup},
-    };
     const std::string kind = text.substr(0, at);
-    const auto found = std::find_if(std::begin(kinds), std::end(kinds), [&](auto& k) { return kind == k.first; });
-    if (found == std::end(kinds))
+    const auto found = std::find_if(std::begin(kFaults), std::end(kFaults), [&](auto& k) { return kind == k.name; });
+    if (found == std::end(kFaults))
         return false;
     const std::string number = text.substr(at + 1);
     if (number.find_first_not_of("0123456789") != std::string::npos || number.size() > 9)
         return false;
-    fault->kind = found->second;
+    fault->kind = found->kind;
     fault->at = std::strtol(number.c_str(), nullptr, 10);
     return true;
+}
+
+std::string FaultNames()
+{
+    std::string names;
+    for (const FaultName& fault : kFaults)
+        names += (names.empty() ? "" : ", ") + std::string(fault.name);
+    return names;
 }
 
 bool ParseDelay(const std::string& text, Behaviour* behaviour)
@@ -63,7 +67,7 @@ ReplyPlan PlanReply(const std::vector<uint8_t>& archive, int page, int half, lon
 {
     ReplyPlan plan;
     const Fault& fault = behaviour.fault;
-    const bool strikes = fault.kind != FaultKind::None && index == fault.at;
+    // Silence lasts from its request on: nothing is planned, not even a delay.
     if (fault.kind == FaultKind::Silent && index >= fault.at)
         return plan;
     const auto delay = behaviour.delays.find(index);
@@ -72,9 +76,12 @@ ReplyPlan PlanReply(const std::vector<uint8_t>& archive, int page, int half, lon
     const uint8_t* data = archive.data() + BlockAddress(page, half);
     const QByteArray reply = behaviour.framed ? MakeReply(data) : MakeUnframedReply(data);
     plan.bytes.assign(reply.begin(), reply.end());
-    if (!strikes)
+    if (index != fault.at)
         return plan;
+    // Every kind named: a new one that is not handled here does not compile quietly.
     switch (fault.kind) {
+    case FaultKind::None: break;
+    case FaultKind::Silent: break;  // planned above
     case FaultKind::Short: plan.bytes.pop_back(); break;
     case FaultKind::Long: plan.bytes.push_back(0x00); break;
     case FaultKind::Pause: plan.pauseAfter = 60; break;
@@ -83,7 +90,6 @@ ReplyPlan PlanReply(const std::vector<uint8_t>& archive, int page, int half, lon
             b = uint8_t(rng());
         break;
     case FaultKind::Hangup: plan.hangupAfter = 60; break;
-    default: break;
     }
     return plan;
 }

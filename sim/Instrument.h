@@ -10,13 +10,33 @@
 
 enum class FaultKind { None, Silent, Short, Long, Pause, Garbage, Hangup };
 
+// Every fault the simulator plays, one line each: its name in --fault KIND@N and what it
+// does to the reply to request N. ParseFault, the usage text and the tests read this
+// table; what a fault does to the bytes is PlanReply's.
+struct FaultName {
+    FaultKind kind;
+    const char* name;
+    const char* effect;
+};
+inline constexpr FaultName kFaults[] = {
+    {FaultKind::Silent, "silent", "no reply to request N nor to any after it"},
+    {FaultKind::Short, "short", "the reply one byte short"},
+    {FaultKind::Long, "long", "the reply with one byte too many"},
+    {FaultKind::Pause, "pause", "a 300 ms pause after the reply's first 60 bytes"},
+    {FaultKind::Garbage, "garbage", "random bytes of the reply's length"},
+    {FaultKind::Hangup, "hangup", "the line hangs up after 60 bytes; a fresh terminal follows"},
+};
+
 struct Fault {
     FaultKind kind = FaultKind::None;
     long at = -1;  // the request (counted from 0) it strikes
 };
 
-// "KIND@N"; false when the text is not one.
+// "KIND@N", KIND a name of kFaults; false when the text is not one.
 bool ParseFault(const std::string& text, Fault* fault);
+
+// The fault names, "silent, short, …", for usage texts.
+std::string FaultNames();
 
 // How this instrument answers, beyond its archive.
 struct Behaviour {
@@ -46,9 +66,11 @@ private:
 
 struct ReplyPlan {
     std::vector<uint8_t> bytes;  // what to send; empty: no reply
-    int pauseAfter = -1;         // a 300 ms gap after this many bytes
+    int pauseAfter = -1;         // a gap of kPauseMs after this many bytes
     int hangupAfter = -1;        // close the terminal after this many bytes
     int delayMs = 0;             // the reply starts this much later than it would
+
+    static constexpr int kPauseMs = 300;
 };
 
 // The reply to request number index for block (page, half) of a 65,536-byte archive.

@@ -40,11 +40,16 @@ struct Options {
     Behaviour behaviour;
 };
 
-const char kUsage[] = "usage: gasarchive-sim [--archive FILE | --demo] [--link PATH] [--baud N] [--fault KIND@N]\n"
-                      "                      [--delay-at N:MS]... [--no-crc]\n"
-                      "  --fault KIND@N   KIND: silent, short, long, pause, garbage, hangup; N counts requests from 0\n"
-                      "  --delay-at N:MS  the reply to request N comes MS milliseconds late (may be repeated)\n"
-                      "  --no-crc         an instrument whose replies end with 00 00 instead of a checksum\n";
+std::string Usage()
+{
+    return "usage: gasarchive-sim [--archive FILE | --demo] [--link PATH] [--baud N] [--fault KIND@N]\n"
+           "                      [--delay-at N:MS]... [--no-crc]\n"
+           "  --fault KIND@N   KIND: "
+        + FaultNames()
+        + "; N counts requests from 0\n"
+          "  --delay-at N:MS  the reply to request N comes MS milliseconds late (may be repeated)\n"
+          "  --no-crc         an instrument whose replies end with 00 00 instead of a checksum\n";
+}
 
 bool ParseOptions(int argc, char** argv, Options* o)
 {
@@ -184,7 +189,7 @@ private:
             first = size_t(plan.pauseAfter);
         WriteAll(pty_.master, plan.bytes.data(), first);
         if (first < count) {
-            SleepUntil(NowNs() + 300'000'000);
+            SleepUntil(NowNs() + int64_t(ReplyPlan::kPauseMs) * 1'000'000);
             WriteAll(pty_.master, plan.bytes.data() + first, count - first);
         }
     }
@@ -204,7 +209,7 @@ private:
             auto deadline = [&](size_t i) {
                 int64_t t = start + int64_t(byteNs * double(i + 1));
                 if (plan.pauseAfter >= 0 && i >= size_t(plan.pauseAfter))
-                    t += 300'000'000;
+                    t += int64_t(ReplyPlan::kPauseMs) * 1'000'000;
                 return t;
             };
             size_t wakeFor = std::min(sent + run, count) - 1;
@@ -260,13 +265,13 @@ int main(int argc, char** argv)
             return 0;
         }
         if (std::strcmp(argv[i], "--help") == 0) {
-            std::fputs(kUsage, stdout);
+            std::fputs(Usage().c_str(), stdout);
             return 0;
         }
     }
     Options options;
     if (!ParseOptions(argc, argv, &options)) {
-        std::fputs(kUsage, stderr);
+        std::fputs(Usage().c_str(), stderr);
         return 2;
     }
     std::vector<uint8_t> archive;

@@ -73,7 +73,7 @@ void PaintReportChart(QPainter& painter, const QRectF& rect, const ReportChartCo
         const double x = frame.X(double(t));
         painter.setPen(grid);
         painter.drawLine(QPointF(x, frame.area.top()), QPointF(x, frame.area.bottom()));
-        const CivilTime c = ToCivil(t);
+        const DateTimeFields c = FieldsOf(t);
         const int day = c.year * 400 + c.month * 32 + c.day;
         const QString label = TimeTickLabel(t, tickStep, day != lastDay);
         lastDay = day;

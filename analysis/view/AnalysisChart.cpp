@@ -7,8 +7,8 @@
 #include "analysis/report/ReportChart.h"
 #include "analysis/report/SubstanceColors.h"
 #include "analysis/view/TraceLayer.h"
-#include "chart/view/ZoomBand.h"
 #include "common/DecimalNumber.h"
+#include "common/view/GuardedApplication.h"
 
 #include <QCoreApplication>
 #include <QDateTimeAxis>
@@ -37,7 +37,7 @@ constexpr int kValueTickParts = 6;
 // inside the view can only shift the labels, never the data.
 qreal AxisValue(Seconds t)
 {
-    const CivilTime c = ToCivil(t);
+    const DateTimeFields c = FieldsOf(t);
     return qreal(QDateTime(QDate(c.year, c.month, c.day), QTime(c.hour, c.minute, c.second)).toMSecsSinceEpoch());
 }
 
@@ -58,7 +58,7 @@ Seconds FloorTo(Seconds t, Seconds step)
 
 }  // namespace
 
-AnalysisChart::AnalysisChart(QWidget* parent) : QChartView(parent)
+AnalysisChart::AnalysisChart(QWidget* parent) : ZoomableChartView(parent)
 {
     chart_ = new QChart;
     chart_->setTheme(QChart::ChartThemeLight);
@@ -99,7 +99,6 @@ AnalysisChart::AnalysisChart(QWidget* parent) : QChartView(parent)
     setRubberBand(QChartView::NoRubberBand);
     setFocusPolicy(Qt::StrongFocus);
     setMouseTracking(true);
-    band_ = new ZoomBand(viewport());
     Apply(view_);
 }
 
@@ -129,7 +128,7 @@ void AnalysisChart::SetAnalysis(const TableAnalysis* analysis, const Limits* lim
             series_.push_back(series);
             for (QLegendMarker* marker : chart_->legend()->markers(series))
                 connect(marker, &QLegendMarker::clicked, this,
-                        [this, i] { SetSubstanceShown(int(i), !SubstanceShown(int(i))); });
+                        Guarded([this, i] { SetSubstanceShown(int(i), !SubstanceShown(int(i))); }));
         }
     }
     Apply(FullRange());
@@ -326,47 +325,8 @@ QString AnalysisChart::ReadoutAt(const QPointF& viewportPos) const
     return text;
 }
 
-void AnalysisChart::mousePressEvent(QMouseEvent* event)
+void AnalysisChart::ZoomInto(const QRect& dragged)
 {
-    const bool inPlot = PlotInViewport().contains(event->position());
-    if (inPlot && event->button() == Qt::RightButton) {
-        event->accept();  // the release goes back
-        return;
-    }
-    if (inPlot && event->button() == Qt::LeftButton) {
-        band_->Begin(event->position().toPoint());
-        event->accept();
-        return;
-    }
-    // The legend takes its clicks through the scene.
-    QChartView::mousePressEvent(event);
-}
-
-void AnalysisChart::mouseMoveEvent(QMouseEvent* event)
-{
-    band_->MoveTo(event->position().toPoint());
-    Q_EMIT ReadoutChanged(ReadoutAt(event->position()));
-    QChartView::mouseMoveEvent(event);
-}
-
-void AnalysisChart::mouseReleaseEvent(QMouseEvent* event)
-{
-    if (event->button() == Qt::RightButton && PlotInViewport().contains(event->position())) {
-        Back();
-        event->accept();
-        return;
-    }
-    if (event->button() != Qt::LeftButton || !band_->Dragging()) {
-        QChartView::mouseReleaseEvent(event);
-        return;
-    }
-    event->accept();
-    QRect dragged;
-    const ZoomBand::Outcome outcome = band_->Finish(event->position().toPoint(), &dragged);
-    if (outcome == ZoomBand::Outcome::Backwards)
-        ShowAll();
-    if (outcome != ZoomBand::Outcome::Zoom)
-        return;
     const PlotFrame frame = Frame();
     const QRectF inPlot = QRectF(ToChart(dragged.topLeft()), ToChart(dragged.bottomRight())).intersected(frame.area);
     if (inPlot.width() < 1 || inPlot.height() < 1)
@@ -379,33 +339,24 @@ void AnalysisChart::mouseReleaseEvent(QMouseEvent* event)
     ZoomTo(range);
 }
 
-void AnalysisChart::mouseDoubleClickEvent(QMouseEvent* event)
+bool AnalysisChart::TakesGesturesAt(const QPointF& viewportPos) const { return PlotInViewport().contains(viewportPos); }
+
+void AnalysisChart::mouseMoveEvent(QMouseEvent* event)
 {
-    if (PlotInViewport().contains(event->position())) {
-        ShowAll();
-        event->accept();
-        return;
-    }
-    QChartView::mouseDoubleClickEvent(event);
+    // The read-out follows the mouse, drag or not, and the scene sees every move.
+    FollowDrag(event);
+    Q_EMIT ReadoutChanged(ReadoutAt(event->position()));
+    QChartView::mouseMoveEvent(event);
 }
 
 void AnalysisChart::keyPressEvent(QKeyEvent* event)
 {
-    if (event->key() == Qt::Key_Escape) {
-        if (band_->Dragging()) {
-            band_->Cancel();
-        } else {
-            ShowAll();
-        }
-        event->accept();
-        return;
-    }
     if (event->key() == Qt::Key_Backspace) {
         Back();
         event->accept();
         return;
     }
-    QChartView::keyPressEvent(event);
+    ZoomableChartView::keyPressEvent(event);
 }
 
 void AnalysisChart::leaveEvent(QEvent* event)

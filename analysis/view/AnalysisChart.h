@@ -10,21 +10,19 @@
 #include "analysis/Analysis.h"
 #include "analysis/Limits.h"
 #include "analysis/report/TracePainter.h"
-
-#include <QChartView>
+#include "chart/view/ZoomableChartView.h"
 
 #include <vector>
 
 class QDateTimeAxis;
 class QLineSeries;
 class QValueAxis;
-class ZoomBand;
 
 namespace analysis {
 
 class TraceLayer;
 
-class AnalysisChart : public QChartView {
+class AnalysisChart : public ZoomableChartView {
     Q_OBJECT
 public:
     explicit AnalysisChart(QWidget* parent = nullptr);
@@ -58,7 +56,7 @@ public:
     void ZoomToTime(Seconds from, Seconds to);
     void ZoomTo(const Range& range);
     void Back();
-    void ShowAll();
+    void ShowAll() override;
 
     // The read-out for a point of the plot in viewport coordinates; empty outside it.
     QString ReadoutAt(const QPointF& viewportPos) const;
@@ -68,10 +66,11 @@ Q_SIGNALS:
     void ShownChanged();
 
 protected:
-    void mousePressEvent(QMouseEvent* event) override;
+    // The gestures apply in the plot; the legend takes its clicks through the scene.
+    bool TakesGesturesAt(const QPointF& viewportPos) const override;
+    void ZoomInto(const QRect& dragged) override;
+    void StepBack() override { Back(); }
     void mouseMoveEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
-    void mouseDoubleClickEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void leaveEvent(QEvent* event) override;
 
@@ -93,8 +92,6 @@ private:
     Range wanted_;  // the range asked for
     Range view_;    // that range widened to whole ticks, as shown
     std::vector<Range> back_;
-
-    ZoomBand* band_;
 };
 
 }  // namespace analysis

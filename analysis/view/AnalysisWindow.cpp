@@ -5,6 +5,7 @@
 #include "analysis/view/EpisodesModel.h"
 #include "analysis/view/FiguresTable.h"
 #include "common/DecimalNumber.h"
+#include "common/view/GuardedApplication.h"
 #include "settings/SettingsStore.h"
 
 #include <QCoreApplication>
@@ -93,14 +94,17 @@ AnalysisWindow::AnalysisWindow(QWidget* parent) : QWidget(parent, Qt::Window)
     layout->addWidget(splitter);
 
     connect(chart_, &AnalysisChart::ReadoutChanged, readout_, &QLabel::setText);
+    // Commands go through the guard: an exception in one is shown, not the end of the
+    // program.
     connect(episodes_, &QTableView::doubleClicked, this,
-            [this](const QModelIndex& index) { ShowEpisode(index.row()); });
-    connect(figures_, &FiguresTable::LimitEdited, this, [this](int substance, const QString& text) {
-        if (!EnterLimit(substance, text))
-            figures_->ShowLimits(limits_);
-    });
-    connect(allButton_, &QPushButton::clicked, chart_, &AnalysisChart::ShowAll);
-    connect(reportButton_, &QPushButton::clicked, this, &AnalysisWindow::ReportClick);
+            Guarded<const QModelIndex&>([this](const QModelIndex& index) { ShowEpisode(index.row()); }));
+    connect(figures_, &FiguresTable::LimitEdited, this,
+            Guarded<int, const QString&>([this](int substance, const QString& text) {
+                if (!EnterLimit(substance, text))
+                    figures_->ShowLimits(limits_);
+            }));
+    connect(allButton_, &QPushButton::clicked, chart_, Guarded(chart_, &AnalysisChart::ShowAll));
+    connect(reportButton_, &QPushButton::clicked, this, Guarded(this, &AnalysisWindow::ReportClick));
 }
 
 AnalysisWindow::~AnalysisWindow()

@@ -9,13 +9,6 @@
     </message>
 </context>
 <context>
-    <name>GuardedApplication</name>
-    <message>
-        <source>Недостаточно памяти: команда не выполнена.</source>
-        <translation>Out of memory: the command was not carried out.</translation>
-    </message>
-</context>
-<context>
     <name>HistoryDialog</name>
     <message>
         <source>История прибора</source>

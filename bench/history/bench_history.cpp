@@ -4,11 +4,13 @@
 // The large histories are built once (in SQL, about a minute) and kept under
 // build/bench-data for later runs.
 #include "common/ArchiveFacts.h"
+#include "common/DateTimeText.h"
 #include "decode/ArchiveLines.h"
 #include "history/HistoryAdd.h"
 #include "history/HistoryDatabase.h"
 #include "history/HistoryKeys.h"
 #include "history/HistoryQuery.h"
+#include "history/HistorySchema.h"
 #include "tablefile/TableFile.h"
 
 #include <QCoreApplication>
@@ -59,7 +61,7 @@ bool FillInSql(const QString& path, int instruments, qint64 perInstrument, qint6
     for (const char* leftover : {"", "-wal", "-shm", "-journal"})
         QFile::remove(path + QLatin1String(leftover));
     HistoryStatus status;
-    if (!HistoryDatabase::Open(Sqlite(path), HistoryDatabase::Access::ReadWrite, &status)) {
+    if (!OpenHistoryDatabase(Sqlite(path), HistoryDatabase::Access::ReadWrite, &status)) {
         std::fprintf(stderr, "%s\n", qPrintable(status.message));
         return false;
     }
@@ -161,7 +163,7 @@ double TimedAddition(const QString& path, const HistoryBatch& batch, AdditionCou
     clock.start();
     const double cpu = CpuMs();
     HistoryStatus status;
-    const auto history = HistoryDatabase::Open(Sqlite(path), HistoryDatabase::Access::ReadWrite, &status);
+    const auto history = OpenHistoryDatabase(Sqlite(path), HistoryDatabase::Access::ReadWrite, &status);
     if (history)
         status = AddToHistory(*history, QStringLiteral("П-1"), QStringLiteral("bench"), batch, counts);
     if (!status.Ok()) {
@@ -251,12 +253,12 @@ int main(int argc, char* argv[])
         clock.start();
         const double cpu = CpuMs();
         HistoryStatus status;
-        const auto history = HistoryDatabase::Open(Sqlite(big), HistoryDatabase::Access::ReadOnly, &status);
+        const auto history = OpenHistoryDatabase(Sqlite(big), HistoryDatabase::Access::ReadOnly, &status);
         TableRows rows{HeaderRow()};
         RecordFilter filter;
         filter.instrument = QStringLiteral("П-7");
-        filter.from = ParseTimeBound(QStringLiteral("2016-01-01"), false);
-        filter.to = ParseTimeBound(QStringLiteral("2016-12-31"), true);
+        filter.from = CalendarKeyOf(*ReadTimeBound(u"2016-01-01", BoundEnd::Start));
+        filter.to = CalendarKeyOf(*ReadTimeBound(u"2016-12-31", BoundEnd::End));
         if (history)
             status = QueryRecords(*history, filter, u',', &rows);
         queries.push_back(clock.nsecsElapsed() / 1e9);
@@ -278,7 +280,7 @@ int main(int argc, char* argv[])
 
     // ---- One day out of 10,000,000 ----
     HistoryStatus status;
-    const auto history = HistoryDatabase::Open(Sqlite(big), HistoryDatabase::Access::ReadOnly, &status);
+    const auto history = OpenHistoryDatabase(Sqlite(big), HistoryDatabase::Access::ReadOnly, &status);
     if (!history)
         return 1;
     QRandomGenerator random(2016);
@@ -288,8 +290,8 @@ int main(int argc, char* argv[])
         const QDate day = QDate(2016, 1, 1).addDays(random.bounded(366));
         RecordFilter filter;
         filter.instrument = QStringLiteral("П-%1").arg(1 + random.bounded(kInstruments));
-        filter.from = ParseTimeBound(day.toString(Qt::ISODate), false);
-        filter.to = ParseTimeBound(day.toString(Qt::ISODate), true);
+        filter.from = CalendarKeyOf(*ReadTimeBound(day.toString(Qt::ISODate), BoundEnd::Start));
+        filter.to = CalendarKeyOf(*ReadTimeBound(day.toString(Qt::ISODate), BoundEnd::End));
         TableRows rows;
         QElapsedTimer clock;
         clock.start();

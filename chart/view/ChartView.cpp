@@ -1,7 +1,6 @@
 #include "chart/view/ChartView.h"
 
 #include "chart/view/ChartDecimate.h"
-#include "chart/view/ZoomBand.h"
 
 #include <QCategoryAxis>
 #include <QCoreApplication>
@@ -43,7 +42,7 @@ QRectF Lerp(const QRectF& a, const QRectF& b, double t)
 
 }  // namespace
 
-ChartView::ChartView(QWidget* parent) : QChartView(parent)
+ChartView::ChartView(QWidget* parent) : ZoomableChartView(parent)
 {
     chart_ = new QChart;
     chart_->setTheme(QChart::ChartThemeLight);
@@ -84,8 +83,6 @@ ChartView::ChartView(QWidget* parent) : QChartView(parent)
     setRubberBand(QChartView::NoRubberBand);
     setFocusPolicy(Qt::StrongFocus);
     setAccessibleName(Title());
-
-    band_ = new ZoomBand(viewport());
 
     zoomTimeLine_ = new QTimeLine(kZoomDurationMs, this);
     zoomTimeLine_->setFrameRange(0, kZoomSteps);
@@ -368,48 +365,8 @@ QPointF ChartView::ViewportToValue(const QPointF& pos) const
     return chart_->mapToValue(inChart, series_);
 }
 
-void ChartView::mousePressEvent(QMouseEvent* event)
+void ChartView::ZoomInto(const QRect& dragged)
 {
-    if (event->button() == Qt::RightButton) {
-        event->accept();  // the release shows all
-        return;
-    }
-    if (event->button() == Qt::LeftButton) {
-        band_->Begin(event->position().toPoint());
-        event->accept();
-        return;
-    }
-    QChartView::mousePressEvent(event);
-}
-
-void ChartView::mouseMoveEvent(QMouseEvent* event)
-{
-    if (band_->Dragging()) {
-        band_->MoveTo(event->position().toPoint());
-        event->accept();
-        return;
-    }
-    QChartView::mouseMoveEvent(event);
-}
-
-void ChartView::mouseReleaseEvent(QMouseEvent* event)
-{
-    if (event->button() == Qt::RightButton) {
-        ShowAll();
-        event->accept();
-        return;
-    }
-    if (event->button() != Qt::LeftButton || !band_->Dragging()) {
-        QChartView::mouseReleaseEvent(event);
-        return;
-    }
-    event->accept();
-    QRect dragged;
-    const ZoomBand::Outcome outcome = band_->Finish(event->position().toPoint(), &dragged);
-    if (outcome == ZoomBand::Outcome::Backwards)
-        ShowAll();
-    if (outcome != ZoomBand::Outcome::Zoom)
-        return;
     const QRectF plot = PlotAreaInViewport();
     const QRectF inPlot = QRectF(dragged).intersected(plot);
     if (inPlot.isEmpty())
@@ -418,24 +375,4 @@ void ChartView::mouseReleaseEvent(QMouseEvent* event)
     const QPointF b = ViewportToValue(inPlot.bottomRight());
     ZoomTo(QRectF(QPointF(std::min(a.x(), b.x()), std::min(a.y(), b.y())),
                   QPointF(std::max(a.x(), b.x()), std::max(a.y(), b.y()))));
-}
-
-void ChartView::mouseDoubleClickEvent(QMouseEvent* event)
-{
-    ShowAll();
-    event->accept();
-}
-
-void ChartView::keyPressEvent(QKeyEvent* event)
-{
-    if (event->key() == Qt::Key_Escape) {
-        if (band_->Dragging()) {
-            band_->Cancel();
-        } else {
-            ShowAll();
-        }
-        event->accept();
-        return;
-    }
-    QChartView::keyPressEvent(event);
 }

@@ -6,8 +6,8 @@
 // drag right to left, right-click, double-click or press Escape to show all again.
 #include "chart/ChartViewer.h"
 #include "chart/view/ChartAxisMath.h"
+#include "chart/view/ZoomableChartView.h"
 
-#include <QChartView>
 #include <QList>
 #include <QPointF>
 #include <QStringList>
@@ -18,9 +18,8 @@ class QCategoryAxis;
 class QTimeLine;
 class QValueAxis;
 class QXYSeries;
-class ZoomBand;
 
-class ChartView : public QChartView {
+class ChartView : public ZoomableChartView {
     Q_OBJECT
 public:
     // The chart's title text; the chart keeps it but does not draw it.
@@ -68,7 +67,7 @@ public:
     // Shows the given value ranges (same layout as VisibleRange).
     void ZoomTo(const QRectF& range, bool animated = true);
     // Back to the full view of the data.
-    void ShowAll();
+    void ShowAll() override;
     bool IsZoomed() const { return zoomed_; }
 
     // Chooses the X axis labels for the range on show. Runs by itself whenever the
@@ -76,11 +75,9 @@ public:
     void UpdateAxisLabels();
 
 protected:
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseMoveEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
-    void mouseDoubleClickEvent(QMouseEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
+    void ZoomInto(const QRect& dragged) override;
+    // The main chart keeps no steps to go back through: a right click shows everything.
+    void StepBack() override { ShowAll(); }
 
 private:
     void AttachSeries(QXYSeries* series);
@@ -113,7 +110,6 @@ private:
     QStringList shownLabels_;
     QList<double> shownValues_;
 
-    ZoomBand* band_ = nullptr;
     QTimeLine* zoomTimeLine_ = nullptr;
     QRectF zoomFrom_;
     QRectF zoomTo_;

@@ -1,6 +1,8 @@
 #include "settings/dialog/TForm1.h"
 
+#include "common/view/GuardedApplication.h"
 #include "settings/ComNames.h"
+#include "settings/DownloadSettings.h"
 #include "settings/SettingsStore.h"
 
 #include <QComboBox>
@@ -81,9 +83,9 @@ TForm1::TForm1(const PortListResult& probe, const QString& settingsPath, LogLine
 {
     BuildControls();
     FillPortList(probe.listed);
-    const SettingsStore store(settingsPath_);
-    ComboBox1->setEditText(store.ReadString(kPort, QStringLiteral("BaudRate"), QStringLiteral("9600")));
-    ComboBox2->setEditText(store.ReadString(kPort, QStringLiteral("Addr"), QStringLiteral("COM1")));
+    const PortSettingTexts saved = ReadPortSettingTexts(settingsPath_);
+    ComboBox1->setEditText(saved.baud);
+    ComboBox2->setEditText(saved.portName);
     ShowPortInfo(ComboBox2->currentText());
 }
 
@@ -102,14 +104,14 @@ void TForm1::BuildControls()
     ComboBox1->setGeometry(8, 88, 156, 21);
     ComboBox1->addItems({QStringLiteral("9600"), QStringLiteral("14400"), QStringLiteral("19200"),
                          QStringLiteral("38400"), QStringLiteral("57600"), QStringLiteral("115200")});
-    ComboBox1->setEditText(QStringLiteral("9600"));
+    ComboBox1->setEditText(QString::number(DownloadSettings().baud));
 
     Label1 = new QLabel(QCoreApplication::translate("TForm1", "Номер порта:"), this);
     Label1->move(8, 23);
     Label1->adjustSize();
     ComboBox2 = NewEditableBox(this);
     ComboBox2->setGeometry(8, 42, 156, 21);
-    ComboBox2->setEditText(QStringLiteral("COM1"));
+    ComboBox2->setEditText(DownloadSettings().portName);
 
     // The design leaves no room right under the port box; the free strip between the
     // baud box and the buttons holds the port's details.
@@ -129,9 +131,9 @@ void TForm1::BuildControls()
     setTabOrder(ComboBox2, Button1);
     setTabOrder(Button1, Button2);
 
-    connect(Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
-    connect(Button2, &QPushButton::clicked, this, &TForm1::Button2Click);
-    connect(ComboBox2, &QComboBox::editTextChanged, this, &TForm1::ShowPortInfo);
+    connect(Button1, &QPushButton::clicked, this, Guarded(this, &TForm1::Button1Click));
+    connect(Button2, &QPushButton::clicked, this, Guarded(this, &TForm1::Button2Click));
+    connect(ComboBox2, &QComboBox::editTextChanged, this, Guarded(this, &TForm1::ShowPortInfo));
 }
 
 void TForm1::FillPortList(const QStringList& names)

@@ -4,6 +4,7 @@
 #include "ReferenceFigures.h"
 #include "analysis/Analysis.h"
 #include "analysis/AnalysisJson.h"
+#include "common/DateTimeText.h"
 #include "tests/support/MeasurementTable.h"
 
 #include <QJsonArray>
@@ -98,10 +99,6 @@ private Q_SLOTS:
     void episodes();
     void generatedWeek_data();
     void generatedWeek();
-    void dateTimes_data();
-    void dateTimes();
-    void boundTimes_data();
-    void boundTimes();
     void filters();
     void json();
 };
@@ -269,78 +266,14 @@ void TestAnalysisFigures::generatedWeek()
     CompareWithReference(shuffled);
 }
 
-void TestAnalysisFigures::dateTimes_data()
-{
-    QTest::addColumn<QString>("text");
-    QTest::addColumn<QString>("iso");  // empty: not a calendar date-time
-    QTest::newRow("plain") << "28.11.2014 09:30:05"
-                           << "2014-11-28T09:30:05";
-    QTest::newRow("blanks around") << "  09.03.2015 14:07:45 "
-                                   << "2015-03-09T14:07:45";
-    QTest::newRow("leap day") << "29.02.2024 00:00:00"
-                              << "2024-02-29T00:00:00";
-    QTest::newRow("no leap day") << "29.02.2023 00:00:00"
-                                 << "";
-    QTest::newRow("31 April") << "31.04.2024 10:00:00"
-                              << "";
-    QTest::newRow("month 13") << "01.13.2024 10:00:00"
-                              << "";
-    QTest::newRow("hour 24") << "01.01.2024 24:00:00"
-                             << "";
-    QTest::newRow("decoder's zero date") << "00.00.2013 00:00:00"
-                                         << "";
-    QTest::newRow("decoder's day 200") << "200.15.2028 63:63:63"
-                                       << "";
-    QTest::newRow("date alone") << "01.01.2024"
-                                << "";
-    QTest::newRow("end of a century") << "31.12.2099 23:59:59"
-                                      << "2099-12-31T23:59:59";
-}
-
-void TestAnalysisFigures::dateTimes()
-{
-    QFETCH(QString, text);
-    QFETCH(QString, iso);
-    const auto t = ReadTableDateTime(text);
-    QCOMPARE(t ? FormatIsoTime(*t) : QString(), iso);
-    if (t)
-        QCOMPARE(FormatTableTime(*t), text.trimmed());
-}
-
-void TestAnalysisFigures::boundTimes_data()
-{
-    QTest::addColumn<QString>("text");
-    QTest::addColumn<bool>("end");
-    QTest::addColumn<QString>("iso");
-    QTest::newRow("date as --from") << "2024-03-01" << false << "2024-03-01T00:00:00";
-    QTest::newRow("date as --to is the whole day") << "2024-03-01" << true << "2024-03-01T23:59:59";
-    QTest::newRow("minute as --to") << "2024-03-01 10:30" << true << "2024-03-01T10:30:59";
-    QTest::newRow("seconds") << "2024-03-01 10:30:15" << true << "2024-03-01T10:30:15";
-    QTest::newRow("ISO with T") << "2024-03-01T10:30:15" << false << "2024-03-01T10:30:15";
-    QTest::newRow("table form") << "01.03.2024 10:30:15" << false << "2024-03-01T10:30:15";
-    QTest::newRow("table date as --to") << "01.03.2024" << true << "2024-03-01T23:59:59";
-    QTest::newRow("no such day") << "2024-02-30" << false << "";
-    QTest::newRow("garbage") << "yesterday" << false << "";
-    QTest::newRow("trailing text") << "2024-03-01 10:30:15x" << false << "";
-}
-
-void TestAnalysisFigures::boundTimes()
-{
-    QFETCH(QString, text);
-    QFETCH(bool, end);
-    QFETCH(QString, iso);
-    const auto t = ReadBoundTime(text, end);
-    QCOMPARE(t ? FormatIsoTime(*t) : QString(), iso);
-}
-
 void TestAnalysisFigures::filters()
 {
     const TableRows rows =
         Table("01.03.2024 23:59:59|10|толуол\n02.03.2024 00:00:00|20|толуол\n02.03.2024 23:59:59|30|Толуол\n"
               "03.03.2024 00:00:00|40|толуол\n02.03.2024 12:00:00|5|ацетон\nbad|1|толуол");
     RowFilter day;
-    day.from = ReadBoundTime(u"2024-03-02", false);
-    day.to = ReadBoundTime(u"2024-03-02", true);
+    day.from = SecondsOf(*ReadTimeBound(u"2024-03-02", BoundEnd::Start));
+    day.to = SecondsOf(*ReadTimeBound(u"2024-03-02", BoundEnd::End));
     const TableAnalysis oneDay = AnalyseRows(rows, 1, day);
     QCOMPARE(int(oneDay.substances.size()), 3);  // "Толуол" is another name
     QCOMPARE(oneDay.skippedRows, 1);             // judged whatever the filter

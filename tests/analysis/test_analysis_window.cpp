@@ -6,6 +6,7 @@
 #include "analysis/view/AnalysisWindow.h"
 #include "analysis/view/FiguresTable.h"
 #include "common/ArchiveFacts.h"
+#include "common/DateTimeText.h"
 #include "common/DecimalNumber.h"
 #include "settings/SettingsStore.h"
 #include "tests/support/MeasurementTable.h"
@@ -104,7 +105,8 @@ QPoint ViewportPoint(AnalysisChart* chart, double t, double value)
     return chart->mapFromScene(chart->chart()->mapToScene(QPointF(frame.X(t), frame.Y(value))));
 }
 
-Seconds At(const char* hhmm) { return *ReadBoundTime(QStringLiteral("2024-03-01 %1").arg(QLatin1String(hhmm)), false); }
+Seconds Time(const QString& text) { return SecondsOf(*ReadTimeBound(text, BoundEnd::Start)); }
+Seconds At(const char* hhmm) { return Time(QStringLiteral("2024-03-01 %1").arg(QLatin1String(hhmm))); }
 
 }  // namespace
 
@@ -380,10 +382,10 @@ void TestAnalysisWindow::screenshot()
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     window.EnterLimit(1, QStringLiteral("35"));
-    window.Chart()->ZoomToTime(*ReadBoundTime(u"2024-03-04 08:00", false), *ReadBoundTime(u"2024-03-05 08:00", false));
+    window.Chart()->ZoomToTime(Time(QStringLiteral("2024-03-04 08:00")), Time(QStringLiteral("2024-03-05 08:00")));
     window.Episodes()->selectRow(2);
     QTest::mouseMove(window.Chart()->viewport(),
-                     ViewportPoint(window.Chart(), double(*ReadBoundTime(u"2024-03-04 12:30", false)), 20));
+                     ViewportPoint(window.Chart(), double(Time(QStringLiteral("2024-03-04 12:30"))), 20));
     QTest::qWait(200);
     QVERIFY(window.grab().save(QString::fromLocal8Bit(qgetenv("GA_SCREENSHOT"))));
 }

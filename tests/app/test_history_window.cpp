@@ -21,6 +21,7 @@
 #include <QLabel>
 #include <QLocale>
 #include <QMenuBar>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTemporaryDir>
 
@@ -138,6 +139,33 @@ private Q_SLOTS:
         QCOMPARE(int(form.Table()->Rows().size()), kRingSlots + 1);
     }
 
+    // The history records the port and rate the download used, not what settings.ini
+    // says by the time it ends: «Настройки COM» may be changed while a download runs.
+    void portChangedDuringDownload()
+    {
+        const QString db = dir_.filePath(QStringLiteral("changed.sqlite"));
+        // A late reply half-way keeps the download running while the settings change.
+        SimProcess sim({QStringLiteral("--archive"), dir_.filePath(QStringLiteral("ring9000.bin")),
+                        QStringLiteral("--delay-at"), QStringLiteral("256:5000")});
+        QVERIFY(!sim.Path().isEmpty());
+        UseSettings(sim.Path(), "Database=" + QFile::encodeName(db) + "\r\n");
+        TestWindow form;
+        form.Button1->click();
+        QTRY_VERIFY_WITH_TIMEOUT(form.ProgressBar1->value() >= 8, 60000);
+        const QString path = dir_.filePath(QStringLiteral("settings.ini"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write("[Port]\r\nAddr=COM9\r\nBaudRate=9600\r\n[History]\r\nDatabase=" + QFile::encodeName(db) + "\r\n");
+        file.close();
+        QVERIFY(form.WorkersRunning());
+        QTRY_VERIFY_WITH_TIMEOUT(!form.WorkersRunning(), 60000);
+        QTRY_VERIFY_WITH_TIMEOUT(!form.History()->Busy(), 60000);
+        QCoreApplication::processEvents();
+        QCOMPARE(HistoryLines(form).size(), 1);
+        QCOMPARE(Read(db, QStringLiteral("SELECT source FROM additions")),
+                 QStringLiteral("порт %1, 115200 бод").arg(sim.Path()));
+    }
+
     // The history of an instrument for a range and a substance opens into the table and
     // the chart; Save writes it as it writes a download.
     void openHistoryIntoTable()
@@ -221,7 +249,7 @@ private Q_SLOTS:
         UseSettings(QStringLiteral("COM1"), "Enabled=0\r\nDatabase=" + QFile::encodeName(db) + "\r\n");
         TestWindow form;
         // What the window calls once a download is decoded to its end.
-        form.History()->DownloadComplete(LinesOfImage(RingImage(9000)));
+        form.History()->DownloadComplete(LinesOfImage(RingImage(9000)), QStringLiteral("COM1"), 115200);
         QTRY_VERIFY_WITH_TIMEOUT(!form.History()->Busy(), 30000);
         QCoreApplication::processEvents();
         QVERIFY(HistoryLines(form).isEmpty());
@@ -263,7 +291,7 @@ private Q_SLOTS:
         SimProcess sim({QStringLiteral("--archive"), dir_.filePath(QStringLiteral("ring9000.bin"))});
         UseSettings(sim.Path(), "Database=" + server.Url(QStringLiteral("team")).toUtf8() + "\r\nInstrument=T\r\n");
         TestWindow form;
-        form.History()->DownloadComplete(LinesOfImage(RingImage(9000)));
+        form.History()->DownloadComplete(LinesOfImage(RingImage(9000)), QStringLiteral("COM1"), 115200);
         QTRY_VERIFY_WITH_TIMEOUT(!form.History()->Busy(), 30000);
         QCoreApplication::processEvents();
         QCOMPARE(

@@ -3,10 +3,10 @@
 // smallest window, Qt's dialogs in Russian, and a command that fails with an exception.
 #include "TestWindow.h"
 #include "app/CellColor.h"
-#include "app/GuardedApplication.h"
 #include "app/ResultsModel.h"
 #include "app/SearchFooter.h"
 #include "chart/view/ChartView.h"
+#include "common/view/GuardedApplication.h"
 #include "settings/LanguageSetUp.h"
 
 #include <QBrush>

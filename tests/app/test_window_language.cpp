@@ -4,9 +4,9 @@
 // which language the environment and settings.ini should give, GA_LANGUAGE_SETTING, when
 // set, goes into [View] Language.
 #include "TestWindow.h"
-#include "app/GuardedApplication.h"
 #include "app/HistoryDialog.h"
 #include "app/HistoryMenu.h"
+#include "common/view/GuardedApplication.h"
 #include "decode/ArchiveLines.h"
 #include "settings/LanguageSetUp.h"
 

@@ -2,6 +2,7 @@
 // ending (done and chart, stop, a line that is not a record, the viewer gone).
 #include "FakeObrViewer.h"
 #include "common/SyncChannel.h"
+#include "decode/ArchiveLines.h"
 #include "decode/ArchiveRecord.h"
 #include "decode/LineDecoder.h"
 #include "decode/obr.h"
@@ -53,6 +54,15 @@ QString Record(int i)
         .toUpper();
 }
 
+// What the command line's decoding makes of the same lines: the same walk, so the same
+// rows, and the line it stopped at.
+DecodedLines CommandLineDecoding(const QStringList& lines)
+{
+    DecodedLines decoded = DecodeLines(lines, true, SystemDecimalPoint());
+    decoded.rows.erase(decoded.rows.begin());  // the header row
+    return decoded;
+}
+
 TableRows Expected(const QStringList& lines, qsizetype count)
 {
     TableRows rows;
@@ -100,6 +110,9 @@ private Q_SLOTS:
         QCOMPARE(pass.viewer.rows.size(), std::size_t(rows));
         QCOMPARE(pass.viewer.rows, Expected(lines, std::max<qsizetype>(0, lines.size() - 1)));
         QCOMPARE(pass.viewer.steps, steps);
+        const DecodedLines decoded = CommandLineDecoding(lines);
+        QCOMPARE(decoded.rows, pass.viewer.rows);
+        QCOMPARE(decoded.notRecord, qsizetype(-1));
         QCOMPARE(pass.viewer.doneCount, 1);
         QCOMPARE(pass.viewer.chartCount, 1);
         QVERIFY(!pass.viewer.wrongThread);
@@ -156,6 +169,9 @@ private Q_SLOTS:
         QVERIFY(pass.Run());
         QCOMPARE(pass.viewer.rows, Expected(lines, badAt));
         QCOMPARE(pass.viewer.steps, badAt + 1);  // the bad line was examined
+        const DecodedLines decoded = CommandLineDecoding(lines);
+        QCOMPARE(decoded.rows, pass.viewer.rows);
+        QCOMPARE(decoded.notRecord, qsizetype(badAt));
         QCOMPARE(pass.viewer.doneCount, 0);
         QCOMPARE(pass.viewer.chartCount, 0);
     }

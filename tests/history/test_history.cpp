@@ -3,6 +3,7 @@
 // that has wrapped, re-adding, the filters, the schema, and the faults a shared or
 // damaged store meets.
 #include "common/ArchiveFacts.h"
+#include "common/DateTimeText.h"
 #include "common/DecimalNumber.h"
 #include "decode/ArchiveLines.h"
 #include "decode/LineDecoder.h"
@@ -10,6 +11,7 @@
 #include "history/HistoryDatabase.h"
 #include "history/HistoryKeys.h"
 #include "history/HistoryQuery.h"
+#include "history/HistorySchema.h"
 #include "tests/support/FileDigest.h"
 #include "tests/support/HistoryBackend.h"
 #include "tests/support/RingArchive.h"
@@ -60,7 +62,7 @@ class TestHistory : public QObject {
     std::unique_ptr<HistoryDatabase> Open(HistoryDatabase::Access access, HistoryStatus* status = nullptr)
     {
         HistoryStatus own;
-        auto history = HistoryDatabase::Open(Location(), access, status ? status : &own);
+        auto history = OpenHistoryDatabase(Location(), access, status ? status : &own);
         if (!history && !status)
             qWarning("open failed: %s", qPrintable(own.message));
         return history;
@@ -344,38 +346,13 @@ private Q_SLOTS:
         if (!substance.isEmpty())
             filter.substance = substance;
         if (!from.isEmpty())
-            filter.from = ParseTimeBound(from, false);
+            filter.from = CalendarKeyOf(*ReadTimeBound(from, BoundEnd::Start));
         if (!to.isEmpty())
-            filter.to = ParseTimeBound(to, true);
+            filter.to = CalendarKeyOf(*ReadTimeBound(to, BoundEnd::End));
         QStringList got;
         for (const TableRow& row : Query(filter))
             got.append(row[1]);
         QCOMPARE(got, expected);
-    }
-
-    void timeBounds_data()
-    {
-        QTest::addColumn<QString>("text");
-        QTest::addColumn<bool>("end");
-        QTest::addColumn<qint64>("key");  // -1: refused
-        QTest::newRow("date from") << "2015-03-01" << false << 20150301000000LL;
-        QTest::newRow("date to") << "2015-03-01" << true << 20150301235959LL;
-        QTest::newRow("date-time") << "2015-03-01 10:20:30" << true << 20150301102030LL;
-        QTest::newRow("ISO T") << "2015-03-01T10:20:30" << false << 20150301102030LL;
-        QTest::newRow("dotted") << "01.03.2015 10:20:30" << false << 20150301102030LL;
-        QTest::newRow("dotted date to") << "1.3.2015" << true << 20150301235959LL;
-        QTest::newRow("minute to") << "2015-03-01 10:20" << true << 20150301102059LL;
-        QTest::newRow("day 45") << "2015-03-45" << false << -1LL;
-        QTest::newRow("29 February of a common year") << "2015-02-29" << false << -1LL;
-        QTest::newRow("hour 24") << "2015-03-01 24:00:00" << false << -1LL;
-        QTest::newRow("words") << "yesterday" << false << -1LL;
-    }
-    void timeBounds()
-    {
-        QFETCH(QString, text);
-        QFETCH(bool, end);
-        QFETCH(qint64, key);
-        QCOMPARE(ParseTimeBound(text, end).value_or(-1), key);
     }
 
     void additionsAndInstrumentsListed()
@@ -586,7 +563,7 @@ private Q_SLOTS:
         const HistoryLocation location = Location();
         std::thread adder([&] {
             HistoryStatus s;
-            if (auto history = HistoryDatabase::Open(location, HistoryDatabase::Access::ReadWrite, &s)) {
+            if (auto history = OpenHistoryDatabase(location, HistoryDatabase::Access::ReadWrite, &s)) {
                 AdditionCounts counts;
                 s = AddToHistory(*history, QStringLiteral("A"), QStringLiteral("t"), RingDownload(50), &counts);
             }
@@ -618,7 +595,7 @@ private Q_SLOTS:
         QElapsedTimer clock;
         clock.start();
         HistoryStatus status;
-        QVERIFY(!HistoryDatabase::Open(*location, HistoryDatabase::Access::ReadWrite, &status));
+        QVERIFY(!OpenHistoryDatabase(*location, HistoryDatabase::Access::ReadWrite, &status));
         QVERIFY(clock.elapsed() < 10000);
         QCOMPARE(status.fault, HistoryFault::CannotOpen);
         QVERIFY2(!status.message.contains(QLatin1String("s3cr")), qPrintable(status.message));
@@ -629,7 +606,7 @@ private Q_SLOTS:
         wrong.replace(QString::fromLatin1(QUrl::toPercentEncoding(PgServer::Password())), QStringLiteral("wrong%40pw"));
         const auto refused = ParseHistoryLocation(wrong, &error);
         QVERIFY(refused);
-        QVERIFY(!HistoryDatabase::Open(*refused, HistoryDatabase::Access::ReadWrite, &status));
+        QVERIFY(!OpenHistoryDatabase(*refused, HistoryDatabase::Access::ReadWrite, &status));
         QCOMPARE(status.fault, HistoryFault::CannotOpen);
         QVERIFY2(!status.message.contains(QLatin1String("wrong")), qPrintable(status.message));
     }

@@ -1,5 +1,6 @@
 #pragma once
-// The window program's application object. An exception that escapes a command
+// The window program's application object, and the guard every window and dialog
+// connects its commands through. An exception that escapes a command
 // handler does not end the program: it is shown in the error box and the event loop
 // goes on, with the table, the chart and the log as the command left them (commands
 // build their results aside and put them in place only when complete).
@@ -28,9 +29,17 @@ QString CurrentExceptionMessage();
 // Runs a command; an exception it throws is shown as a failure and goes no further.
 void RunGuarded(const std::function<void()>& command);
 
-// A slot for connect() that runs object->command() guarded.
-template <class Object>
-auto Guarded(Object* object, void (Object::*command)())
+// A slot for connect() that runs object->command(arguments of the signal) guarded.
+template <class Object, class... Args>
+auto Guarded(Object* object, void (Object::*command)(Args...))
 {
-    return [object, command] { RunGuarded([object, command] { (object->*command)(); }); };
+    return [object, command](Args... args) { RunGuarded([&] { (object->*command)(args...); }); };
+}
+
+// A slot for connect() that runs command(arguments of the signal) guarded; Args are the
+// arguments it takes.
+template <class... Args, class Command>
+auto Guarded(Command command)
+{
+    return [command](Args... args) { RunGuarded([&] { command(args...); }); };
 }

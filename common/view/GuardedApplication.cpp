@@ -1,4 +1,4 @@
-#include "app/GuardedApplication.h"
+#include "common/view/GuardedApplication.h"
 
 #include <QCoreApplication>
 #include <QMessageBox>
