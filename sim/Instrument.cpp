@@ -13,6 +13,7 @@ bool ParseFault(const std::string& text, Fault* fault)
     static const std::pair<const char*, FaultKind> kinds[] = {
         {"silent", FaultKind::Silent}, {"short", FaultKind::Short},     {"long", FaultKind::Long},
         {"pause", FaultKind::Pause},   {"garbage", FaultKind::Garbage}, {"hangup", FaultKind::Hangup},
+        {"unplug", FaultKind::Unplug},
     };
     const std::string kind = text.substr(0, at);
     const auto found = std::find_if(std::begin(kinds), std::end(kinds), [&](auto& k) { return kind == k.first; });
@@ -83,6 +84,10 @@ ReplyPlan PlanReply(const std::vector<uint8_t>& archive, int page, int half, lon
             b = uint8_t(rng());
         break;
     case FaultKind::Hangup: plan.hangupAfter = 60; break;
+    case FaultKind::Unplug:
+        plan.bytes.clear();
+        plan.unplug = true;
+        break;
     default: break;
     }
     return plan;

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-enum class FaultKind { None, Silent, Short, Long, Pause, Garbage, Hangup };
+enum class FaultKind { None, Silent, Short, Long, Pause, Garbage, Hangup, Unplug };
 
 struct Fault {
     FaultKind kind = FaultKind::None;
@@ -49,6 +49,7 @@ struct ReplyPlan {
     int pauseAfter = -1;         // a 300 ms gap after this many bytes
     int hangupAfter = -1;        // close the terminal after this many bytes
     int delayMs = 0;             // the reply starts this much later than it would
+    bool unplug = false;         // no reply: the device goes away for good
 };
 
 // The reply to request number index for block (page, half) of a 65,536-byte archive.
