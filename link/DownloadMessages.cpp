@@ -16,8 +16,6 @@ QString PortLabel(const QString& name, const QString& device)
 }
 
 namespace {
-QString Tr(const char* text) { return QCoreApplication::translate("DownloadMessages", text); }
-
 // The advice for each service among programs, once each.
 QString AdviceFor(const QList<PortHolder>& programs)
 {
@@ -33,10 +31,12 @@ QString AdviceFor(const QList<PortHolder>& programs)
 QString BusyCause(const OpenResult& opened)
 {
     if (!opened.holders.isEmpty())
-        return Tr("порт занят другой программой: %1").arg(HoldersText(opened.holders));
+        return QCoreApplication::translate("DownloadMessages", "порт занят другой программой: %1")
+            .arg(HoldersText(opened.holders));
     if (!opened.suspects.isEmpty())
-        return Tr("порт занят другой программой (возможно, %1)").arg(HoldersText(opened.suspects));
-    return Tr("порт занят другой программой");
+        return QCoreApplication::translate("DownloadMessages", "порт занят другой программой (возможно, %1)")
+            .arg(HoldersText(opened.suspects));
+    return QCoreApplication::translate("DownloadMessages", "порт занят другой программой");
 }
 }  // namespace
 
@@ -44,38 +44,50 @@ QString HoldersText(const QList<PortHolder>& holders)
 {
     QStringList named;
     for (const PortHolder& h : holders)
-        named << Tr("%1 (pid %2)").arg(h.program.isEmpty() ? QStringLiteral("?") : h.program).arg(h.pid);
+        named << QCoreApplication::translate("DownloadMessages", "%1 (pid %2)")
+                     .arg(h.program.isEmpty() ? QStringLiteral("?") : h.program)
+                     .arg(h.pid);
     return named.join(QStringLiteral(", "));
 }
 
 QString ServiceAdvice(const QString& program)
 {
     if (program == QLatin1String("ModemManager"))
-        return Tr("ModemManager проверяет каждый новый адаптер как модем: подождите полминуты после подключения "
-                  "или запретите ему этот адаптер правилом udev (см. README).");
+        return QCoreApplication::translate(
+            "DownloadMessages",
+            "ModemManager проверяет каждый новый адаптер как модем: подождите полминуты после подключения "
+            "или запретите ему этот адаптер правилом udev (см. README).");
     if (program == QLatin1String("brltty"))
-        return Tr("brltty забирает себе адаптеры, похожие на брайлевский дисплей: если такого дисплея нет, "
-                  "удалите его (sudo apt remove brltty) и подключите адаптер заново.");
+        return QCoreApplication::translate(
+            "DownloadMessages",
+            "brltty забирает себе адаптеры, похожие на брайлевский дисплей: если такого дисплея нет, "
+            "удалите его (sudo apt remove brltty) и подключите адаптер заново.");
     return {};
 }
 
 QString PresentPortsText(const QStringList& present)
 {
     if (present.isEmpty())
-        return Tr("Последовательных портов сейчас нет.");
-    return Tr("Сейчас подключены: %1.").arg(present.join(QStringLiteral(", ")));
+        return QCoreApplication::translate("DownloadMessages", "Последовательных портов сейчас нет.");
+    return QCoreApplication::translate("DownloadMessages", "Сейчас подключены: %1.")
+        .arg(present.join(QStringLiteral(", ")));
 }
 
 QString MissingSavedPortLine(const QString& name, const QStringList& present)
 {
-    return Tr("Порт %1 не найден (адаптер отключён?). %2").arg(name, PresentPortsText(present));
+    return QCoreApplication::translate("DownloadMessages", "Порт %1 не найден (адаптер отключён?). %2")
+        .arg(name, PresentPortsText(present));
 }
 
-QString TraceLine(const QString& path) { return Tr("Обмен с прибором записывается в %1").arg(path); }
+QString TraceLine(const QString& path)
+{
+    return QCoreApplication::translate("DownloadMessages", "Обмен с прибором записывается в %1").arg(path);
+}
 
 QString TraceRefusedLine(const QString& path, const QString& why)
 {
-    return Tr("Обмен с прибором не записывается: %1 не открывается (%2)").arg(path, why);
+    return QCoreApplication::translate("DownloadMessages", "Обмен с прибором не записывается: %1 не открывается (%2)")
+        .arg(path, why);
 }
 
 QString SetUpFailureDetail(const OpenResult& opened, bool configureRefused)

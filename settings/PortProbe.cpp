@@ -56,13 +56,21 @@ QString UsbIdsText(const PortDetails& port)
         + (port.productId ? Hex4(*port.productId) : QStringLiteral("????"));
 }
 
-QString PortSummary(const PortDetails& port)
+QString AdapterText(const PortDetails& port)
 {
-    QStringList parts{port.device};
+    QStringList parts;
     if (!port.description.isEmpty())
         parts << port.description;
     if (!port.manufacturer.isEmpty() && !port.description.contains(port.manufacturer))
         parts << port.manufacturer;
+    return parts.join(QStringLiteral(", "));
+}
+
+QString PortSummary(const PortDetails& port)
+{
+    QStringList parts{port.device};
+    if (const QString adapter = AdapterText(port); !adapter.isEmpty())
+        parts << adapter;
     const QString ids = UsbIdsText(port);
     if (!ids.isEmpty())
         parts << QStringLiteral("USB ") + ids;

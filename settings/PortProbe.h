@@ -52,7 +52,10 @@ struct PortDetails {
 
 // "0403:6001", or empty when the port is no USB adapter.
 QString UsbIdsText(const PortDetails& port);
-// Device, description and USB ids joined for a tooltip or a line in a dialog.
+// The adapter as its maker names it: "FT232R USB UART, FTDI" (the maker left out when
+// the description already holds it).
+QString AdapterText(const PortDetails& port);
+// Device, adapter and USB ids joined for a tooltip or a line in a dialog.
 QString PortSummary(const PortDetails& port);
 
 struct ProbeSource {

@@ -291,7 +291,7 @@ private Q_SLOTS:
         QVERIFY(WaitForWorkers(form));
         QCoreApplication::processEvents();
         QCOMPARE(form.Chart->PointCount(), 0);
-        QCOMPARE(form.Button1->text(), QStringLiteral("Стоп"));  // the set-up failure keeps it
+        QCOMPARE(form.Button1->text(), QStringLiteral("Чтение"));  // the set-up failure gives it back
     }
 
     // The README's picture: the window after a download of the demonstration archive.

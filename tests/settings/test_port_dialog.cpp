@@ -386,8 +386,8 @@ void TestPortDialog::extrasInitialState_data()
     QTest::newRow("all saved") << QByteArray("[Port]\r\nRetries=3\r\nDtr=1\r\nRts=1\r\n") << "3" << true << true;
     QTest::newRow("lines low") << QByteArray("[port]\r\ndtr=0\r\nRTS=0\r\n") << "0" << false << false;
     // Shown as written, to be put right before OK saves; a line not 1 is low.
-    QTest::newRow("not numbers") << QByteArray("[Port]\r\nRetries=often\r\nDtr=yes\r\nRts=2\r\n") << "often"
-                                 << false << false;
+    QTest::newRow("not numbers") << QByteArray("[Port]\r\nRetries=often\r\nDtr=yes\r\nRts=2\r\n") << "often" << false
+                                 << false;
 }
 
 void TestPortDialog::extrasInitialState()
