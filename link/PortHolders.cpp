@@ -66,3 +66,16 @@ QList<PortHolder> RunningPrograms(const QStringList& names, const QString& procR
 }
 
 QStringList PortGrabbingServices() { return {QStringLiteral("ModemManager"), QStringLiteral("brltty")}; }
+
+PortClaim WhoMayHaveIt(const QString& device, bool busy, const QString& procRoot)
+{
+    PortClaim claim;
+    if (busy) {
+        claim.holders = FindPortHolders(device, procRoot);
+        if (claim.holders.isEmpty())
+            claim.suspects = RunningPrograms(PortGrabbingServices(), procRoot);
+    } else {
+        claim.suspects = RunningPrograms({QStringLiteral("brltty")}, procRoot);
+    }
+    return claim;
+}

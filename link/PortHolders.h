@@ -25,3 +25,13 @@ QList<PortHolder> RunningPrograms(const QStringList& names, const QString& procR
 
 // The services known to take serial ports they were not asked for.
 QStringList PortGrabbingServices();
+
+// Who may have a port that did not open. Busy: the processes that have it open; failing
+// those (another user's processes cannot be looked into), the services running that
+// take new adapters, as suspects. Missing: brltty, if it runs, as it takes a USB
+// adapter's tty away altogether.
+struct PortClaim {
+    QList<PortHolder> holders;
+    QList<PortHolder> suspects;
+};
+PortClaim WhoMayHaveIt(const QString& device, bool busy, const QString& procRoot = QStringLiteral("/proc"));

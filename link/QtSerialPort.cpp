@@ -40,19 +40,15 @@ OpenFailure FailureOf(const QString& device, const QSerialPort& port)
     }
 }
 
-// Who may have the port: for a busy one, the processes that have it open; failing that
-// (another user's processes cannot be looked into), the services known to take new
-// adapters. brltty even takes a USB adapter's tty away, so a missing port may be its doing.
+// Who may have the port, so that the log can name it.
 void NoteWhoMayHaveIt(const QString& device, OpenResult& result)
 {
 #ifdef Q_OS_LINUX
-    if (result.failure == OpenFailure::Busy) {
-        result.holders = FindPortHolders(device);
-        if (result.holders.isEmpty())
-            result.suspects = RunningPrograms(PortGrabbingServices());
-    } else if (result.failure == OpenFailure::Missing) {
-        result.suspects = RunningPrograms({QStringLiteral("brltty")});
-    }
+    if (result.failure != OpenFailure::Busy && result.failure != OpenFailure::Missing)
+        return;
+    PortClaim claim = WhoMayHaveIt(device, result.failure == OpenFailure::Busy);
+    result.holders = std::move(claim.holders);
+    result.suspects = std::move(claim.suspects);
 #else
     (void)device;
     (void)result;
