@@ -112,7 +112,9 @@ void potok::run()
     DownloadResult result = Download();
     ClosePort();
     if (trace_)
-        trace_->Note(QStringLiteral("end: ") + QLatin1String(ResultName(result)));
+        trace_->Note(QStringLiteral("end: %1, %2 ms from opening")
+                         .arg(QLatin1String(ResultName(result)))
+                         .arg(trace_->Elapsed()));
     // The hand-off finds the port closed: the decoding pass runs while the operator
     // may already start the next download.
     if (result == DownloadResult::Complete && !(ShowProcessing() && StartDecoding()))

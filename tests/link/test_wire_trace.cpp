@@ -183,7 +183,10 @@ private Q_SLOTS:
               QStringLiteral("# dtr: 0 (refused by the driver)")})
             QVERIFY2(lines.contains(header),
                      qPrintable(header + QStringLiteral(" not in\n") + lines.mid(0, 12).join(u'\n')));
-        QCOMPARE(lines.last(), QStringLiteral("# end: ") + end);
+        QVERIFY2(QRegularExpression(QStringLiteral("^# end: %1, \\d+ ms from opening$").arg(end))
+                     .match(lines.last())
+                     .hasMatch(),
+                 qPrintable(lines.last()));
 
         // One exchange a line, in order, each request as the wire carried it and each good
         // reply the block's 133 bytes.
