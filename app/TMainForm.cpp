@@ -148,16 +148,16 @@ void TMainForm::Button1Click()
     Running = true;
     // The port and its settings saved last, read afresh for every download.
     const DownloadSettings port = ReadDownloadSettings();
-    const bool waits = pipeline_->StartDownload([port](PotokViewer& viewer, std::shared_ptr<SyncChannel> sync,
-                                                       RunGate gate) {
-        auto* download = new potok(viewer, std::move(sync), std::move(gate),
-                                   std::make_shared<QtPortOpener>(port.portName, DevicePathForPortName(port.portName),
-                                                                  port.baud, ModemLines{port.dtr, port.rts},
-                                                                  SystemPortsPresent),
-                                   port.retries);
-        download->TraceTo(port.trace);
-        return download;
-    });
+    const bool waits =
+        pipeline_->StartDownload([port](PotokViewer& viewer, std::shared_ptr<SyncChannel> sync, RunGate gate) {
+            auto* download =
+                new potok(viewer, std::move(sync), std::move(gate),
+                          std::make_shared<QtPortOpener>(port.portName, DevicePathForPortName(port.portName), port.baud,
+                                                         ModemLines{port.dtr, port.rts}, SystemPortsPresent),
+                          port.retries);
+            download->TraceTo(port.trace);
+            return download;
+        });
     if (waits)
         Log(tr("Порт ещё занят остановленным считыванием: оно ждёт ответа прибора (не дольше 27 с), "
                "новое начнётся сразу после него."));

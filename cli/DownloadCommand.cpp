@@ -170,10 +170,9 @@ bool ParseArgs(const QStringList& args, DownloadArgs* a, QString* why)
             }
             continue;
         }
-        static const QStringList kValued{QStringLiteral("--port"), QStringLiteral("--baud"),
-                                         QStringLiteral("--retries"), QStringLiteral("--dtr"),
-                                         QStringLiteral("--rts"),  QStringLiteral("--trace"),
-                                         QStringLiteral("--out"),  QStringLiteral("--raw")};
+        static const QStringList kValued{
+            QStringLiteral("--port"), QStringLiteral("--baud"),  QStringLiteral("--retries"), QStringLiteral("--dtr"),
+            QStringLiteral("--rts"),  QStringLiteral("--trace"), QStringLiteral("--out"),     QStringLiteral("--raw")};
         if (!kValued.contains(arg)) {
             *why = arg.startsWith(u'-') ? QCoreApplication::translate("Cli", "неизвестный параметр %1").arg(arg)
                                         : QCoreApplication::translate("Cli", "лишний аргумент %1").arg(arg);
@@ -287,8 +286,12 @@ int cli::RunDownload(const QStringList& args)
     const QString portName = options.port.value_or(settings ? settings->portName : QString());
     const int baud = options.baud.value_or(settings ? settings->baud : 9600);
     const int retries = options.retries.value_or(settings ? settings->retries : 0);
-    const ModemLines lines{options.dtr ? options.dtr : settings ? settings->dtr : std::nullopt,
-                           options.rts ? options.rts : settings ? settings->rts : std::nullopt};
+    const ModemLines lines{options.dtr    ? options.dtr
+                               : settings ? settings->dtr
+                                          : std::nullopt,
+                           options.rts    ? options.rts
+                               : settings ? settings->rts
+                                          : std::nullopt};
     const QString trace = options.trace.value_or(settings ? settings->trace : QString());
 
     std::atomic<bool> running{true};
@@ -303,8 +306,8 @@ int cli::RunDownload(const QStringList& args)
                                               "(Ctrl-C ещё раз — выйти сразу)."));
         stop.RequestStop();
     });
-    auto opener = std::make_shared<QtPortOpener>(portName, DevicePathForPortName(portName), baud, lines,
-                                                 SystemPortsPresent);
+    auto opener =
+        std::make_shared<QtPortOpener>(portName, DevicePathForPortName(portName), baud, lines, SystemPortsPresent);
     PrintLine(messages::Text(messages::kStarted));
     DownloadResult result = DownloadResult::Unfinished;
     {

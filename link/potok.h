@@ -90,10 +90,10 @@ private:
     std::unique_ptr<BlockExchange> exchange_;
     QString portLabel_;  // the port as messages name it
     int baud_ = 0;
-    QString tracePath_;                  // empty: no wire trace
+    QString tracePath_;                 // empty: no wire trace
     std::shared_ptr<WireTrace> trace_;  // from the opening to the thread's end
-    QString ConsoleText;        // the message AddConsoleLine appends
-    int32_t ReceivedBytes = 0;  // bytes received in complete pages
+    QString ConsoleText;                // the message AddConsoleLine appends
+    int32_t ReceivedBytes = 0;          // bytes received in complete pages
 
     std::atomic<DownloadResult> result_{DownloadResult::Unfinished};
     std::mutex endMutex_;  // taken last by run(), and after wait() by the destructor

@@ -187,7 +187,7 @@ QStringList PortsPresent(const QList<PortDetails>& rows)
         if (!row.isSerialPort)
             continue;
         present << (row.name.isEmpty() || row.name == row.device ? row.device
-                                                                  : QStringLiteral("%1 (%2)").arg(row.name, row.device));
+                                                                 : QStringLiteral("%1 (%2)").arg(row.name, row.device));
     }
     return present;
 }

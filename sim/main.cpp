@@ -44,8 +44,8 @@ struct Options {
 
 const char kUsage[] = "usage: gasarchive-sim [--archive FILE | --demo] [--link PATH] [--baud N] [--fault KIND@N]\n"
                       "                      [--delay-at N:MS]... [--no-crc]\n"
-                      "  --fault KIND@N   KIND: silent, short, long, pause, garbage, hangup, unplug; N counts requests\n"
-                      "                   from 0\n"
+                      "  --fault KIND@N   KIND: silent, short, long, pause, garbage, hangup, unplug;\n"
+                      "                   N counts requests from 0\n"
                       "  --delay-at N:MS  the reply to request N comes MS milliseconds late (may be repeated)\n"
                       "  --no-crc         an instrument whose replies end with 00 00 instead of a checksum\n";
 
