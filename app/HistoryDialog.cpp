@@ -2,6 +2,7 @@
 
 #include "decode/ArchiveRecord.h"
 #include "history/HistoryKeys.h"
+#include "history/HistorySettings.h"
 
 #include <QComboBox>
 #include <QDateTimeEdit>
@@ -58,18 +59,37 @@ HistoryDialog::HistoryDialog(QWidget* parent) : QDialog(parent)
     form->addRow(buttons);
 }
 
+QString HistoryDialog::ShownName(const QString& stored)
+{
+    return stored == UnnamedInstrument() ? tr("Неизвестно") : stored;
+}
+
+QString HistoryDialog::StoredName(const QString& shown)
+{
+    return shown == tr("Неизвестно") ? UnnamedInstrument() : shown;
+}
+
 void HistoryDialog::SetInstruments(const std::vector<InstrumentSummary>& instruments, const QString& current)
 {
     instruments_ = instruments;
     instrumentBox->clear();
     for (const InstrumentSummary& instrument : instruments)
-        instrumentBox->addItem(instrument.name);
-    instrumentBox->setCurrentText(current);
-    ShowSpanOf(current);
+        instrumentBox->addItem(ShownName(instrument.name), instrument.name);
+    instrumentBox->setCurrentText(ShownName(current));
+    ShowSpanOf(instrumentBox->currentText());
 }
 
-void HistoryDialog::ShowSpanOf(const QString& instrument)
+QString HistoryDialog::ChosenInstrument() const
 {
+    // A name picked from the list is the history's own; a name typed is taken as read.
+    const QString shown = instrumentBox->currentText().trimmed();
+    const int listed = instrumentBox->findText(shown);
+    return listed >= 0 ? instrumentBox->itemData(listed).toString() : StoredName(shown);
+}
+
+void HistoryDialog::ShowSpanOf(const QString&)
+{
+    const QString instrument = ChosenInstrument();
     for (const InstrumentSummary& known : instruments_) {
         if (known.name != instrument)
             continue;
@@ -88,7 +108,7 @@ void HistoryDialog::ShowSpanOf(const QString& instrument)
 RecordFilter HistoryDialog::Filter() const
 {
     RecordFilter filter;
-    filter.instrument = instrumentBox->currentText().trimmed();
+    filter.instrument = ChosenInstrument();
     filter.from = KeyOf(fromEdit->dateTime());
     filter.to = KeyOf(toEdit->dateTime());
     if (substanceBox->currentText() != substanceBox->itemText(0))

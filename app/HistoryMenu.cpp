@@ -20,6 +20,7 @@
 #include <QCoreApplication>
 #include <QMenu>
 #include <QMenuBar>
+#include <QTableView>
 
 namespace {
 
@@ -28,9 +29,10 @@ QString AdditionLine(const HistoryStatus& status, const AdditionCounts& counts, 
 {
     if (!status.Ok())
         return QCoreApplication::translate("HistoryMenu", "История не записана: ") + status.message;
-    QString line = QCoreApplication::translate("HistoryMenu",
-                                               "В историю прибора «%1» добавлено новых записей: %2, уже известных: %3")
-                       .arg(instrument, QString::number(counts.fresh), QString::number(counts.known));
+    QString line =
+        QCoreApplication::translate("HistoryMenu",
+                                    "В историю прибора «%1» добавлено новых записей: %2, уже известных: %3")
+            .arg(HistoryDialog::ShownName(instrument), QString::number(counts.fresh), QString::number(counts.known));
     if (counts.notRecords > 0)
         line += QCoreApplication::translate("HistoryMenu", "; строк без даты и времени (не записей) пропущено: %1")
                     .arg(counts.notRecords);
@@ -149,8 +151,8 @@ void HistoryMenu::AskAndOpen(const QString& instrument, const std::vector<Instru
     const RecordFilter filter = dialog.Filter();
     const HistoryChoice choice = ChooseHistory(SettingsFilePath());
     const QString what = QCoreApplication::translate("HistoryMenu", "«%1» с %2 по %3%4")
-                             .arg(filter.instrument.value_or(QString()), DateTimeTextOfKey(filter.from.value_or(0)),
-                                  DateTimeTextOfKey(filter.to.value_or(0)),
+                             .arg(HistoryDialog::ShownName(filter.instrument.value_or(QString())),
+                                  DateTimeTextOfKey(filter.from.value_or(0)), DateTimeTextOfKey(filter.to.value_or(0)),
                                   filter.substance ? QStringLiteral(", ") + *filter.substance : QString());
     worker_->Post([this, choice, filter, what, sync = sync_] {
         auto rows = std::make_shared<TableRows>(TableRows{HeaderRow()});
@@ -168,6 +170,7 @@ void HistoryMenu::AskAndOpen(const QString& instrument, const std::vector<Instru
             const qsizetype count = qsizetype(rows->size()) - 1;
             // As Open does with a file: the rows replace the table, the chart is drawn anew.
             window_.Table()->SetRows(std::move(*rows));
+            window_.Grid2->scrollToTop();
             window_.Chart->Clear();
             window_.StartChart();
             Show(QCoreApplication::translate("HistoryMenu", "Открыта история прибора %1: записей %2")

@@ -1,5 +1,7 @@
 #include "app/ResultsModel.h"
 
+#include "app/CellColor.h"
+
 #include <QBrush>
 #include <QCoreApplication>
 #include <QFont>
@@ -167,7 +169,7 @@ QVariant ResultsModel::data(const QModelIndex& index, int role) const
         return {};
     case Qt::ForegroundRole:
         if (!highlight_.isEmpty() && text.contains(highlight_, highlightCase_))
-            return QBrush(Qt::blue);
+            return QBrush(HighlightTextColor(colorRule_ ? colorRule_(row, index.column()) : QColor()));
         return {};
     default: return {};
     }

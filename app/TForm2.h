@@ -14,6 +14,10 @@ public:
     QLabel* Label2;        // program name and version
     QPushButton* Button1;  // "Закрыть"
 
+    // The width the caption needs in a title bar: its text in a bold title font, with
+    // room for the window's icon and buttons beside it.
+    static int TitleBarWidth(const QString& caption);
+
 public Q_SLOTS:
     void Button1Click();
 };

@@ -4,6 +4,7 @@
 #include "analysis/view/RowSelection.h"
 #include "app/CellColor.h"
 #include "app/CellCopy.h"
+#include "app/DialogFolder.h"
 #include "app/EdgeAnchors.h"
 #include "app/HistoryMenu.h"
 #include "app/ResultsModel.h"
@@ -24,12 +25,14 @@
 #include "settings/SettingsStore.h"
 #include "settings/dialog/TForm1.h"
 #include "tablefile/TableFile.h"
+#include "tablefile/TableFormats.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
@@ -43,6 +46,8 @@
 #include <QScreen>
 #include <QTableView>
 
+#include <algorithm>
+
 TMainForm* MainForm = nullptr;
 
 namespace {
@@ -50,6 +55,13 @@ namespace {
 // so comparing with the translated text is sound.
 QString ReadCaption() { return TMainForm::tr("Чтение"); }
 QString StopCaption() { return TMainForm::tr("Стоп"); }
+
+// Whether any row below the header holds a text: a table of records, not the blank one.
+bool HasRecords(const TableRows& rows)
+{
+    return std::any_of(rows.begin() + std::min<std::size_t>(1, rows.size()), rows.end(),
+                       [](const TableRow& row) { return !row[0].isEmpty() || !row[1].isEmpty() || !row[2].isEmpty(); });
+}
 }  // namespace
 
 TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent)
@@ -138,6 +150,7 @@ void TMainForm::Button1Click()
     table_->SetRowCount(2);
     for (int c = 0; c < 3; ++c)
         table_->SetCell(c, 1, QString());
+    ShowFromFirstRow();
     footer_->ClearHighlight();
     Memo1.clear();
     Button1->setText(StopCaption());
@@ -291,10 +304,9 @@ void TMainForm::Check1Click() { Chart->SetSmoothed(Check1->isChecked()); }
 
 void TMainForm::N2Click()
 {
-    const QString name = RunFileDialog(*Save);
-    if (name.isEmpty())
+    const QString fileName = ChooseSaveName(*Save, TableFileKind::Tx1);
+    if (fileName.isEmpty())
         return;
-    const QString fileName = Tx1SaveName(name);
     QString error;
     if (!WriteTableFileAs(fileName, TableFileKind::Tx1, table_->Rows(), &error)) {
         ShowError(error);
@@ -306,7 +318,7 @@ void TMainForm::N2Click()
 
 void TMainForm::N6Click()
 {
-    const QString name = RunFileDialog(*Open);
+    const QString name = ChooseFile(*Open);
     if (name.isEmpty())
         return;
     TableRows rows;
@@ -319,21 +331,29 @@ void TMainForm::N6Click()
     if (rows.empty())
         rows.push_back(table_->Rows().front());
     table_->SetRows(std::move(rows));
+    ShowFromFirstRow();
     footer_->ClearHighlight();
     pipeline_->TableReplaced();
+    // What the status said was of the table just replaced.
+    SetStatus(QString());
     Log(tr("Открыт файл ") + name);
     StartChartPass(false);
-    Log(tr("График построен из файла ") + name);
+    // A table without records draws no chart: nothing to tell of.
+    if (HasRecords(table_->Rows()))
+        Log(tr("График построен из файла ") + name);
 }
 
 void TMainForm::Excel1Click()
 {
-    const QString name = RunFileDialog(*Save2);
-    if (name.isEmpty())
+    const QString fileName = ChooseSaveName(*Save2, TableFileKind::Xlsx);
+    if (fileName.isEmpty())
         return;
     QString error;
-    if (!WriteTableFileAs(WorkbookSaveName(name), TableFileKind::Xlsx, table_->Rows(), &error))
+    if (!WriteTableFileAs(fileName, TableFileKind::Xlsx, table_->Rows(), &error)) {
         ShowError(error);
+        return;
+    }
+    Log(tr("Экспортирован файл ") + fileName);
 }
 
 void TMainForm::N7Click()
@@ -341,8 +361,47 @@ void TMainForm::N7Click()
     if (!RunPrintDialog(*PrinterSetup))
         return;
     QString error;
-    if (!PrintChart(*Chart, *PrinterSetup, &error))
+    if (!PrintChart(*Chart, *PrinterSetup, &error)) {
         ShowError(error);
+        return;
+    }
+    // Printing to a file is a printer choice of its own: name what was written.
+    if (PrinterSetup->outputFileName().isEmpty())
+        Log(tr("График напечатан на принтере ") + PrinterSetup->printerName());
+    else
+        Log(tr("График напечатан в файл ") + PrinterSetup->outputFileName());
+}
+
+QString TMainForm::ChooseFile(QFileDialog& dialog)
+{
+    const QString name = RunFileDialog(dialog);
+    if (name.isEmpty())
+        return {};
+    RememberDialogFolder(SettingsFilePath(), name);
+    const QString folder = QFileInfo(name).absolutePath();
+    for (QFileDialog* other : {Open, Save, Save2}) {
+        if (other != &dialog)
+            other->setDirectory(folder);
+    }
+    return name;
+}
+
+QString TMainForm::ChooseSaveName(QFileDialog& dialog, TableFileKind kind)
+{
+    const QString name = ChooseFile(dialog);
+    if (name.isEmpty())
+        return {};
+    const QString fileName = tablefile::SaveNameFor(kind, name);
+    // The dialog asked about the name as typed; the ending added here makes another name.
+    if (fileName != name && QFileInfo::exists(fileName) && !ConfirmReplace(fileName))
+        return {};
+    return fileName;
+}
+
+void TMainForm::ShowFromFirstRow()
+{
+    Grid2->clearSelection();
+    Grid2->scrollToTop();
 }
 
 void TMainForm::Analysis1Click()
@@ -380,6 +439,13 @@ QString TMainForm::RunFileDialog(QFileDialog& dialog)
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};
     return dialog.selectedFiles().first();
+}
+
+bool TMainForm::ConfirmReplace(const QString& path)
+{
+    return QMessageBox::question(this, windowTitle(), tr("Файл %1 уже существует.\nЗаменить его?").arg(path),
+                                 QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
+        == QMessageBox::Yes;
 }
 
 bool TMainForm::RunPrintDialog(QPrinter& printer)

@@ -33,6 +33,7 @@ class QWidget;
 class ResultsModel;
 class SearchFooter;
 class WorkerPipeline;
+enum class TableFileKind;
 namespace analysis {
 class AnalysisWindow;
 }
@@ -131,6 +132,9 @@ public:
 protected:
     // What the commands ask the operator; tests replace these.
     virtual QString RunFileDialog(QFileDialog& dialog);
+    // Whether an existing file may be replaced. Asked when Save or Export added its
+    // ending to the name typed; the dialog itself asks about the name as typed.
+    virtual bool ConfirmReplace(const QString& path);
     virtual bool RunPrintDialog(QPrinter& printer);
     virtual void ShowError(const QString& message);
     virtual void ShowModal(QDialog& dialog);
@@ -151,6 +155,14 @@ private:
 
     void ReadStartupSettings();
     void SetStatus(const QString& text);
+    // A file dialog's choice; its folder is where the next dialog starts.
+    QString ChooseFile(QFileDialog& dialog);
+    // The file a save writes in the given format: the name chosen with the format's
+    // ending, once the operator has agreed to replace an existing file. Empty: nothing
+    // to write.
+    QString ChooseSaveName(QFileDialog& dialog, TableFileKind kind);
+    // A new table shows from its first row, whatever the last one showed.
+    void ShowFromFirstRow();
     void StartChartPass(bool fromDownload);
     void FindInTable(bool forward);
     void CopySelection();

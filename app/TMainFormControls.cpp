@@ -1,13 +1,17 @@
 // The main window's controls as designed (positions on a 1199 x 589 client area at 96
 // dpi, fonts, edge anchoring), its menus and its keyboard shortcuts.
+#include "app/DialogFolder.h"
 #include "app/EdgeAnchors.h"
+#include "app/FileDialogTexts.h"
 #include "app/GuardedApplication.h"
 #include "app/ResultsModel.h"
 #include "app/SearchFooter.h"
 #include "app/TMainForm.h"
 #include "chart/view/ChartView.h"
 #include "common/ArchiveFacts.h"
+#include "settings/SettingsStore.h"
 #include "tablefile/TableFile.h"
+#include "tablefile/TableFormats.h"
 
 #include <QCheckBox>
 #include <QFileDialog>
@@ -139,18 +143,23 @@ void TMainForm::BuildProgressAndLog(QWidget* client)
 
 void TMainForm::BuildDialogs()
 {
+    // Save and Export ask before replacing a file (Qt's own question): a table is often
+    // the only copy of readings the instrument has since overwritten.
     Save = new QFileDialog(this);
     Save->setAcceptMode(QFileDialog::AcceptSave);
-    Save->setNameFilter(Tx1SaveFilter());
-    Save->setOption(QFileDialog::DontConfirmOverwrite);
+    Save->setNameFilter(tablefile::SaveDialogFilter(TableFileKind::Tx1));
     Open = new QFileDialog(this);
     Open->setAcceptMode(QFileDialog::AcceptOpen);
     Open->setFileMode(QFileDialog::AnyFile);
-    Open->setNameFilter(Tx1OpenFilter());
+    Open->setNameFilter(tablefile::OpenDialogFilter(TableFileKind::Tx1));
     Save2 = new QFileDialog(this);
     Save2->setAcceptMode(QFileDialog::AcceptSave);
-    Save2->setNameFilter(WorkbookExportFilter());
-    Save2->setOption(QFileDialog::DontConfirmOverwrite);
+    Save2->setNameFilter(tablefile::SaveDialogFilter(TableFileKind::Xlsx));
+    const QString folder = DialogStartFolder(SettingsFilePath());
+    for (QFileDialog* dialog : {Save, Open, Save2}) {
+        dialog->setDirectory(folder);
+        UseWindowLanguage(*dialog);
+    }
     printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
     PrinterSetup = printer_.get();
 }

@@ -1,5 +1,6 @@
 // gasarchive: the window program.
 #include "app/StartUp.h"
+#include "common/RuntimeFolder.h"
 
 #include <cstdio>
 #include <cstring>
@@ -26,5 +27,6 @@ int main(int argc, char* argv[])
             return 0;
         }
     }
+    PrepareRuntimeFolder();
     return RunGasArchive(argc, argv);
 }

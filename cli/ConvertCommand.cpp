@@ -1,9 +1,10 @@
 // gasarchive-cli convert IN OUT: a table from one file format to another, chosen by the
-// names' endings (.tx1, .csv, .xlsx/.xls; any other ending is ".tx1").
+// names' endings (the format list, tablefile/TableFormats; any other ending is ".tx1").
 #include "cli/Commands.h"
 #include "cli/Help.h"
 #include "cli/TableOutput.h"
 #include "tablefile/TableFile.h"
+#include "tablefile/TableFormats.h"
 
 #include <QCoreApplication>
 
@@ -18,13 +19,15 @@ int cli::RunConvert(const QStringList& args)
         return UsageError(command, QCoreApplication::translate("Cli", "нужны два имени файла: IN и OUT"));
     const QString& in = args[0];
     const QString& out = args[1];
-    if (TableFileKindOf(in) == TableFileKind::Xlsx) {
+    const tablefile::TableFormat& inFormat = tablefile::FormatOf(TableFileKindOf(in));
+    if (!inFormat.readable) {
         // Decided from the arguments alone, before any file is touched.
         return UsageError(command,
                           QCoreApplication::translate("Cli",
-                                                      "«%1» не читается: книги .xlsx только записываются; "
-                                                      "переводите из файла .tx1 или .csv")
-                              .arg(in));
+                                                      "«%1» не читается: %2 только записываются; "
+                                                      "переводите из файла %3")
+                              .arg(in, QCoreApplication::translate("TableFile", inFormat.name),
+                                   tablefile::FormatEndingList(tablefile::IsReadable, tablefile::ListWord::Or)));
     }
 
     // Row by row: memory stays that of a few rows however large the file.

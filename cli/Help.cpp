@@ -2,13 +2,16 @@
 
 #include "cli/Commands.h"
 #include "cli/TableOutput.h"
+#include "tablefile/TableFormats.h"
 
 #include <QCoreApplication>
 #include <QRegularExpression>
 #include <QStringList>
 
+#include <algorithm>
 #include <cstdio>
 #include <initializer_list>
+#include <utility>
 
 namespace cli {
 
@@ -35,11 +38,16 @@ struct CommandHelp {
 
 const char* const kContext = "Help";
 
+// Texts that name table formats take the lists from the format list, so the help never
+// falls behind it: {read} the formats read, {write} those written, {all} every one,
+// {all-and} the same joined with "и", {default} the format of any other ending, and
+// {unread} a remark on those only written.
+
 // The same option explained the same way wherever it appears.
-const char* const kOut = QT_TRANSLATE_NOOP(
-    "Help", "записать таблицу в FILE: .tx1, .csv или .xlsx по окончанию имени; по умолчанию — стандартный вывод");
+const char* const kOut =
+    QT_TRANSLATE_NOOP("Help", "записать таблицу в FILE: {write} по окончанию имени; по умолчанию — стандартный вывод");
 const char* const kInput =
-    QT_TRANSLATE_NOOP("Help", "таблица .tx1 или .csv, образ архива (65 536 байт) или текст строк архива");
+    QT_TRANSLATE_NOOP("Help", "таблица {read}, образ архива (65 536 байт) или текст строк архива");
 const char* const kSubstance =
     QT_TRANSLATE_NOOP("Help", "только строки этого вещества (регистр букв не важен); по умолчанию все вещества");
 const char* const kFrom = QT_TRANSLATE_NOOP("Help",
@@ -135,12 +143,12 @@ const CommandHelp kCommands[] = {
      "IN OUT",
      nullptr,
      QT_TRANSLATE_NOOP("Help",
-                       "Переводит таблицу из одного формата в другой по окончаниям имён: .tx1, .csv или .xlsx "
-                       "(любое другое окончание — .tx1)."),
-     {{"IN", QT_TRANSLATE_NOOP("Help", "таблица .tx1 или .csv (книга .xlsx только записывается, не читается)")},
+                       "Переводит таблицу из одного формата в другой по окончаниям имён: {all} "
+                       "(любое другое окончание — {default})."),
+     {{"IN", QT_TRANSLATE_NOOP("Help", "таблица {read}{unread}")},
       {"OUT",
        QT_TRANSLATE_NOOP("Help",
-                         "записываемая таблица .tx1, .csv или .xlsx; заменяется целиком, при ошибке "
+                         "записываемая таблица {write}; заменяется целиком, при ошибке "
                          "остаётся прежней")},
       {"-h, --help", kHelp}},
      nullptr,
@@ -241,7 +249,7 @@ const CommandHelp kCommands[] = {
      {{"--instrument NAME", QT_TRANSLATE_NOOP("Help", "прибор (см. справку подкоманды)")},
       {"--substance NAME", QT_TRANSLATE_NOOP("Help", "export: только это вещество (имя в точности)")},
       {"--from T, --to T", QT_TRANSLATE_NOOP("Help", "export: только записи этого периода, оба конца включительно")},
-      {"--out FILE", QT_TRANSLATE_NOOP("Help", "export: .tx1, .csv или .xlsx; по умолчанию — стандартный вывод")},
+      {"--out FILE", QT_TRANSLATE_NOOP("Help", "export: {write}; по умолчанию — стандартный вывод")},
       {"--db URL", kDb},
       {"-h, --help", kHelp}},
      QT_TRANSLATE_NOOP("Help", "Справка подкоманды: gasarchive-cli history SUBCOMMAND --help"),
@@ -261,7 +269,7 @@ const CommandHelp kCommands[] = {
                        "транзакцией. Для каждого файла выводится, сколько записей новых и сколько уже известных."),
      {{"FILE...",
        QT_TRANSLATE_NOOP("Help",
-                         "таблица .tx1 или .csv, образ архива или текст строк архива; файлов может "
+                         "таблица {read}, образ архива или текст строк архива; файлов может "
                          "быть несколько")},
       {"--instrument NAME", kInstrumentOwn},
       {"--db URL", kDb},
@@ -327,7 +335,35 @@ const char* ExitCodeMeaning(int code)
     }
 }
 
-QString Tr(const char* text) { return QCoreApplication::translate(kContext, text); }
+// The remark on formats that are only written, or nothing when every format is read.
+QString UnreadRemark()
+{
+    using namespace tablefile;
+    const bool any = std::any_of(TableFormats().begin(), TableFormats().end(), IsUnreadable);
+    return any ? QCoreApplication::translate("Help", " (%1 только записываются, не читаются)")
+                     .arg(FormatNameList(IsUnreadable, ListWord::And))
+               : QString();
+}
+
+QString WithFormatLists(QString text)
+{
+    using namespace tablefile;
+    if (!text.contains(u'{'))
+        return text;
+    const std::pair<const char*, QString> lists[] = {
+        {"{read}", FormatEndingList(IsReadable, ListWord::Or)},
+        {"{write}", FormatEndingList(IsWritable, ListWord::Or)},
+        {"{all}", FormatEndingList(AnyFormat, ListWord::Or)},
+        {"{all-and}", FormatEndingList(AnyFormat, ListWord::And)},
+        {"{default}", QLatin1String(*TableFormats().front().endings.begin())},
+        {"{unread}", UnreadRemark()},
+    };
+    for (const auto& [token, list] : lists)
+        text.replace(QLatin1String(token), list);
+    return text;
+}
+
+QString Tr(const char* text) { return WithFormatLists(QCoreApplication::translate(kContext, text)); }
 
 constexpr qsizetype kWidth = 79;
 
@@ -459,7 +495,7 @@ QString ProgramHelp()
          QT_TRANSLATE_NOOP("Help", "считать весь архив прибора через последовательный порт")},
         {"decode ARCHIVE [--out FILE]",
          QT_TRANSLATE_NOOP("Help", "декодировать образ архива или текст строк архива в таблицу")},
-        {"convert IN OUT", QT_TRANSLATE_NOOP("Help", "перевести таблицу между .tx1, .csv и .xlsx")},
+        {"convert IN OUT", QT_TRANSLATE_NOOP("Help", "перевести таблицу между {all-and}")},
         {"ports [--all]", QT_TRANSLATE_NOOP("Help", "перечислить последовательные порты и открываются ли они")},
         {"stats IN [--substance NAME] [--from T] [--to T] [--json] [--history]",
          QT_TRANSLATE_NOOP("Help", "показатели каждого вещества: измерения, экстремумы, средние, эпизоды")},

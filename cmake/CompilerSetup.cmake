@@ -33,3 +33,15 @@ elseif("${GA_SANITIZERS}" STREQUAL "fuzzer")
 elseif(NOT "${GA_SANITIZERS}" STREQUAL "")
   message(FATAL_ERROR "GA_SANITIZERS: address, thread, fuzzer or empty, not '${GA_SANITIZERS}'")
 endif()
+
+# ccache, when it is installed and no launcher was chosen: a build folder made again, or
+# a second checkout, compiles only what changed. It is told that the precompiled headers'
+# time stamps and defines differ from build to build (cmake/BuildSpeed.cmake).
+option(GA_CCACHE "compile through ccache when it is installed" ON)
+if(GA_CCACHE AND NOT CMAKE_CXX_COMPILER_LAUNCHER)
+  find_program(GA_CCACHE_PROGRAM ccache)
+  if(GA_CCACHE_PROGRAM)
+    set(CMAKE_CXX_COMPILER_LAUNCHER ${CMAKE_COMMAND} -E env
+        CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime ${GA_CCACHE_PROGRAM})
+  endif()
+endif()

@@ -28,6 +28,8 @@ HistoryChoice ChooseHistory(const QString& settingsPath, const HistoryOverrides&
     if (choice.instrument.isEmpty())
         choice.instrument = settings.ReadString(QStringLiteral("type"), QStringLiteral("ulo"), QString()).trimmed();
     if (choice.instrument.isEmpty())
-        choice.instrument = QStringLiteral("Неизвестно");
+        choice.instrument = UnnamedInstrument();
     return choice;
 }
+
+QString UnnamedInstrument() { return QStringLiteral("Неизвестно"); }

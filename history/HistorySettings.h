@@ -21,9 +21,13 @@ struct HistoryChoice {
     std::optional<HistoryLocation> location;  // empty when the address cannot be used: see error
     QString error;
     // --instrument, else [History] Instrument, else the device-type label [type] ulo,
-    // else "Неизвестно".
+    // else UnnamedInstrument().
     QString instrument;
 };
+
+// The name a history gives an instrument that nothing names: "Неизвестно" in every
+// language, for it is what the history holds. Shown to the operator, it is translated.
+QString UnnamedInstrument();
 
 // settingsPath: settings.ini (SettingsFilePath()); a relative [History] Database path is
 // taken from that file's folder.

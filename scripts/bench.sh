@@ -3,7 +3,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/setup.sh
-ga_install_missing
+ga_install_missing "${GA_TEST_PACKAGES[@]}"
 ga_build build
 export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen}
 export GA_BIN_DIR=$PWD/build/bin

@@ -1,16 +1,23 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and starts the program against the instrument
-# simulator, so a download can be watched without an instrument:
+# Installs what building and running need (not the test tools), builds the programs,
+# and starts the program against the instrument simulator, so a download can be watched
+# without an instrument:
 #   gasarchive-sim --demo --baud 115200 on a pseudo-terminal, and the window program
-#   with a settings.ini of its own (in a temporary folder) whose port is the simulator.
+#   with a settings.ini and an archive history of its own, in a temporary folder removed
+#   afterwards: the demo touches no file of yours.
 # Without a display it runs a command-line download instead and prints a summary.
 #   ./scripts/run.sh --real   starts the window program with your own settings.ini
+# GA_BIN_DIR=FOLDER takes the programs from FOLDER as they are (no install, no build).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/setup.sh
-ga_install_missing
-ga_build_programs build >/dev/null
-bin=$PWD/build/bin
+if [ -n "${GA_BIN_DIR:-}" ]; then
+  bin=$GA_BIN_DIR
+else
+  ga_install_missing
+  ga_build_programs build
+  bin=$PWD/build/bin
+fi
 
 if [ "${1:-}" = "--real" ]; then
   exec "$bin/gasarchive"
@@ -36,7 +43,8 @@ if [ -z "$port" ]; then
   cat "$work/sim.err" >&2
   exit 1
 fi
-printf '[Port]\r\nAddr=%s\r\nBaudRate=115200\r\n[type]\r\nulo=demo\r\n' "$port" >"$work/settings.ini"
+printf '[Port]\r\nAddr=%s\r\nBaudRate=115200\r\n[type]\r\nulo=demo\r\n[History]\r\nDatabase=history.sqlite\r\n' \
+  "$port" >"$work/settings.ini"
 export GASARCHIVE_SETTINGS=$work/settings.ini
 echo "Simulated instrument on $port (115200 baud)."
 

@@ -52,8 +52,19 @@ UiLanguage SetUpLanguage(QCoreApplication& app, QtTexts qtTexts)
     return language;
 }
 
+QLocale LocaleForLanguage(UiLanguage language, const QLocale& system)
+{
+    const QLocale::Language wanted = language == UiLanguage::Russian ? QLocale::Russian : QLocale::English;
+    if (system.language() == wanted)
+        return system;
+    return language == UiLanguage::Russian ? QLocale(QLocale::Russian, QLocale::Russia)
+                                           : QLocale(QLocale::English, QLocale::UnitedStates);
+}
+
 bool InstallLanguage(QCoreApplication& app, UiLanguage language, QtTexts qtTexts)
 {
+    if (qtTexts == QtTexts::Translated)
+        QLocale::setDefault(LocaleForLanguage(language, QLocale::system()));
     // Qt's own texts are English as written; Russian needs its catalogue.
     if (language == UiLanguage::Russian)
         return qtTexts == QtTexts::AsWritten || InstallQtRussian(app);

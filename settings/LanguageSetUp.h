@@ -6,10 +6,13 @@
 #include "settings/UiLanguage.h"
 
 class QCoreApplication;
+class QLocale;
 
-// Whether Qt's own catalogue is installed too. A program with dialogs wants it (their
-// buttons then speak the window's language); a console program has none, and Qt's
-// catalogue would only turn the system's error texts (QFile::errorString) Russian.
+// Whether Qt's own texts follow the language too: its catalogue and its default locale
+// (month names, dates and sizes in its dialogs and calendars). A program with dialogs
+// wants them; a console program has none, and Qt's catalogue would only turn the
+// system's error texts (QFile::errorString) Russian. Numbers keep the system's decimal
+// separator either way: the program asks QLocale::system() for it.
 enum class QtTexts { Translated, AsWritten };
 
 // Chooses from settings.ini (SettingsFilePath()) and the process's environment, and
@@ -20,3 +23,8 @@ UiLanguage SetUpLanguage(QCoreApplication& app, QtTexts qtTexts = QtTexts::Trans
 // catalogue of ours, or Qt's Russian catalogue (qt6-translations-l10n); the texts it
 // would have translated then stay as written.
 bool InstallLanguage(QCoreApplication& app, UiLanguage language, QtTexts qtTexts = QtTexts::Translated);
+
+// Qt's default locale for the language: the system's own when it speaks that language
+// (its country's formats kept), else the language's usual one. With no locale set the
+// system's is C, whose dates are English.
+QLocale LocaleForLanguage(UiLanguage language, const QLocale& system);

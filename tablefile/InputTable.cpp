@@ -5,16 +5,15 @@
 #include "decode/ArchiveLines.h"
 #include "tablefile/TableFile.h"
 #include "tablefile/TableFileReading.h"
+#include "tablefile/TableFormats.h"
 
 #include <QFile>
 #include <QFileInfo>
 
 InputKind InputKindOf(const QString& path, qint64 size)
 {
-    if (path.endsWith(QLatin1String(".csv"), Qt::CaseInsensitive))
-        return InputKind::Csv;
-    if (path.endsWith(QLatin1String(".tx1"), Qt::CaseInsensitive))
-        return InputKind::Tx1;
+    if (tablefile::FormatByEnding(path))
+        return InputKind::TableFile;
     return size == archive::kSize ? InputKind::ArchiveImage : InputKind::ArchiveLines;
 }
 
@@ -45,7 +44,7 @@ bool ReadArchiveInput(const QString& path, InputTable* table, QString* error, bo
     // of lines would not fit.
     tablefile::TableFileSurvey survey;
     QString reason;
-    if (!tablefile::SurveyTableFile(file, &survey, &reason) || !file.seek(0)) {
+    if (!tablefile::SurveyTableFile(file, &survey, &reason, tablefile::Content::AnyBytes) || !file.seek(0)) {
         *error = CannotOpenMessage(path, reason.isEmpty() ? file.errorString() : reason);
         return false;
     }
@@ -92,12 +91,12 @@ bool ReadArchiveInput(const QString& path, InputTable* table, QString* error, bo
 bool ReadInputTable(const QString& path, InputTable* table, QString* error, bool* stoppedEarly)
 {
     const InputKind kind = InputKindOf(path, QFileInfo(path).size());
-    if (kind != InputKind::Tx1 && kind != InputKind::Csv)
+    if (kind != InputKind::TableFile)
         return ReadArchiveInput(path, table, error, stoppedEarly);
     if (stoppedEarly)
         *stoppedEarly = false;
     table->kind = kind;
     table->rows.clear();
     table->raw.clear();
-    return ReadTableFileAs(path, kind == InputKind::Csv ? TableFileKind::Csv : TableFileKind::Tx1, table->rows, error);
+    return ReadTableFile(path, table->rows, error);
 }

@@ -1,46 +1,26 @@
 #include "tablefile/TableFile.h"
 
+#include "tablefile/TableFormats.h"
 #include "tablefile/Tx1Format.h"
 #include "tablefile/Tx1Reader.h"
 
-#include <QCoreApplication>
-
-namespace {
-
-const QLatin1String kTx1Suffix(".tx1");
-
-}  // namespace
+using namespace tablefile;
 
 TableFileKind TableFileKindOf(const QString& path)
 {
-    if (path.endsWith(QLatin1String(".csv"), Qt::CaseInsensitive))
-        return TableFileKind::Csv;
-    if (path.endsWith(QLatin1String(".xlsx"), Qt::CaseInsensitive)
-        || path.endsWith(QLatin1String(".xls"), Qt::CaseInsensitive))
-        return TableFileKind::Xlsx;
-    return TableFileKind::Tx1;
+    const TableFormat* format = FormatByEnding(path);
+    return format ? format->kind : TableFormats().front().kind;
 }
 
-QByteArray EncodeTx1(const TableRows& rows) { return tablefile::EncodeTx1Text(rows); }
+QByteArray EncodeTx1(const TableRows& rows) { return EncodeTx1Text(rows); }
 
-QByteArray EncodeTableText(const TableRows& rows) { return tablefile::EncodeTx1Utf8Lines(rows); }
+QByteArray EncodeTableText(const TableRows& rows) { return EncodeTx1Utf8Lines(rows); }
 
-TableRows DecodeTx1(const QByteArray& bytes) { return tablefile::ReadTx1Rows(bytes); }
+TableRows DecodeTx1(const QByteArray& bytes) { return ReadTx1Rows(bytes); }
 
-QString Tx1SaveName(const QString& chosenName)
-{
-    if (chosenName.endsWith(kTx1Suffix, Qt::CaseInsensitive))
-        return chosenName;
-    return chosenName + kTx1Suffix;
-}
+QString Tx1SaveName(const QString& chosenName) { return SaveNameFor(TableFileKind::Tx1, chosenName); }
 
-QString WorkbookSaveName(const QString& chosenName)
-{
-    if (chosenName.endsWith(QLatin1String(".xlsx"), Qt::CaseInsensitive)
-        || chosenName.endsWith(QLatin1String(".xls"), Qt::CaseInsensitive))
-        return chosenName;
-    return chosenName + QLatin1String(".xlsx");
-}
+QString WorkbookSaveName(const QString& chosenName) { return SaveNameFor(TableFileKind::Xlsx, chosenName); }
 
 QString CannotCreateMessage(const QString& path, const QString& reason)
 {
@@ -51,12 +31,6 @@ QString CannotOpenMessage(const QString& path, const QString& reason)
 {
     return QStringLiteral("Cannot open file \"%1\". %2").arg(path, reason);
 }
-
-QString Tx1SaveFilter() { return QStringLiteral("*.tx1 (*.tx1)"); }
-
-QString Tx1OpenFilter() { return QStringLiteral(".tx1 (*.tx1)"); }
-
-QString WorkbookExportFilter() { return QCoreApplication::translate("TableFile", "Документ Excel (*.xlsx *.xls)"); }
 
 bool WriteTableFile(const QString& path, const TableRows& rows, QString* error)
 {

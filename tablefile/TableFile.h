@@ -1,6 +1,7 @@
 #pragma once
 // Reading and writing the results table as a file: the program's own ".tx1" format,
-// CSV and an OOXML workbook. Shared by the window and the command line.
+// CSV and an OOXML workbook (the list of formats is TableFormats.h). Shared by the window
+// and the command line.
 #include "common/TableRow.h"
 
 #include <QByteArray>
@@ -10,8 +11,8 @@
 
 enum class TableFileKind { Tx1, Csv, Xlsx };
 
-// By the name's ending (case-insensitive): ".csv" CSV, ".xlsx" or ".xls" workbook,
-// anything else ".tx1".
+// By the name's ending (case-insensitive), as the format list has them: ".csv" CSV,
+// ".xlsx" or ".xls" workbook, anything else ".tx1".
 TableFileKind TableFileKindOf(const QString& path);
 
 // The whole ".tx1" text of a table, line ends included, encoded for the file:
@@ -36,7 +37,8 @@ using RowSource = std::function<bool(const RowVisitor& visit, QString* error)>;
 // over the target, so a failure leaves no partial file and an old file whole.
 // On failure *error holds the message for the operator.
 [[nodiscard]] bool WriteTableFile(const QString& path, const TableRows& rows, QString* error);
-// Reads a ".tx1" or ".csv" table (".xlsx" is not read). On failure rows are untouched.
+// Reads a table in the format its name's ending asks for; a format that is not read
+// (a workbook) is refused by its name. On failure rows are untouched.
 [[nodiscard]] bool ReadTableFile(const QString& path, TableRows& rows, QString* error);
 
 // As above, in the given format whatever the name's ending: Save writes ".tx1" and
@@ -49,8 +51,8 @@ using RowSource = std::function<bool(const RowVisitor& visit, QString* error)>;
                                    qint64 memoryBudget);
 // Writes the rows a source gives, one at a time: memory does not grow with the table.
 [[nodiscard]] bool WriteTableFileFrom(const QString& path, TableFileKind kind, const RowSource& rows, QString* error);
-// Copies a ".tx1" or ".csv" table into another file, each format by its name's ending,
-// row by row: however large the input, memory stays that of a few rows.
+// Copies a table into another file, each format by its name's ending, row by row:
+// however large the input, memory stays that of a few rows.
 [[nodiscard]] bool ConvertTableFile(const QString& in, const QString& out, QString* error);
 
 // The file Save writes for the name chosen in its dialog: ".tx1" appended unless the
@@ -63,11 +65,6 @@ QString WorkbookSaveName(const QString& chosenName);
 // The operator's messages: Cannot create file "<path>". <reason>  /  Cannot open file "<path>". <reason>
 QString CannotCreateMessage(const QString& path, const QString& reason);
 QString CannotOpenMessage(const QString& path, const QString& reason);
-
-// File dialog filters, in Qt's "description (patterns)" form.
-QString Tx1SaveFilter();         // *.tx1 (*.tx1)
-QString Tx1OpenFilter();         // .tx1 (*.tx1)
-QString WorkbookExportFilter();  // Документ Excel (*.xlsx *.xls)
 
 // The largest file Open reads; a bigger one is refused with a message instead of
 // exhausting memory (a million-row table is about 40 MB).

@@ -5,6 +5,7 @@
 
 #include "common/LargeMemory.h"
 #include "tablefile/TableFile.h"
+#include "tablefile/TableFormats.h"
 #include "tablefile/TableTextReader.h"
 #include "tablefile/TableTextSurvey.h"
 
@@ -39,6 +40,25 @@ bool ForEachPiece(QFile& file, QString* reason, Take take)
 
 QString Megabytes(qint64 bytes) { return QString::number((bytes + (qint64(1) << 20) - 1) >> 20); }
 
+QString NotTextReason(TableTextSurvey::NotText fault)
+{
+    const qsizetype kib = TableTextSurvey::kTextSampleBytes / 1024;
+    switch (fault) {
+    case TableTextSurvey::NotText::No: break;
+    case TableTextSurvey::NotText::NulCharacter:
+        return QStringLiteral("It is not a table: it holds NUL characters, which no text file has.");
+    case TableTextSurvey::NotText::BrokenUtf8:
+        return QStringLiteral("It is not a table: it begins with the UTF-8 mark, but its first %1 KiB are not "
+                              "UTF-8 text.")
+            .arg(kib);
+    case TableTextSurvey::NotText::BrokenUtf16:
+        return QStringLiteral("It is not a table: it begins with the UTF-16 mark, but its first %1 KiB are not "
+                              "UTF-16 text.")
+            .arg(kib);
+    }
+    return {};
+}
+
 }  // namespace
 
 QString TooLargeReason(const TableFileSurvey& survey, qint64 budget)
@@ -72,7 +92,7 @@ bool OpenTableFile(const QString& path, QFile& file, QString* reason)
     return true;
 }
 
-bool SurveyTableFile(QFile& file, TableFileSurvey* survey, QString* reason)
+bool SurveyTableFile(QFile& file, TableFileSurvey* survey, QString* reason, Content content)
 {
     TableTextSurvey counts;
     if (!file.seek(0)) {
@@ -103,6 +123,11 @@ bool SurveyTableFile(QFile& file, TableFileSurvey* survey, QString* reason)
     survey->lines = counts.Lines();
     survey->longestLine = counts.LongestLineBytes();
     survey->memory = TableMemoryEstimate(counts.Lines(), counts.ContentBytes(), counts.LongestLineBytes());
+    survey->notText = NotTextReason(counts.Text());
+    if (content == Content::Text && !survey->notText.isEmpty()) {
+        *reason = survey->notText;
+        return false;
+    }
     return true;
 }
 
@@ -113,7 +138,7 @@ bool ReadSurveyedRows(QFile& file, TableFileKind kind, const TableFileSurvey& su
         *reason = file.errorString();
         return false;
     }
-    TableTextReader reader(kind == TableFileKind::Csv ? TextLayout::Csv : TextLayout::Tx1, survey.encoding, sharing);
+    TableTextReader reader(FormatOf(kind).layout, survey.encoding, sharing);
     qint64 rows = 0;
     bool changed = false;
     // A file that grew between the passes could outgrow what was judged to fit.
@@ -146,7 +171,7 @@ constexpr qint64 kHalvesFrom = qint64(8) << 20;
 
 bool ReadableInHalves(TableFileKind kind, const TableFileSurvey& survey, qint64 size)
 {
-    return kind == TableFileKind::Tx1 && size >= kHalvesFrom && survey.middle > 0 && survey.middle < size
+    return FormatOf(kind).layout == TextLayout::Tx1 && size >= kHalvesFrom && survey.middle > 0 && survey.middle < size
         && (survey.encoding.encoding == TextEncoding::Cp1251 || survey.encoding.encoding == TextEncoding::Utf8)
         && std::thread::hardware_concurrency() > 1;
 }
@@ -249,8 +274,8 @@ bool ReadTableFileAs(const QString& path, TableFileKind kind, TableRows& rows, Q
             *error = CannotOpenMessage(path, reason);
         return false;
     };
-    if (kind == TableFileKind::Xlsx)
-        return fail(QStringLiteral("Workbooks are written, not read; open a .tx1 or .csv file."));
+    if (!FormatOf(kind).readable)
+        return fail(NotReadReason(FormatOf(kind), "open"));
     QFile file;
     QString reason;
     if (!OpenTableFile(path, file, &reason))

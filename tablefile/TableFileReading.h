@@ -17,12 +17,18 @@ struct TableFileSurvey {
     // the file on (-1 when there is none), and the lines before it.
     qint64 middle = -1;
     qint64 linesBeforeMiddle = 0;
+    // Why the file is no text (a picture renamed ".tx1"), or empty when it is text.
+    QString notText;
 };
 
 // Opens a regular file of at most kMaxTableFileBytes for reading.
 [[nodiscard]] bool OpenTableFile(const QString& path, QFile& file, QString* reason);
-// The first pass over the whole file.
-[[nodiscard]] bool SurveyTableFile(QFile& file, TableFileSurvey* survey, QString* reason);
+// The first pass over the whole file. A table file must be text: one that is not is
+// refused with survey->notText as the reason, unless the caller reads other bytes too
+// (an archive image) and asks for AnyBytes.
+enum class Content { Text, AnyBytes };
+[[nodiscard]] bool SurveyTableFile(QFile& file, TableFileSurvey* survey, QString* reason,
+                                   Content content = Content::Text);
 // The second pass: each row to sink, in file order. A file that now gives more rows
 // than the survey counted has changed in between, and is refused.
 [[nodiscard]] bool ReadSurveyedRows(QFile& file, TableFileKind kind, const TableFileSurvey& survey, const RowSink& sink,

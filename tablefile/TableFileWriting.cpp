@@ -4,6 +4,8 @@
 #include "tablefile/CsvFormat.h"
 #include "tablefile/TableFile.h"
 #include "tablefile/TableFileReading.h"
+#include "tablefile/TableFormats.h"
+#include "tablefile/TableWriters.h"
 #include "tablefile/Tx1Format.h"
 #include "tablefile/WorkbookWriter.h"
 
@@ -200,28 +202,58 @@ Outcome WriteWorkbook(const QString& path, const RowSource& source)
 
 }  // namespace
 
-bool WriteTableFileFrom(const QString& path, TableFileKind kind, const RowSource& rows, QString* error)
+namespace tablefile {
+
+namespace {
+
+bool Finished(const Outcome& outcome, QString* error)
 {
-    Outcome outcome;
-    switch (kind) {
-    case TableFileKind::Tx1: outcome = WriteTx1(path, rows); break;
-    case TableFileKind::Csv: outcome = WriteCsv(path, rows); break;
-    case TableFileKind::Xlsx: outcome = WriteWorkbook(path, rows); break;
-    }
     if (!outcome.ok && error)
         *error = outcome.message;
     return outcome.ok;
 }
 
+}  // namespace
+
+bool WriteTx1File(const QString& path, const RowSource& rows, QString* error)
+{
+    return Finished(WriteTx1(path, rows), error);
+}
+
+bool WriteCsvFile(const QString& path, const RowSource& rows, QString* error)
+{
+    return Finished(WriteCsv(path, rows), error);
+}
+
+bool WriteWorkbookFile(const QString& path, const RowSource& rows, QString* error)
+{
+    return Finished(WriteWorkbook(path, rows), error);
+}
+
+}  // namespace tablefile
+
+bool WriteTableFileFrom(const QString& path, TableFileKind kind, const RowSource& rows, QString* error)
+{
+    const TableFormat& format = FormatOf(kind);
+    if (!format.writable || !format.write) {
+        if (error)
+            *error = CannotCreateMessage(path, NotWrittenReason(format));
+        return false;
+    }
+    return format.write(path, rows, error);
+}
+
 bool WriteTableFileAs(const QString& path, TableFileKind kind, const TableRows& rows, QString* error)
 {
-    // Known before anything is written: a sheet cannot hold the table.
-    if (kind == TableFileKind::Xlsx && qsizetype(rows.size()) > kWorkbookMaxRows) {
+    // Known before anything is written: the file cannot hold the table.
+    const TableFormat& format = FormatOf(kind);
+    if (format.maxRows > 0 && qsizetype(rows.size()) > format.maxRows) {
         if (error)
             *error = CannotCreateMessage(path,
-                                         QStringLiteral("The table has %1 rows; a workbook sheet holds at most %2.")
+                                         QStringLiteral("The table has %1 rows; %2 holds at most %3.")
                                              .arg(rows.size())
-                                             .arg(kWorkbookMaxRows));
+                                             .arg(QLatin1String(format.rowsHolder))
+                                             .arg(format.maxRows));
         return false;
     }
     return WriteTableFileFrom(
@@ -244,8 +276,8 @@ bool ConvertTableFile(const QString& in, const QString& out, QString* error)
             *error = CannotOpenMessage(in, reason);
         return false;
     };
-    if (inKind == TableFileKind::Xlsx)
-        return cannotOpen(QStringLiteral("Workbooks are written, not read; convert from a .tx1 or .csv file."));
+    if (!FormatOf(inKind).readable)
+        return cannotOpen(NotReadReason(FormatOf(inKind), "convert from"));
     QFile file;
     QString reason;
     TableFileSurvey survey;

@@ -1,6 +1,7 @@
 #include "tablefile/TableTextSurvey.h"
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 #include <utility>
 
@@ -40,6 +41,8 @@ void TableTextSurvey::Feed(QByteArrayView piece)
 {
     detector_.Feed(piece);
     bytes_ += piece.size();
+    if (sample_.size() < kTextSampleBytes)
+        sample_.append(piece.first(std::min<qsizetype>(piece.size(), kTextSampleBytes - sample_.size())));
     // The first bytes tell the mark, which is no text, and a UTF-16 text, whose lines
     // end at units.
     if (units_ == Units::Unknown) {
@@ -76,6 +79,7 @@ void TableTextSurvey::Feed16Or8(QByteArrayView piece)
     if (piece.isEmpty())
         return;
     if (units_ == Units::Bytes) {
+        sawNul_ = sawNul_ || std::memchr(piece.data(), 0, std::size_t(piece.size())) != nullptr;
         Count(piece.data(), piece.data() + piece.size(), 1);
         return;
     }
@@ -92,6 +96,7 @@ void TableTextSurvey::Feed16Or8(QByteArrayView piece)
         units.push_back(units_ == Units::Utf16LE ? char16_t(pendingByte_ | next << 8)
                                                  : char16_t(pendingByte_ << 8 | next));
     }
+    sawNul_ = sawNul_ || units.find(char16_t(0)) != std::u16string::npos;
     Count(units.data(), units.data() + units.size(), 2);
 }
 
@@ -109,6 +114,42 @@ void TableTextSurvey::Finish()
         longest_ = std::max(longest_, current_);
         current_ = 0;
     }
+}
+
+TableTextSurvey::NotText TableTextSurvey::Text() const
+{
+    if (sawNul_)
+        return NotText::NulCharacter;
+    const DetectedEncoding encoding = Encoding();
+    if (encoding.markLength == 0)
+        return NotText::No;
+    // The sample may end inside a character the rest of the file finishes.
+    const QByteArrayView body = QByteArrayView(sample_).sliced(std::min(encoding.markLength, sample_.size()));
+    if (encoding.encoding == TextEncoding::Utf8) {
+        Utf8Validator utf8;
+        utf8.Feed(body);
+        return utf8.Broken() || (!utf8.Valid() && bytes_ == sample_.size()) ? NotText::BrokenUtf8 : NotText::No;
+    }
+    const bool little = encoding.encoding == TextEncoding::Utf16LE;
+    const qsizetype units = body.size() / 2;
+    for (qsizetype i = 0; i < units; ++i) {
+        const auto unit = [&](qsizetype at) {
+            const auto a = static_cast<unsigned char>(body[2 * at]);
+            const auto b = static_cast<unsigned char>(body[2 * at + 1]);
+            return char16_t(little ? a | b << 8 : a << 8 | b);
+        };
+        const char16_t u = unit(i);
+        if (QChar::isLowSurrogate(u))
+            return NotText::BrokenUtf16;
+        if (!QChar::isHighSurrogate(u))
+            continue;
+        if (i + 1 == units)
+            return bytes_ == sample_.size() ? NotText::BrokenUtf16 : NotText::No;
+        if (!QChar::isLowSurrogate(unit(i + 1)))
+            return NotText::BrokenUtf16;
+        ++i;
+    }
+    return NotText::No;
 }
 
 }  // namespace tablefile

@@ -9,11 +9,21 @@ namespace tablefile {
 
 // Counts what reading a table file will make, as its bytes arrive: lines as the ".tx1"
 // reader splits them (a CSV record is one line or more), the bytes that are not line
-// ends, and the longest line in bytes. Knows the encoding once all bytes have been seen.
+// ends, and the longest line in bytes. Knows the encoding once all bytes have been seen,
+// and whether the bytes are text at all.
 class TableTextSurvey {
 public:
+    // How much of the file's start must be text in the encoding its mark names.
+    static constexpr qsizetype kTextSampleBytes = 64 * 1024;
+    enum class NotText { No, NulCharacter, BrokenUtf8, BrokenUtf16 };
+
     void Feed(QByteArrayView piece);
     void Finish();
+
+    // A text holds no NUL character anywhere. With a byte-order mark its first
+    // kTextSampleBytes must also be UTF-8 or UTF-16 as the mark says; without one every
+    // byte is a windows-1251 character, so a NUL is what tells a binary file.
+    NotText Text() const;
 
     DetectedEncoding Encoding() const { return detector_.Result(); }
     qint64 Bytes() const { return bytes_; }
@@ -39,6 +49,8 @@ private:
     qint64 longest_ = 0;
     qint64 current_ = 0;    // bytes of the line not yet ended
     bool afterCr_ = false;  // the last unit seen was a CR (an LF right after belongs to it)
+    bool sawNul_ = false;
+    QByteArray sample_;  // the first kTextSampleBytes, mark included
 };
 
 }  // namespace tablefile

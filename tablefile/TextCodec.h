@@ -35,6 +35,8 @@ public:
     void Feed(QByteArrayView piece);
     // Whether everything fed so far is UTF-8, with no character left unfinished.
     bool Valid() const { return !bad_ && pendingLength_ == 0; }
+    // Whether a byte so far cannot be UTF-8 (a character still unfinished is no fault).
+    bool Broken() const { return bad_; }
     bool SawNonAscii() const { return nonAscii_; }
 
 private:

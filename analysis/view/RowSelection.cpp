@@ -30,7 +30,9 @@ bool SelectTableRows(QTableView* view, const TableRows& now, const TableRows& an
     }
     view->selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
     view->selectionModel()->setCurrentIndex(model->index(rows.first() - 1, 0), QItemSelectionModel::NoUpdate);
-    view->scrollTo(model->index(rows.first() - 1, 0));
+    // The first row near the top, one row of what came before above it: the rows chosen
+    // follow it down the view, however far the view stood from them.
+    view->scrollTo(model->index(std::max(rows.first() - 2, 0), 0), QAbstractItemView::PositionAtTop);
     return true;
 }
 

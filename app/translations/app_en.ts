@@ -2,6 +2,13 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en" sourcelanguage="ru_RU">
 <context>
+    <name>FileDialogTexts</name>
+    <message>
+        <source>Папка</source>
+        <translation>Folder</translation>
+    </message>
+</context>
+<context>
     <name>GuardedApplication</name>
     <message>
         <source>Недостаточно памяти: команда не выполнена.</source>
@@ -41,6 +48,10 @@
     <message>
         <source>Вещество:</source>
         <translation>Substance:</translation>
+    </message>
+    <message>
+        <source>Неизвестно</source>
+        <translation>Unknown</translation>
     </message>
 </context>
 <context>
@@ -104,12 +115,12 @@
         <translation>Service software</translation>
     </message>
     <message>
-        <source>Сервисное программное обеспечение. Версия 1.0</source>
-        <translation>Service software. Version 1.0</translation>
-    </message>
-    <message>
         <source>Закрыть</source>
         <translation>Close</translation>
+    </message>
+    <message>
+        <source>%1 — сервисное программное обеспечение. Версия %2</source>
+        <translation>%1 service software. Version %2</translation>
     </message>
 </context>
 <context>
@@ -221,6 +232,24 @@
     <message>
         <source>О программе...</source>
         <translation>About...</translation>
+    </message>
+    <message>
+        <source>Экспортирован файл </source>
+        <translation>File exported: </translation>
+    </message>
+    <message>
+        <source>График напечатан на принтере </source>
+        <translation>Chart printed on printer </translation>
+    </message>
+    <message>
+        <source>График напечатан в файл </source>
+        <translation>Chart printed to file </translation>
+    </message>
+    <message>
+        <source>Файл %1 уже существует.
+Заменить его?</source>
+        <translation>%1 already exists.
+Do you want to replace it?</translation>
     </message>
 </context>
 </TS>

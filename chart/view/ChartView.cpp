@@ -333,6 +333,11 @@ void ChartView::UpdateAxisLabels()
         labels.append(labels_.at(index));
         values.append(points_.at(index).x());
     }
+    // Qt Charts does not lay out a category axis without categories: its grid lines and
+    // axis line would stay where they last were (in a corner, before the first layout),
+    // stray lines across an empty chart.
+    axisX_->setGridLineVisible(!names.isEmpty());
+    axisX_->setLineVisible(!names.isEmpty());
     if (labels == shownLabels_ && values == shownValues_ && axisX_->startValue() == axisX_->min())
         return;
     shownLabels_ = labels;

@@ -2,6 +2,7 @@
 // gasarchive-cli starts it for "report"; it takes the same command line.
 #include "cli/CommandLine.h"
 #include "cli/Commands.h"
+#include "common/RuntimeFolder.h"
 
 #include <QGuiApplication>
 
@@ -13,6 +14,7 @@ int RunReport(const QStringList& args, char*[]) { return cli::RunReport(args); }
 std::unique_ptr<QCoreApplication> MakePaintingApplication(int& argc, char* argv[])
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    PrepareRuntimeFolder();
     return std::make_unique<QGuiApplication>(argc, argv);
 }
 }  // namespace

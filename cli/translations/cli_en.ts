@@ -52,10 +52,6 @@
         <translation>two file names are needed: IN and OUT</translation>
     </message>
     <message>
-        <source>«%1» не читается: книги .xlsx только записываются; переводите из файла .tx1 или .csv</source>
-        <translation>cannot read &quot;%1&quot;: workbooks are written, not read; convert from a .tx1 or .csv file</translation>
-    </message>
-    <message>
         <source>лишний аргумент %1</source>
         <translation>unexpected argument %1</translation>
     </message>
@@ -320,6 +316,10 @@
         <translation>could not start &apos;%1&apos;: %2</translation>
     </message>
     <message>
+        <source>«%1» не читается: %2 только записываются; переводите из файла %3</source>
+        <translation>cannot read &quot;%1&quot;: %2 are written, not read; convert from a %3 file</translation>
+    </message>
+    <message>
         <source>%1 мс</source>
         <translation>%1 ms</translation>
     </message>
@@ -330,14 +330,6 @@
 </context>
 <context>
     <name>Help</name>
-    <message>
-        <source>записать таблицу в FILE: .tx1, .csv или .xlsx по окончанию имени; по умолчанию — стандартный вывод</source>
-        <translation>write the table to FILE: .tx1, .csv or .xlsx by the name&apos;s ending; default: standard output</translation>
-    </message>
-    <message>
-        <source>таблица .tx1 или .csv, образ архива (65 536 байт) или текст строк архива</source>
-        <translation>a .tx1 or .csv table, an archive image (65,536 bytes) or a text of archive lines</translation>
-    </message>
     <message>
         <source>только строки этого вещества (регистр букв не важен); по умолчанию все вещества</source>
         <translation>only the rows of this substance (letter case ignored); default: every substance</translation>
@@ -407,18 +399,6 @@
         <translation>The rows before a line that is no record are written all the same; the exit code is then 5.</translation>
     </message>
     <message>
-        <source>Переводит таблицу из одного формата в другой по окончаниям имён: .tx1, .csv или .xlsx (любое другое окончание — .tx1).</source>
-        <translation>Converts a table from one format to another by the names&apos; endings: .tx1, .csv or .xlsx (any other ending is .tx1).</translation>
-    </message>
-    <message>
-        <source>таблица .tx1 или .csv (книга .xlsx только записывается, не читается)</source>
-        <translation>a .tx1 or .csv table (a .xlsx workbook is written, not read)</translation>
-    </message>
-    <message>
-        <source>записываемая таблица .tx1, .csv или .xlsx; заменяется целиком, при ошибке остаётся прежней</source>
-        <translation>the .tx1, .csv or .xlsx table to write; replaced whole, or left as it was on failure</translation>
-    </message>
-    <message>
         <source>Показатели каждого вещества: измерения, отказы, минимум, максимум, среднее, измерения с отметками порогов, эпизоды, первое и последнее измерение, наибольшие средние за 15 минут и за 8 часов (stel15_max, twa8_max) и часы с данными.</source>
         <translation>The figures of each substance: readings, failures, min, max, mean, threshold readings, episodes, first and last reading, the highest 15-minute and 8-hour averages (stel15_max, twa8_max) and the hours with data.</translation>
     </message>
@@ -463,10 +443,6 @@
         <translation>export: only records in this period, both ends included</translation>
     </message>
     <message>
-        <source>export: .tx1, .csv или .xlsx; по умолчанию — стандартный вывод</source>
-        <translation>export: .tx1, .csv or .xlsx; default: standard output</translation>
-    </message>
-    <message>
         <source>Справка подкоманды: gasarchive-cli history SUBCOMMAND --help</source>
         <translation>A subcommand&apos;s help: gasarchive-cli history SUBCOMMAND --help</translation>
     </message>
@@ -485,10 +461,6 @@
     <message>
         <source>Добавляет записи файлов в историю архива. Запись, которая у прибора уже есть (те же дата и время, вещество и концентрация с отметками), повторно не сохраняется, так что перекрывающиеся файлы можно добавлять в любом порядке. Каждый файл добавляется одной транзакцией. Для каждого файла выводится, сколько записей новых и сколько уже известных.</source>
         <translation>Adds the records of files to the archive history. A record the instrument already has (same date-time, substance and concentration with its marks) is not stored again, so overlapping files may be added in any order. Each file is one transaction. Prints how many records of each file were new and how many known.</translation>
-    </message>
-    <message>
-        <source>таблица .tx1 или .csv, образ архива или текст строк архива; файлов может быть несколько</source>
-        <translation>a .tx1 or .csv table, an archive image or a text of archive lines; one or more</translation>
     </message>
     <message>
         <source>Показывает приборы в истории с числом записей и охватываемым временем, затем все добавления: когда, для какого прибора, сколько записей новых и сколько уже известных, откуда (порт и скорость или имя файла).</source>
@@ -555,10 +527,6 @@
         <translation>decode an archive image or a text of archive lines into a table</translation>
     </message>
     <message>
-        <source>перевести таблицу между .tx1, .csv и .xlsx</source>
-        <translation>convert a table between .tx1, .csv and .xlsx</translation>
-    </message>
-    <message>
         <source>перечислить последовательные порты и открываются ли они</source>
         <translation>list the serial ports and whether they open</translation>
     </message>
@@ -613,6 +581,42 @@
     <message>
         <source>только записи не позже T (включительно; дата без времени — весь день); по умолчанию до последней</source>
         <translation>only records at or before T (a date alone is the whole day); default: to the last</translation>
+    </message>
+    <message>
+        <source>записать таблицу в FILE: {write} по окончанию имени; по умолчанию — стандартный вывод</source>
+        <translation>write the table to FILE: {write} by the name&apos;s ending; default: standard output</translation>
+    </message>
+    <message>
+        <source>таблица {read}, образ архива (65 536 байт) или текст строк архива</source>
+        <translation>a {read} table, an archive image (65,536 bytes) or a text of archive lines</translation>
+    </message>
+    <message>
+        <source>Переводит таблицу из одного формата в другой по окончаниям имён: {all} (любое другое окончание — {default}).</source>
+        <translation>Converts a table from one format to another by the names&apos; endings: {all} (any other ending is {default}).</translation>
+    </message>
+    <message>
+        <source>таблица {read}{unread}</source>
+        <translation>a {read} table{unread}</translation>
+    </message>
+    <message>
+        <source>записываемая таблица {write}; заменяется целиком, при ошибке остаётся прежней</source>
+        <translation>the {write} table to write; replaced whole, or left as it was on failure</translation>
+    </message>
+    <message>
+        <source>export: {write}; по умолчанию — стандартный вывод</source>
+        <translation>export: {write}; default: standard output</translation>
+    </message>
+    <message>
+        <source>таблица {read}, образ архива или текст строк архива; файлов может быть несколько</source>
+        <translation>a {read} table, an archive image or a text of archive lines; one or more</translation>
+    </message>
+    <message>
+        <source> (%1 только записываются, не читаются)</source>
+        <translation> (%1 are written, not read)</translation>
+    </message>
+    <message>
+        <source>перевести таблицу между {all-and}</source>
+        <translation>convert a table between {all-and}</translation>
     </message>
     <message>
         <source>порт: имя COMn или путь к устройству (/dev/ttyUSB0, постоянное имя адаптера /dev/serial/by-id/...); по умолчанию [Port] Addr из settings.ini</source>

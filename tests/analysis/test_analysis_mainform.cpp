@@ -8,6 +8,7 @@
 
 #include <QLabel>
 #include <QMenuBar>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
@@ -100,6 +101,47 @@ private Q_SLOTS:
         window->ShowEpisode(1);
         QVERIFY(SelectedTableRows(form.Grid2).isEmpty());
         QVERIFY(window->Status()->text().contains(QStringLiteral("таблица изменилась")));
+    }
+
+    // An episode's rows are brought into view wherever the table stood, the first of
+    // them near the top: above them at most a row of what came before.
+    void episodeRowsScrolledIntoView_data()
+    {
+        QTest::addColumn<bool>("fromBottom");
+        QTest::newRow("table at its top") << false;
+        QTest::newRow("table at its bottom") << true;
+    }
+    void episodeRowsScrolledIntoView()
+    {
+        QFETCH(bool, fromBottom);
+        TableRows rows{Rows().front()};
+        for (int minute = 0; minute < 3000; ++minute) {
+            const int day = 1 + minute / 1440, hour = minute / 60 % 24, min = minute % 60;
+            const QString time = QStringLiteral("%1.03.2024 %2:%3:00")
+                                     .arg(day, 2, 10, QLatin1Char('0'))
+                                     .arg(hour, 2, 10, QLatin1Char('0'))
+                                     .arg(min, 2, 10, QLatin1Char('0'));
+            // One episode, rows 1500 to 1502.
+            const bool marked = minute >= 1499 && minute <= 1501;
+            rows.push_back(
+                {time, marked ? QStringLiteral("25 (Порог 1)") : QStringLiteral("3"), QStringLiteral("толуол")});
+        }
+        TestWindow form;
+        form.Table()->SetRows(rows);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        if (fromBottom) {
+            form.Grid2->scrollToBottom();
+            QTRY_VERIFY(form.Grid2->rowAt(0) > 2900);
+        }
+        form.Analysis1->trigger();
+        analysis::AnalysisWindow* window = AnalysisWindowOf(form);
+        QVERIFY(window);
+        QCOMPARE(int(window->Result().episodes.size()), 1);
+        window->ShowEpisode(0);
+        QCOMPARE(SelectedTableRows(form.Grid2), (QList<int>{1500, 1501, 1502}));
+        // View row 1498 is table row 1499, the row before the episode.
+        QTRY_COMPARE(form.Grid2->rowAt(0), 1498);
     }
 };
 

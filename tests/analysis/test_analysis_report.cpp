@@ -5,6 +5,7 @@
 #include "ReferenceFigures.h"
 #include "common/ArchiveFacts.h"
 #include "tests/support/MeasurementTable.h"
+#include "tests/support/PdfTools.h"
 
 #include <QDate>
 #include <QDir>
@@ -14,38 +15,14 @@
 
 namespace {
 
-QString Tool(const QString& program, const QStringList& args)
-{
-    QProcess p;
-    p.start(program, args);
-    if (!p.waitForFinished(60000))
-        return {};
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
-
-QString PdfText(const QString& path)
-{
-    return Tool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
-}
-
-// The fill and stroke colours the page streams set, as "r g b" texts.
-QStringList PdfColours(const QString& path)
-{
-    static const char* const kScript =
-        "import re, sys, zlib\n"
-        "data = open(sys.argv[1], 'rb').read()\n"
-        "found = set()\n"
-        "for m in re.finditer(rb'stream\\r?\\n(.*?)\\r?\\nendstream', data, re.S):\n"
-        "    try:\n"
-        "        body = zlib.decompress(m.group(1))\n"
-        "    except zlib.error:\n"
-        "        body = m.group(1)\n"
-        "    for c in re.findall(rb'([0-9.]+ [0-9.]+ [0-9.]+) (?:rg|RG|scn|SCN)\\b', body):\n"
-        "        found.add(' '.join('%.2f' % float(x) for x in c.split()))\n"
-        "print('\\n'.join(sorted(found)))\n";
-    return Tool(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), QString::fromLatin1(kScript), path})
-        .split(u'\n', Qt::SkipEmptyParts);
-}
+// Whether the report's streams set the over-limit colour; every stream must be read
+// whole, or the answer would be "no" for the wrong reason.
+#define HAS_OVER_LIMIT_COLOUR(path, expected)                                                              \
+    do {                                                                                                   \
+        const QStringList colours = PdfColours(path);                                                      \
+        QVERIFY2(colours.filter(QStringLiteral("unreadable")).isEmpty(), qPrintable(colours.join(u' '))); \
+        QCOMPARE(colours.contains(kOverLimit), expected);                                                  \
+    } while (false)
 
 QString Ddmmyyyy(qint64 t)
 {
@@ -75,6 +52,8 @@ private Q_SLOTS:
         QVERIFY(dir_.isValid());
         env_ = QProcessEnvironment::systemEnvironment();
         env_.insert(QStringLiteral("GASARCHIVE_SETTINGS"), Path("settings.ini"));
+        // As under cron or su: no login session's runtime folder, and nothing to say about it.
+        env_.remove(QStringLiteral("XDG_RUNTIME_DIR"));
     }
 
     void weekReport()
@@ -89,8 +68,9 @@ private Q_SLOTS:
         const CliResult r = RunCli({"report", Path("week.tx1"), "--out", pdf}, env_);
         QVERIFY2(r.exitCode == 0, qPrintable(r.err));
         QVERIFY(r.out.isEmpty());
+        QVERIFY2(r.err.isEmpty(), qPrintable(r.err));
 
-        const QString info = Tool(QStringLiteral("pdfinfo"), {pdf});
+        const QString info = PdfTool(QStringLiteral("pdfinfo"), {pdf});
         QVERIFY2(QRegularExpression(QStringLiteral("Page size:\\s+59[56](\\.\\d+)? x 84[12](\\.\\d+)? pts \\(A4\\)"))
                      .match(info)
                      .hasMatch(),
@@ -99,7 +79,7 @@ private Q_SLOTS:
         QVERIFY2(pages >= 2, qPrintable(info));
         // Vector only: no picture in any page.
         const QStringList images =
-            Tool(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf}).split(u'\n', Qt::SkipEmptyParts);
+            PdfTool(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf}).split(u'\n', Qt::SkipEmptyParts);
         QCOMPARE(images.size(), 2);  // the column captions and the rule under them
 
         const QString text = PdfText(pdf);
@@ -150,7 +130,7 @@ private Q_SLOTS:
                      .match(text)
                      .hasMatch(),
                  "last episode");
-        QVERIFY(!PdfColours(pdf).contains(kOverLimit));  // no limits, nothing red
+        HAS_OVER_LIMIT_COLOUR(pdf, false);  // no limits, nothing red
     }
 
     void limitsAreRed()
@@ -166,12 +146,12 @@ private Q_SLOTS:
         const QString text = PdfText(Path("limits.pdf"));
         QVERIFY2(text.contains(QStringLiteral("толуол (предел 15")), qPrintable(text));
         QVERIFY(!text.contains(QStringLiteral("ацетон (предел")));
-        QVERIFY(PdfColours(Path("limits.pdf")).contains(kOverLimit));
+        HAS_OVER_LIMIT_COLOUR(Path("limits.pdf"), true);
 
         // Under the limit nothing is red.
         UseSettings(QStringLiteral("[Limits]\r\nтолуол=50\r\n"));
         QCOMPARE(RunCli({"report", Path("limits.tx1"), "--out", Path("limits.pdf")}, env_).exitCode, 0);
-        QVERIFY(!PdfColours(Path("limits.pdf")).contains(kOverLimit));
+        HAS_OVER_LIMIT_COLOUR(Path("limits.pdf"), false);
     }
 
     // In English the episodes table shows each level whole, not cut to fit.

@@ -9,6 +9,7 @@
 #include "common/DecimalNumber.h"
 #include "settings/SettingsStore.h"
 #include "tests/support/MeasurementTable.h"
+#include "tests/support/PdfTools.h"
 
 #include <QDateTimeAxis>
 #include <QFile>
@@ -104,14 +105,6 @@ QPoint ViewportPoint(AnalysisChart* chart, double t, double value)
 }
 
 Seconds At(const char* hhmm) { return *ReadBoundTime(QStringLiteral("2024-03-01 %1").arg(QLatin1String(hhmm)), false); }
-
-QString PdfText(const QString& path)
-{
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
-    p.waitForFinished(30000);
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
 
 }  // namespace
 

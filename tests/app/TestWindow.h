@@ -4,6 +4,7 @@
 
 #include <QDialog>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QPrinter>
 #include <QSignalSpy>
 #include <QStringList>
@@ -17,9 +18,27 @@ public:
     QString pdfOutput;                    // what the print dialog "chooses" (empty: cancel)
     QStringList errors;                   // messages that would have shown in the error box
     std::function<void(QDialog&)> modal;  // what happens while a dialog would be modal
+    bool replaceAnswer = true;            // the operator's answer when asked to replace a file
+    QStringList replaceQuestions;         // the files asked about, by a save dialog or the window
 
 protected:
-    QString RunFileDialog(QFileDialog&) override { return nextFileName; }
+    QString RunFileDialog(QFileDialog& dialog) override
+    {
+        // As Qt's save dialog does: it asks before it takes the name of an existing file,
+        // unless told not to, and "No" leaves nothing chosen.
+        if (!nextFileName.isEmpty() && dialog.acceptMode() == QFileDialog::AcceptSave
+            && !dialog.testOption(QFileDialog::DontConfirmOverwrite) && QFileInfo::exists(nextFileName)) {
+            replaceQuestions.append(nextFileName);
+            if (!replaceAnswer)
+                return {};
+        }
+        return nextFileName;
+    }
+    bool ConfirmReplace(const QString& path) override
+    {
+        replaceQuestions.append(path);
+        return replaceAnswer;
+    }
     bool RunPrintDialog(QPrinter& printer) override
     {
         if (pdfOutput.isEmpty())

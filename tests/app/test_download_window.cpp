@@ -147,7 +147,8 @@ private Q_SLOTS:
         form.Button1->click();  // Stop
         form.Button1->click();  // Read again at once
         QCOMPARE(form.Button1->text(), QStringLiteral("Стоп"));
-        QTRY_VERIFY_WITH_TIMEOUT(form.Label1->text() == QStringLiteral("Выполнено!"), 60000);
+        QTRY_VERIFY2_WITH_TIMEOUT(form.Label1->text() == QStringLiteral("Выполнено!"),
+                                  qPrintable(ConsoleLines(form).join(u'\n')), 60000);
         QVERIFY(WaitForWorkers(form));
         QCoreApplication::processEvents();
         QCOMPARE(form.Memo1, ExpectedLines());
@@ -255,7 +256,8 @@ private Q_SLOTS:
         }
         TestWindow form;
         form.Button1->click();
-        QTRY_VERIFY_WITH_TIMEOUT(form.Label1->text() == QStringLiteral("Выполнено!"), 60000);
+        QTRY_VERIFY2_WITH_TIMEOUT(form.Label1->text() == QStringLiteral("Выполнено!"),
+                                  qPrintable(ConsoleLines(form).join(u'\n')), 60000);
         QVERIFY(WaitForWorkers(form));
         QTRY_VERIFY_WITH_TIMEOUT(!form.History()->Busy(), 30000);
         QCoreApplication::processEvents();
@@ -285,7 +287,8 @@ private Q_SLOTS:
         // The start-up lines keep what was read at start-up.
         QCOMPARE(ConsoleLines(form).at(1), QStringLiteral("Выбран порт COM250"));
         form.Button1->click();
-        QTRY_VERIFY_WITH_TIMEOUT(form.Label1->text() == QStringLiteral("Выполнено!"), 60000);
+        QTRY_VERIFY2_WITH_TIMEOUT(form.Label1->text() == QStringLiteral("Выполнено!"),
+                                  qPrintable(ConsoleLines(form).join(u'\n')), 60000);
         QVERIFY(WaitForWorkers(form));
         QCOMPARE(form.Memo1, ExpectedLines());
     }
@@ -350,7 +353,8 @@ private Q_SLOTS:
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
         form.Button1->click();
-        QTRY_VERIFY_WITH_TIMEOUT(form.Label1->text() == QStringLiteral("Выполнено!"), 60000);
+        QTRY_VERIFY2_WITH_TIMEOUT(form.Label1->text() == QStringLiteral("Выполнено!"),
+                                  qPrintable(ConsoleLines(form).join(u'\n')), 60000);
         QVERIFY(WaitForWorkers(form));
         QTest::qWait(200);
         QVERIFY(form.grab().save(QString::fromLocal8Bit(qgetenv("GA_SCREENSHOT"))));

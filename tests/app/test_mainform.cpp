@@ -6,6 +6,7 @@
 #include "app/SearchFooter.h"
 #include "app/TForm2.h"
 #include "chart/view/ChartView.h"
+#include "tests/support/PdfTools.h"
 
 #include <QFile>
 #include <QLabel>
@@ -184,6 +185,17 @@ private Q_SLOTS:
         QVERIFY(!about.isVisible());
         QCOMPARE(about.windowTitle(), QStringLiteral("Сервисное програмное обеспечение"));
         QCOMPARE(about.Label1->text(), QStringLiteral("VAVA КНО \"ЛЕВАНТИС\""));
+        // The whole caption fits the title bar, and the dialog names the program and its
+        // version, every text whole.
+        QVERIFY2(about.width() >= TForm2::TitleBarWidth(about.windowTitle()),
+                 qPrintable(QString::number(about.width())));
+        QCOMPARE(about.Label2->text(),
+                 QStringLiteral("GasArchive — сервисное программное обеспечение. Версия " GA_VERSION));
+        for (const QLabel* label : {about.Label1, about.Label2}) {
+            QVERIFY(about.rect().contains(label->geometry()));
+            QVERIFY(label->width() >= label->sizeHint().width());
+        }
+        QVERIFY(about.rect().contains(about.Button1->geometry()));
         QCOMPARE(ConsoleLines(form), before);
         QCOMPARE(form.Button1->text(), QStringLiteral("Чтение"));
     }
@@ -313,7 +325,7 @@ private Q_SLOTS:
         const QStringList before = ConsoleLines(form);
         form.Excel1->trigger();
         QVERIFY(form.errors.isEmpty());
-        QCOMPARE(ConsoleLines(form), before);
+        QCOMPARE(ConsoleLines(form), before + QStringList{QStringLiteral("Экспортирован файл ") + path});
         // openpyxl goes by the name's ending; the workbook itself is OOXML whatever its name.
         const QString readable = dir_.filePath(QStringLiteral("table-copy.xlsx"));
         QFile::remove(readable);
@@ -343,10 +355,7 @@ private Q_SLOTS:
         form.N7->trigger();
         QVERIFY(form.errors.isEmpty());
         QCOMPARE(form.PrinterSetup->pageLayout().orientation(), QPageLayout::Portrait);
-        QProcess info;
-        info.start(QStringLiteral("pdfinfo"), {form.pdfOutput});
-        QVERIFY(info.waitForFinished(30000));
-        const QString out = QString::fromUtf8(info.readAllStandardOutput());
+        const QString out = PdfInfo(form.pdfOutput);
         const QRegularExpressionMatch size =
             QRegularExpression(QStringLiteral("Page size:\\s+([\\d.]+) x ([\\d.]+)")).match(out);
         QVERIFY2(size.hasMatch(), qPrintable(out));

@@ -2,16 +2,19 @@
 // resizes, an empty file, the keyboard, copying cells, the search footer's signs, the
 // smallest window, Qt's dialogs in Russian, and a command that fails with an exception.
 #include "TestWindow.h"
+#include "app/CellColor.h"
 #include "app/GuardedApplication.h"
 #include "app/ResultsModel.h"
 #include "app/SearchFooter.h"
 #include "chart/view/ChartView.h"
 #include "settings/LanguageSetUp.h"
 
+#include <QBrush>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QDialogButtonBox>
 #include <QFile>
+#include <QFont>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -184,6 +187,76 @@ private Q_SLOTS:
         QVERIFY(!highlighted());
         QVERIFY(form.Footer()->isVisible());  // the footer stays until the operator closes it
         QVERIFY(WaitForWorkers(form));
+    }
+
+    // Highlighted text reads well on every cell colour: at least the contrast WCAG asks
+    // of text, and not the colour of unmarked text.
+    void highlightReadableOnMarks_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("find");
+        QTest::newRow("plain") << "2,5"
+                               << "2,5";
+        QTest::newRow("threshold 1, yellow") << "12,3 (Порог 1)"
+                                             << "12";
+        QTest::newRow("threshold 2, red") << "41 (Порог 2)"
+                                          << "41";
+        QTest::newRow("failure, orange") << "Отказ"
+                                         << "Отк";
+    }
+    void highlightReadableOnMarks()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, find);
+        TestWindow form;
+        TableRows rows = SampleRows();
+        rows[1].Set(1, text);
+        form.Table()->SetRows(rows);
+        form.Button2->click();
+        form.Footer()->edit->setText(find);
+        form.Footer()->highlight->setChecked(true);
+        QAbstractItemModel* model = form.Grid2->model();
+        const QModelIndex cell = model->index(0, 1);
+        const QVariant foreground = cell.data(Qt::ForegroundRole);
+        QVERIFY(foreground.isValid());
+        const QColor ink = foreground.value<QBrush>().color();
+        const QVariant background = cell.data(Qt::BackgroundRole);
+        const QColor paper = background.isValid() ? background.value<QBrush>().color() : QColor(Qt::white);
+        QVERIFY2(
+            ContrastRatio(ink, paper) >= 4.5,
+            qPrintable(QStringLiteral("%1 on %2: %3").arg(ink.name(), paper.name()).arg(ContrastRatio(ink, paper))));
+        QVERIFY(cell.data(Qt::FontRole).value<QFont>().bold());
+    }
+
+    // After a table the chart is cleared for a download that is stopped: it looks as the
+    // chart of a window that never had a table, without lines left from the last one
+    // (nor, in either, a dot of an axis never laid out).
+    void emptyChartAfterStopHasNoStrayLines()
+    {
+        QFile settings(dir_.filePath(QStringLiteral("settings.ini")));
+        QVERIFY(settings.open(QIODevice::WriteOnly));
+        settings.write("[Port]\r\nAddr=/nonexistent/tty\r\n");
+        settings.close();
+        TestWindow fresh;
+        TestWindow form;
+        for (TestWindow* w : {&fresh, &form}) {
+            w->show();
+            QVERIFY(QTest::qWaitForWindowExposed(w));
+        }
+        TableRows rows = SampleRows();
+        for (int r = 0; r < 40; ++r)
+            rows.push_back({QStringLiteral("03.01.2015 10:%1:00").arg(r, 2, 10, QLatin1Char('0')),
+                            QString::number(r % 7), QStringLiteral("ацетон")});
+        form.Table()->SetRows(rows);
+        form.StartChart();
+        QVERIFY(WaitForWorkers(form));
+        QTRY_VERIFY(form.Chart->PointCount() > 40);
+        form.Button1->click();  // Read
+        form.Button1->click();  // Stop
+        QVERIFY(WaitForWorkers(form));
+        QCOMPARE(form.Chart->PointCount(), 0);
+        QCOMPARE(form.Chart->size(), fresh.Chart->size());
+        QTRY_COMPARE(form.Chart->grab().toImage(), fresh.Chart->grab().toImage());
     }
 
     // The window cannot be made so small that a control is cut off or squeezed away.

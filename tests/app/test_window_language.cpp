@@ -1,17 +1,27 @@
 // The window speaks the language chosen at start-up: Russian as written, English from
-// the embedded catalogues, Qt's own dialog buttons alike. CTest runs this once per case
-// (see CMakeLists.txt): GA_EXPECT_LANGUAGE says which language the environment and
-// settings.ini should give, GA_LANGUAGE_SETTING, when set, goes into [View] Language.
+// the embedded catalogues, Qt's own dialogs alike (their buttons, dates and folder
+// names). CTest runs this once per case (see CMakeLists.txt): GA_EXPECT_LANGUAGE says
+// which language the environment and settings.ini should give, GA_LANGUAGE_SETTING, when
+// set, goes into [View] Language.
 #include "TestWindow.h"
 #include "app/GuardedApplication.h"
+#include "app/HistoryDialog.h"
+#include "app/HistoryMenu.h"
+#include "decode/ArchiveLines.h"
 #include "settings/LanguageSetUp.h"
 
+#include <QAbstractProxyModel>
+#include <QComboBox>
+#include <QDir>
 #include <QFile>
+#include <QFileSystemModel>
 #include <QLabel>
+#include <QLocale>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -79,6 +89,63 @@ private Q_SLOTS:
         QMessageBox box(QMessageBox::Critical, QStringLiteral("t"), QStringLiteral("m"),
                         QMessageBox::Ok | QMessageBox::Cancel);
         QCOMPARE(box.button(QMessageBox::Cancel)->text(), Pick("Отмена", "Cancel"));
+    }
+
+    // The instrument nothing names is "Неизвестно" in the history, in every language;
+    // the log and the history dialog show it in the window's.
+    void unnamedInstrumentShownInTheLanguage()
+    {
+        TestWindow form;
+        form.History()->DownloadComplete(LinesOfImage(QByteArray(65536, '\xFF')));
+        QTRY_VERIFY_WITH_TIMEOUT(!form.History()->Busy(), 60000);
+        QTRY_VERIFY_WITH_TIMEOUT(ConsoleLines(form).size() == 4, 30000);
+        QVERIFY2(ConsoleLines(form).last().startsWith(
+                     Pick("В историю прибора «Неизвестно» добавлено", "Added to the history of instrument “Unknown”")),
+                 qPrintable(ConsoleLines(form).last()));
+
+        HistoryDialog dialog;
+        InstrumentSummary unnamed;
+        unnamed.name = QStringLiteral("Неизвестно");
+        InstrumentSummary named;
+        named.name = QStringLiteral("ULO-1");
+        dialog.SetInstruments({unnamed, named}, QStringLiteral("Неизвестно"));
+        QCOMPARE(dialog.instrumentBox->currentText(), Pick("Неизвестно", "Unknown"));
+        QCOMPARE(dialog.instrumentBox->itemText(1), QStringLiteral("ULO-1"));
+        QCOMPARE(dialog.Filter().instrument, QStringLiteral("Неизвестно"));
+        dialog.instrumentBox->setCurrentIndex(1);
+        QCOMPARE(dialog.Filter().instrument, QStringLiteral("ULO-1"));
+    }
+
+    // Qt's default locale follows the language, so its calendars and file dialogs speak
+    // it even with no locale set; the file dialog's own words for a folder, a size and a
+    // time follow too. Numbers keep the system's decimal separator.
+    void qtLocaleAndFileDialog()
+    {
+        QCOMPARE(QLocale().language(), English() ? QLocale::English : QLocale::Russian);
+        QTemporaryDir folder;
+        QVERIFY(QDir(folder.path()).mkdir(QStringLiteral("sub")));
+        QFile file(folder.filePath(QStringLiteral("table.tx1")));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("a,b,c\r\n");
+        file.close();
+
+        TestWindow form;
+        form.Open->setDirectory(folder.path());
+        QAbstractProxyModel* list = form.Open->proxyModel();
+        QVERIFY(list);
+        auto* files = qobject_cast<QFileSystemModel*>(list->sourceModel());
+        QVERIFY(files);
+        const QModelIndex root = list->mapFromSource(files->index(folder.path()));
+        QTRY_COMPARE_WITH_TIMEOUT(list->rowCount(root), 2, 30000);
+        const auto text = [&](const QString& name, int column) {
+            return list->mapFromSource(files->index(folder.filePath(name), column)).data().toString();
+        };
+        QCOMPARE(text(QStringLiteral("sub"), 2), Pick("Папка", "Folder"));
+        QCOMPARE(text(QStringLiteral("table.tx1"), 1), QLocale().formattedDataSize(7));
+        const QString changed = text(QStringLiteral("table.tx1"), 3);
+        QCOMPARE(changed, QLocale().toString(QFileInfo(file).lastModified(), QLocale::ShortFormat));
+        if (!English())
+            QVERIFY2(!changed.contains(QRegularExpression(QStringLiteral("[A-Za-z]"))), qPrintable(changed));
     }
 };
 

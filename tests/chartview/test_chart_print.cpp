@@ -1,6 +1,7 @@
 // Printing the chart to a PDF printer, checked with poppler's tools.
 #include "chart/view/ChartPrint.h"
 #include "chart/view/ChartView.h"
+#include "tests/support/PdfTools.h"
 
 #include <QChart>
 #include <QImage>
@@ -13,15 +14,6 @@
 #include <QTest>
 
 namespace {
-
-QString Run(const QString& program, const QStringList& args)
-{
-    QProcess process;
-    process.start(program, args);
-    if (!process.waitForFinished(30000) || process.exitCode() != 0)
-        return {};
-    return QString::fromUtf8(process.readAllStandardOutput());
-}
 
 void Fill(ChartView& view)
 {
@@ -76,21 +68,21 @@ private Q_SLOTS:
         QVERIFY(error.isEmpty());
         QCOMPARE(printer.pageLayout().orientation(), former);
 
-        const QString info = Run(QStringLiteral("pdfinfo"), {pdf});
+        const QString info = PdfTool(QStringLiteral("pdfinfo"), {pdf});
         const auto size = QRegularExpression(QStringLiteral("Page size:\\s+([\\d.]+) x ([\\d.]+)")).match(info);
         QVERIFY2(size.hasMatch(), qPrintable(info));
         QVERIFY(size.captured(1).toDouble() > size.captured(2).toDouble());
         QVERIFY(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+1\\n"))));
 
         // Vectors and text, not a picture of the screen.
-        const QString images = Run(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf});
+        const QString images = PdfTool(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf});
         QCOMPARE(images.count(QLatin1Char('\n')), 2);  // the header lines only
-        const QString text = Run(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+        const QString text = PdfTool(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
         QVERIFY2(text.contains(QStringLiteral("05.03.2024")), qPrintable(text));
 
         // The chart fills the page up to 5 % of its width and height, stretched.
         const QString base = dir.filePath(QStringLiteral("page"));
-        Run(QStringLiteral("pdftoppm"),
+        PdfTool(QStringLiteral("pdftoppm"),
             {QStringLiteral("-r"), QStringLiteral("40"), QStringLiteral("-png"), QStringLiteral("-singlefile"), pdf,
              base});
         const QImage page(base + QStringLiteral(".png"));

@@ -73,6 +73,35 @@ QStringList OptionsIn(const QString& text)
     return options;
 }
 
+// The forms of a usage synopsis ("gasarchive-cli stats IN [--json]", one a program name),
+// in the help's first paragraph or in the README's usage block, with blanks made single
+// and "# comments" dropped.
+QStringList UsageForms(const QString& text)
+{
+    QString joined;
+    for (QString line : text.split(u'\n')) {
+        line = line.section(QStringLiteral(" #"), 0, 0);
+        joined += u' ' + line.replace(QRegularExpression(QStringLiteral("^\\s*[Uu]sage:")), QString());
+    }
+    joined = joined.simplified();
+    QStringList forms;
+    static const QRegularExpression form(
+        QStringLiteral("gasarchive-(?:cli|sim)\\b.*?(?=\\s*gasarchive-(?:cli|sim)\\b|$)"));
+    for (auto it = form.globalMatch(joined); it.hasNext();)
+        forms << it.next().captured();
+    return forms;
+}
+
+// The README's usage block: the first ``` block after "## The command line".
+QString ReadmeUsage()
+{
+    const QString readme = QString::fromUtf8(ReadAll(qEnvironmentVariable("GA_SOURCE_DIR") + "/README.md"));
+    const qsizetype section = readme.indexOf(QStringLiteral("## The command line"));
+    const qsizetype open = readme.indexOf(QStringLiteral("```\n"), section);
+    const qsizetype close = readme.indexOf(QStringLiteral("\n```"), open + 4);
+    return section < 0 || open < 0 || close < 0 ? QString() : readme.mid(open + 4, close - open - 4);
+}
+
 // The help in English, the language of the manual pages it is compared with (which
 // also shows that the installed program carries its English).
 QProcessEnvironment EnglishHelp()
@@ -435,6 +464,16 @@ void TestPackage::usageDocumented()
                 undocumented << QStringLiteral("exit status ") + number;
         }
     }
+    // A command's (and the simulator's) usage stands in the README's usage block word for word.
+    if (!command.isEmpty() || program == QStringLiteral("gasarchive-sim")) {
+        const QStringList readme = UsageForms(ReadmeUsage());
+        QVERIFY2(!readme.isEmpty(), "README has no usage block");
+        const QStringList forms = UsageForms(help.out.section(QStringLiteral("\n\n"), 0, 0));
+        QVERIFY2(!forms.isEmpty(), qPrintable(help.out));
+        for (const QString& form : forms)
+            if (!readme.contains(form))
+                undocumented << QStringLiteral("README: ") + form;
+    }
     if (program == QStringLiteral("gasarchive-sim")) {
         // "KIND: silent, short, ...": each fault a tagged paragraph of FAULTS.
         static const QRegularExpression kinds(QStringLiteral("KIND: ([a-z, ]+)"));
@@ -444,7 +483,7 @@ void TestPackage::usageDocumented()
             if (!manText.contains(QStringLiteral(".BI ") + kind.trimmed() + QStringLiteral("@ N")))
                 undocumented << kind;
     }
-    QVERIFY2(undocumented.isEmpty(), qPrintable(QStringLiteral("not in the man page: ") + undocumented.join(u' ')));
+    QVERIFY2(undocumented.isEmpty(), qPrintable(QStringLiteral("not documented: ") + undocumented.join(u' ')));
     QVERIFY2(notCompleted.isEmpty(), qPrintable(QStringLiteral("not in the completion: ") + notCompleted.join(u' ')));
 }
 

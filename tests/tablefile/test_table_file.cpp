@@ -66,6 +66,13 @@ TableRows RowsFromJson(const QByteArray& json)
     return rows;
 }
 
+// The file path holding exactly bytes.
+bool WriteBytes(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
 QStringList Entries(const QString& dir)
 {
     return QDir(dir).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name);
@@ -90,6 +97,10 @@ private Q_SLOTS:
     void refusedOpen_data();
     void refusedOpen();
     void emptyFileOpens();
+    void notTextRefused_data();
+    void notTextRefused();
+    void textOpens_data();
+    void textOpens();
     void workbookReadByOpenpyxl_data();
     void workbookReadByOpenpyxl();
     void workbookRefused_data();
@@ -324,6 +335,83 @@ void TestTableFile::emptyFileOpens()
     QVERIFY2(ReadTableFileAs(path, TableFileKind::Tx1, rows, &error), qPrintable(error));
     QVERIFY(rows.empty());
     QFile::remove(path);
+}
+
+// What is no text is no table: refused by every reader of table files, naming the file
+// and why, before a row is made; convert writes nothing.
+void TestTableFile::notTextRefused_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("reason");
+    const QString nul = QStringLiteral("It is not a table: it holds NUL characters, which no text file has.");
+    // The start of a PNG picture: its signature and header chunk.
+    const QByteArray png = QByteArray::fromHex("89504e470d0a1a0a0000000d49484452000000100000001008060000001ff3ff61");
+    QTest::newRow("a picture") << png << nul;
+    QByteArray late = QByteArray("a,b,c\r\n").repeated(20000);
+    late.append('\0');
+    QTest::newRow("a NUL after 64 KiB of text") << late << nul;
+    QTest::newRow("UTF-16 with a NUL character") << QByteArray("\xFF\xFE"
+                                                               "a\0,\0\0\0",
+                                                               8)
+                                                 << nul;
+    QTest::newRow("UTF-8 mark, then no UTF-8")
+        << QByteArray("\xEF\xBB\xBF\xC4\xE0\xF2\xE0,x\r\n")
+        << "It is not a table: it begins with the UTF-8 mark, but its first 64 KiB are not UTF-8 text.";
+    QTest::newRow("UTF-16 mark, then a lone surrogate")
+        << QByteArray("\xFF\xFE"
+                      "a\0\x00\xDC,\0",
+                      8)
+        << "It is not a table: it begins with the UTF-16 mark, but its first 64 KiB are not UTF-16 text.";
+}
+
+void TestTableFile::notTextRefused()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, reason);
+    QTemporaryDir here;
+    const QString path = here.filePath(QStringLiteral("picture.tx1"));
+    QVERIFY(WriteBytes(path, bytes));
+    TableRows rows{Row("untouched")};
+    QString error;
+    QVERIFY(!ReadTableFileAs(path, TableFileKind::Tx1, rows, &error));
+    QCOMPARE(error, QStringLiteral("Cannot open file \"%1\". ").arg(path) + reason);
+    QCOMPARE(rows, TableRows{Row("untouched")});
+    error.clear();
+    QVERIFY(!ConvertTableFile(path, here.filePath(QStringLiteral("out.csv")), &error));
+    QCOMPARE(error, QStringLiteral("Cannot open file \"%1\". ").arg(path) + reason);
+    QCOMPARE(Entries(here.path()), QStringList{QStringLiteral("picture.tx1")});
+}
+
+// Texts that are odd but text: read as before.
+void TestTableFile::textOpens_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<TableRows>("rows");
+    QTest::newRow("control characters in a cell")
+        << QByteArray("\"a\x01\",b\x1a,c\r\n") << TableRows{Row("a\x01", "b", "c")};
+    QTest::newRow("windows-1251 byte 0x98")
+        << QByteArray("a\x98,b\r\n") << TableRows{Row(QStringLiteral("a\u0098"), "b")};
+    QTest::newRow("UTF-16") << QByteArray("\xFF\xFE\x14\x04,\0b\0", 8) << TableRows{Row(QStringLiteral("Д"), "b")};
+    QTest::newRow("UTF-16, a pair of surrogates")
+        << QByteArray("\xFF\xFE\x3D\xD8\x00\xDE", 6) << TableRows{Row(QStringLiteral("\U0001F600"))};
+    // The sample ends inside a character the rest of the file finishes.
+    QByteArray cut("\xEF\xBB\xBF");
+    cut.append(QByteArray(64 * 1024 - 4, 'a'));
+    cut.append("\xD0\xB4");
+    QTest::newRow("UTF-8 character across the 64 KiB") << cut << TableRows{Row(QString(64 * 1024 - 4, u'a') + u'д')};
+}
+
+void TestTableFile::textOpens()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(TableRows, rows);
+    QTemporaryDir here;
+    const QString path = here.filePath(QStringLiteral("odd.tx1"));
+    QVERIFY(WriteBytes(path, bytes));
+    TableRows read;
+    QString error;
+    QVERIFY2(ReadTableFileAs(path, TableFileKind::Tx1, read, &error), qPrintable(error));
+    QCOMPARE(read, rows);
 }
 
 void TestTableFile::workbookReadByOpenpyxl_data()

@@ -1,0 +1,44 @@
+#pragma once
+// Reading the PDFs the program writes with independent readers: poppler's tools for
+// pages and text, tests/support/pdf_colours.py (Python's zlib) for the colours the
+// page streams set. Every test that reads our PDFs goes through these.
+#include <QProcess>
+#include <QRegularExpression>
+#include <QString>
+#include <QStringList>
+
+// The standard output of PROGRAM, empty if it could not run, failed or took over a minute.
+inline QString PdfTool(const QString& program, const QStringList& args)
+{
+    QProcess p;
+    p.start(program, args);
+    if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+        return {};
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+// The text, laid out as on the page (pdftotext -layout).
+inline QString PdfText(const QString& path)
+{
+    return PdfTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
+}
+
+// pdfinfo's report: page size, page count, producer.
+inline QString PdfInfo(const QString& path) { return PdfTool(QStringLiteral("pdfinfo"), {path}); }
+
+inline int PdfPages(const QString& path)
+{
+    return QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(PdfInfo(path)).captured(1).toInt();
+}
+
+// The fill and stroke colours the streams set, as "r g b" texts with two decimals. A
+// stream that cannot be read makes the list hold "unreadable" rather than miss colours.
+inline QStringList PdfColours(const QString& path)
+{
+    QProcess p;
+    p.start(QStringLiteral("/usr/bin/python3"),
+            {qEnvironmentVariable("GA_SOURCE_DIR") + QStringLiteral("/tests/support/pdf_colours.py"), path});
+    if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+        return {QStringLiteral("unreadable: ") + QString::fromUtf8(p.readAllStandardError())};
+    return QString::fromUtf8(p.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+}
