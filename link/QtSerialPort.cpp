@@ -69,7 +69,9 @@ QtSerialPort::QtSerialPort(std::unique_ptr<QSerialPort> port, QString device, Mo
 {
     // Asked for at once and without a word where it is not offered: the download works
     // either way, only slower on an adapter that buffers.
+#ifdef Q_OS_UNIX
     lowLatency_.Enable(int(port_->handle()));
+#endif
 }
 
 QtSerialPort::~QtSerialPort() { Close(); }
