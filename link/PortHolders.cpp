@@ -25,6 +25,19 @@ QList<qint64> ProcessIds(const QString& procRoot)
     return pids;
 }
 
+// Whether process pid has device open.
+bool HasOpen(const QString& procRoot, qint64 pid, const QString& device)
+{
+    // Another user's process keeps its fd folder closed to us: nothing to learn there.
+    const QDir fds(QStringLiteral("%1/%2/fd").arg(procRoot).arg(pid));
+    const QStringList links = fds.entryList(QDir::Files | QDir::System | QDir::NoDotAndDotDot);
+    for (const QString& fd : links) {
+        if (QFileInfo(fds.filePath(fd)).symLinkTarget() == device)
+            return true;
+    }
+    return false;
+}
+
 QString CommandName(const QString& procRoot, qint64 pid)
 {
     QFile file(QStringLiteral("%1/%2/comm").arg(procRoot).arg(pid));
@@ -41,15 +54,8 @@ QList<PortHolder> FindPortHolders(const QString& device, const QString& procRoot
     if (device.isEmpty())
         return holders;
     for (const qint64 pid : ProcessIds(procRoot)) {
-        // Another user's process keeps its fd folder closed to us: nothing to learn there.
-        const QDir fds(QStringLiteral("%1/%2/fd").arg(procRoot).arg(pid));
-        const QStringList links = fds.entryList(QDir::Files | QDir::System | QDir::NoDotAndDotDot);
-        for (const QString& fd : links) {
-            if (QFileInfo(fds.filePath(fd)).symLinkTarget() == device) {
-                holders.append({pid, CommandName(procRoot, pid)});
-                break;
-            }
-        }
+        if (HasOpen(procRoot, pid, device))
+            holders.append({pid, CommandName(procRoot, pid)});
     }
     return holders;
 }
@@ -70,6 +76,10 @@ QStringList PortGrabbingServices() { return {QStringLiteral("ModemManager"), QSt
 PortClaim WhoMayHaveIt(const QString& device, bool busy, const QString& procRoot)
 {
     PortClaim claim;
+    // This process has it already (another download of its own): whoever else has the
+    // device open is not what keeps it out.
+    if (busy && HasOpen(procRoot, QCoreApplication::applicationPid(), device))
+        return claim;
     if (busy) {
         claim.holders = FindPortHolders(device, procRoot);
         if (claim.holders.isEmpty())

@@ -28,8 +28,8 @@ QStringList PortGrabbingServices();
 
 // Who may have a port that did not open. Busy: the processes that have it open; failing
 // those (another user's processes cannot be looked into), the services running that
-// take new adapters, as suspects. Missing: brltty, if it runs, as it takes a USB
-// adapter's tty away altogether.
+// take new adapters, as suspects; nobody when this process has it open itself. Missing:
+// brltty, if it runs, as it takes a USB adapter's tty away altogether.
 struct PortClaim {
     QList<PortHolder> holders;
     QList<PortHolder> suspects;

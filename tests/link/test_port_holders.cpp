@@ -198,6 +198,10 @@ private Q_SLOTS:
             << "brltty (pid 77)" << head + "устройство не найдено (адаптер отключён?)." + brltty;
         QTest::newRow("missing, nothing suspect") << false << QStringList{"812 ModemManager /dev/null"} << ""
                                                   << "" << head + "устройство не найдено (адаптер отключён?).";
+        // Another download of this process has it: the others with it open are not the cause.
+        QTest::newRow("this process has it too")
+            << true << QStringList{"SELF test /dev/ttyUSB0", "812 ModemManager /dev/ttyUSB0"} << ""
+            << "" << head + "порт занят другой программой.";
     }
     void claims()
     {
@@ -208,12 +212,17 @@ private Q_SLOTS:
         QFETCH(QString, detail);
         FakeProc proc;
         QVERIFY(proc.dir.isValid());
+        const qint64 self = QCoreApplication::applicationPid();
+        bool selfListed = false;
         for (const QString& p : processes) {
             const QStringList parts = p.split(u' ');
-            QVERIFY(proc.Add(parts[0].toLongLong(), parts[1], parts[2].split(u',')));
+            selfListed = selfListed || parts[0] == QLatin1String("SELF");
+            QVERIFY(proc.Add(parts[0] == QLatin1String("SELF") ? self : parts[0].toLongLong(), parts[1],
+                             parts[2].split(u',')));
         }
-        // This process's own files never count.
-        QVERIFY(proc.Add(QCoreApplication::applicationPid(), QStringLiteral("ModemManager"), {kDevice}));
+        // This process is never a holder nor a suspect, whatever its name.
+        if (!selfListed)
+            QVERIFY(proc.Add(self, QStringLiteral("ModemManager"), {kOther}));
         const PortClaim claim = WhoMayHaveIt(kDevice, busy, proc.Root());
         QCOMPARE(messages::HoldersText(claim.holders), holders);
         QCOMPARE(messages::HoldersText(claim.suspects), suspects);
