@@ -1,12 +1,12 @@
 // The main window without an instrument: start-up, Read and Stop, the About dialog,
 // colours, search, sort, save and open, printing, and a screenshot of the design.
-#include "../settings/PseudoTerminal.h"
 #include "TestWindow.h"
 #include "app/ResultsModel.h"
 #include "app/SearchFooter.h"
 #include "app/TForm2.h"
 #include "chart/view/ChartView.h"
 #include "tests/support/PdfTools.h"
+#include "tests/support/PseudoTerminal.h"
 
 #include <QFile>
 #include <QLabel>

@@ -1,9 +1,9 @@
 // The driver's low-latency mode: refused without a word by a pseudo-terminal (nothing
 // changes, the port works), and on a serial driver that offers it (a 16550 port, when
 // the machine has one) turned on at opening and put back at closing.
-#include "../settings/PseudoTerminal.h"
 #include "link/LowLatency.h"
 #include "link/QtSerialPort.h"
+#include "tests/support/PseudoTerminal.h"
 
 #include <QFile>
 #include <QtTest>

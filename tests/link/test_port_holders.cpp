@@ -1,77 +1,19 @@
 // Who holds a port: the processes with it open, found in /proc (a child process of this
 // test keeping a pseudo-terminal open, and a fake /proc for the services), and the log
 // line that names them and says what to do about ModemManager and brltty.
-// Run with GA_HOLD_PORT=<device> the executable instead holds that device open until its
-// standard input closes (GA_HOLD_WITH=serial: through QSerialPort, as a terminal
-// program would; else a plain open).
-#include "../settings/PseudoTerminal.h"
 #include "link/DownloadMessages.h"
 #include "link/PortHolders.h"
 #include "link/QtSerialPort.h"
+#include "tests/support/HeldPort.h"
+#include "tests/support/PseudoTerminal.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QProcess>
-#include <QSerialPort>
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include <cstdio>
-
 namespace {
-
-int HoldPort(int argc, char* argv[])
-{
-    QCoreApplication app(argc, argv);
-    const QString device = qEnvironmentVariable("GA_HOLD_PORT");
-    QSerialPort port;
-    int fd = -1;
-    if (qEnvironmentVariable("GA_HOLD_WITH") == QLatin1String("serial")) {
-        port.setPortName(device);
-        if (!port.open(QIODevice::ReadWrite)) {
-            std::printf("failed: %s\n", qPrintable(port.errorString()));
-            return 1;
-        }
-    } else if ((fd = ::open(QFile::encodeName(device).constData(), O_RDWR | O_NOCTTY)) < 0) {
-        std::printf("failed\n");
-        return 1;
-    }
-    std::printf("held\n");
-    std::fflush(stdout);
-    char line[64];
-    while (std::fgets(line, sizeof line, stdin)) {
-    }
-    return 0;
-}
-
-// This executable, holding device open in a child process while it lives.
-class Holder {
-public:
-    Holder(const QString& device, const QString& how)
-    {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("GA_HOLD_PORT"), device);
-        env.insert(QStringLiteral("GA_HOLD_WITH"), how);
-        process_.setProcessEnvironment(env);
-        process_.start(QCoreApplication::applicationFilePath(), {});
-        if (process_.waitForStarted() && process_.waitForReadyRead(10000))
-            reply_ = process_.readLine().trimmed();
-    }
-    ~Holder()
-    {
-        process_.closeWriteChannel();
-        if (!process_.waitForFinished(5000))
-            process_.kill();
-        process_.waitForFinished(5000);
-    }
-    bool Holding() const { return reply_ == "held"; }
-    qint64 Pid() const { return process_.processId(); }
-
-private:
-    QProcess process_;
-    QByteArray reply_;
-};
 
 // The command name the kernel keeps for this executable (at most 15 bytes).
 QString OwnCommandName() { return QFileInfo(QCoreApplication::applicationFilePath()).fileName().left(15); }
@@ -129,7 +71,7 @@ private Q_SLOTS:
         QVERIFY(own.open(QIODevice::ReadWrite));
         QVERIFY(FindPortHolders(pty.Device()).isEmpty());
 
-        Holder holder(opened, how);
+        HeldPort holder(opened, how);
         QVERIFY(holder.Holding());
         const QList<PortHolder> holders = FindPortHolders(pty.Device());
         QCOMPARE(holders.size(), 1);
@@ -144,7 +86,7 @@ private Q_SLOTS:
     {
         PseudoTerminal pty;
         QVERIFY(pty.IsOpen());
-        Holder holder(pty.Device(), QStringLiteral("serial"));
+        HeldPort holder(pty.Device(), QStringLiteral("serial"));
         QVERIFY(holder.Holding());
         const OpenResult opened = QtSerialPort::OpenDevice(pty.Device(), 19200);
         QVERIFY(!opened.port);
@@ -300,8 +242,8 @@ private Q_SLOTS:
 
 int main(int argc, char* argv[])
 {
-    if (qEnvironmentVariableIsSet("GA_HOLD_PORT"))
-        return HoldPort(argc, argv);
+    if (IsHoldPortRun())
+        return HoldPortMain(argc, argv);
     QCoreApplication app(argc, argv);
     TestPortHolders test;
     return QTest::qExec(&test, argc, argv);

@@ -1,8 +1,8 @@
 // The port dialog TForm1: its boxes, OK, Cancel and the close box, write failures.
-#include "PseudoTerminal.h"
 #include "settings/DownloadSettings.h"
 #include "settings/dialog/TForm1.h"
 #include "tests/support/FileSizeLimit.h"
+#include "tests/support/PseudoTerminal.h"
 
 #include <QAbstractItemView>
 #include <QApplication>

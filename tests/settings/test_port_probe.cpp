@@ -1,18 +1,16 @@
 // The port probe over injected candidates: pseudo-terminals stand in for serial ports.
 // Run with GA_HOLD_PORT=<device> the executable instead holds that port open until
 // its standard input closes: the "other program" that has a port in use.
-#include "PseudoTerminal.h"
 #include "settings/PortProbe.h"
+#include "tests/support/HeldPort.h"
+#include "tests/support/PseudoTerminal.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QProcess>
-#include <QSerialPort>
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include <cstdio>
 #include <memory>
 
 namespace {
@@ -31,50 +29,6 @@ SerialPortFacts Facts(const QString& device, const QString& description = QStrin
 ProbeSource Source(QList<PortCandidate> candidates, QList<SerialPortFacts> serialPorts)
 {
     return ProbeSource{std::move(candidates), std::move(serialPorts), TryOpenExclusive};
-}
-
-// Another process holding a port open through QSerialPort, as a terminal program would.
-class PortHolder {
-public:
-    explicit PortHolder(const QString& device)
-    {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("GA_HOLD_PORT"), device);
-        process_.setProcessEnvironment(env);
-        process_.start(QCoreApplication::applicationFilePath(), {});
-        if (process_.waitForStarted() && process_.waitForReadyRead(10000))
-            reply_ = process_.readLine().trimmed();
-    }
-    ~PortHolder()
-    {
-        process_.closeWriteChannel();
-        if (!process_.waitForFinished(5000))
-            process_.kill();
-        process_.waitForFinished(5000);
-    }
-    bool Holding() const { return reply_ == "held"; }
-    const QByteArray& Reply() const { return reply_; }
-
-private:
-    QProcess process_;
-    QByteArray reply_;
-};
-
-int HoldPort(int argc, char* argv[])
-{
-    QCoreApplication app(argc, argv);
-    QSerialPort port;
-    port.setPortName(qEnvironmentVariable("GA_HOLD_PORT"));
-    if (!port.open(QIODevice::ReadWrite)) {
-        std::printf("failed: %s\n", qPrintable(port.errorString()));
-        return 1;
-    }
-    std::printf("held\n");
-    std::fflush(stdout);
-    char line[64];
-    while (std::fgets(line, sizeof line, stdin)) {
-    }
-    return 0;
 }
 
 bool MasterHasBytes(const PseudoTerminal& pty)
@@ -113,7 +67,7 @@ void TestPortProbe::findings()
     const QString link = dir_.filePath(QStringLiteral("ttyLINK"));
     QVERIFY(QFile::link(linked.Device(), link));
 
-    PortHolder holder(held.Device());
+    HeldPort holder(held.Device());
     QVERIFY2(holder.Holding(), holder.Reply().constData());
 
     const ProbeSource source =
@@ -321,8 +275,8 @@ void TestPortProbe::stableNames()
 
 int main(int argc, char* argv[])
 {
-    if (qEnvironmentVariableIsSet("GA_HOLD_PORT"))
-        return HoldPort(argc, argv);
+    if (IsHoldPortRun())
+        return HoldPortMain(argc, argv);
     QCoreApplication app(argc, argv);
     TestPortProbe test;
     return QTest::qExec(&test, argc, argv);
