@@ -1,8 +1,10 @@
 #include "app/StartUp.h"
 
+#include "app/SavedPortCheck.h"
 #include "app/TForm2.h"
 #include "app/TMainForm.h"
 #include "common/view/GuardedApplication.h"
+#include "settings/DownloadSettings.h"
 #include "settings/LanguageSetUp.h"
 #include "settings/SettingsStore.h"
 #include "settings/dialog/TForm1.h"
@@ -42,6 +44,8 @@ int RunGasArchive(int argc, char* argv[])
         // A refused write of the port list is no reason to stop: the list found is used.
         if (!form1->ProbeError().isEmpty())
             QMessageBox::critical(nullptr, mainForm->windowTitle(), form1->ProbeError());
+        if (const QString note = SavedPortNote(ReadDownloadSettings().portName, form1->Ports()); !note.isEmpty())
+            mainForm->Log(note);
         auto form2 = std::make_unique<TForm2>(mainForm.get());
         Form2 = form2.get();
         mainForm->show();

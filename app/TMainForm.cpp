@@ -21,6 +21,7 @@
 #include "link/potok.h"
 #include "settings/ComNames.h"
 #include "settings/DownloadSettings.h"
+#include "settings/PortProbe.h"
 #include "settings/SettingsStore.h"
 #include "settings/dialog/TForm1.h"
 #include "tablefile/TableFile.h"
@@ -157,15 +158,19 @@ void TMainForm::Button1Click()
     ProgressBar1->setValue(0);
     ProgressBar1->setMaximum(256);
     Running = true;
-    // The port, rate and retries saved last, read afresh for every download.
+    // The port and its settings saved last, read afresh for every download.
     const DownloadSettings port = ReadDownloadSettings();
     download_ = port;
-    const bool waits = pipeline_->StartDownload([port](PotokViewer& viewer, std::shared_ptr<SyncChannel> sync,
-                                                       RunGate gate) {
-        return new potok(viewer, std::move(sync), std::move(gate),
-                         std::make_shared<QtPortOpener>(port.portName, DevicePathForPortName(port.portName), port.baud),
-                         port.retries);
-    });
+    const bool waits =
+        pipeline_->StartDownload([port](PotokViewer& viewer, std::shared_ptr<SyncChannel> sync, RunGate gate) {
+            auto* download =
+                new potok(viewer, std::move(sync), std::move(gate),
+                          std::make_shared<QtPortOpener>(port.portName, DevicePathForPortName(port.portName), port.baud,
+                                                         ModemLines{port.dtr, port.rts}, SystemPortsPresent),
+                          port.retries);
+            download->TraceTo(port.trace);
+            return download;
+        });
     if (waits)
         Log(tr("Порт ещё занят остановленным считыванием: оно ждёт ответа прибора (не дольше 27 с), "
                "новое начнётся сразу после него."));

@@ -17,6 +17,7 @@
 #include "link/potok.h"
 #include "settings/ComNames.h"
 #include "settings/DownloadSettings.h"
+#include "settings/PortProbe.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -148,6 +149,9 @@ struct DownloadArgs {
     std::optional<QString> port;
     std::optional<int> baud;
     std::optional<int> retries;
+    std::optional<bool> dtr;
+    std::optional<bool> rts;
+    std::optional<QString> trace;
     QString out;
     QString raw;
     HistoryOverrides history;
@@ -166,8 +170,9 @@ bool ParseArgs(const QStringList& args, DownloadArgs* a, QString* why)
             }
             continue;
         }
-        static const QStringList kValued{QStringLiteral("--port"), QStringLiteral("--baud"),
-                                         QStringLiteral("--retries"), QStringLiteral("--out"), QStringLiteral("--raw")};
+        static const QStringList kValued{
+            QStringLiteral("--port"), QStringLiteral("--baud"),  QStringLiteral("--retries"), QStringLiteral("--dtr"),
+            QStringLiteral("--rts"),  QStringLiteral("--trace"), QStringLiteral("--out"),     QStringLiteral("--raw")};
         if (!kValued.contains(arg)) {
             *why = arg.startsWith(u'-') ? QCoreApplication::translate("Cli", "неизвестный параметр %1").arg(arg)
                                         : QCoreApplication::translate("Cli", "лишний аргумент %1").arg(arg);
@@ -187,6 +192,11 @@ bool ParseArgs(const QStringList& args, DownloadArgs* a, QString* why)
         } else if (arg == QLatin1String("--retries")) {
             a->retries = value.toInt(&ok);
             ok = ok && *a->retries >= 0;
+        } else if (arg == QLatin1String("--dtr") || arg == QLatin1String("--rts")) {
+            ok = value == QLatin1String("0") || value == QLatin1String("1");
+            (arg == QLatin1String("--dtr") ? a->dtr : a->rts) = value == QLatin1String("1");
+        } else if (arg == QLatin1String("--trace")) {
+            a->trace = value;
         } else if (arg == QLatin1String("--out")) {
             a->out = value;
         } else {
@@ -269,12 +279,22 @@ int cli::RunDownload(const QStringList& args)
     if (!ParseArgs(args, &options, &why))
         return UsageError(command, why);
 
-    // The port, its rate and the retries: the arguments, else settings.ini's, read once.
-    const DownloadSettings saved =
-        options.port && options.baud && options.retries ? DownloadSettings() : ReadDownloadSettings();
-    const QString portName = options.port.value_or(saved.portName);
-    const int baud = options.baud.value_or(saved.baud);
-    const int retries = options.retries.value_or(saved.retries);
+    // The port and its settings: the arguments, else settings.ini's, read once.
+    // Without settings.ini's, the defaults' (one owner: settings/DownloadSettings).
+    std::optional<DownloadSettings> settings;
+    if (!options.port || !options.baud || !options.retries || !options.dtr || !options.rts || !options.trace)
+        settings = ReadDownloadSettings();
+    const DownloadSettings defaults;
+    const QString portName = options.port.value_or(settings ? settings->portName : defaults.portName);
+    const int baud = options.baud.value_or(settings ? settings->baud : defaults.baud);
+    const int retries = options.retries.value_or(settings ? settings->retries : defaults.retries);
+    const ModemLines lines{options.dtr    ? options.dtr
+                               : settings ? settings->dtr
+                                          : std::nullopt,
+                           options.rts    ? options.rts
+                               : settings ? settings->rts
+                                          : std::nullopt};
+    const QString trace = options.trace.value_or(settings ? settings->trace : QString());
 
     std::atomic<bool> running{true};
     StopToken stop;
@@ -288,11 +308,13 @@ int cli::RunDownload(const QStringList& args)
                                               "(Ctrl-C ещё раз — выйти сразу)."));
         stop.RequestStop();
     });
-    auto opener = std::make_shared<QtPortOpener>(portName, DevicePathForPortName(portName), baud);
+    auto opener =
+        std::make_shared<QtPortOpener>(portName, DevicePathForPortName(portName), baud, lines, SystemPortsPresent);
     PrintLine(messages::Text(messages::kStarted));
     DownloadResult result = DownloadResult::Unfinished;
     {
         potok download(viewer, sync, RunGate(running, stop), opener, retries);
+        download.TraceTo(trace);
         QEventLoop loop;
         QObject::connect(&download, &QThread::finished, &loop, &QEventLoop::quit);
         download.start();

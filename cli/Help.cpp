@@ -69,7 +69,8 @@ const char* const kInstrumentOwn =
 
 const CommandHelp kCommands[] = {
     {"download",
-     "[--port NAME] [--baud N] [--retries N] [--out FILE] [--raw FILE]\n[--instrument NAME] [--db URL] [--no-history]",
+     "[--port NAME] [--baud N] [--retries N] [--out FILE] [--raw FILE]\n[--dtr 0|1] [--rts 0|1] [--trace FILE] "
+     "[--instrument NAME]\n[--db URL] [--no-history]",
      nullptr,
      QT_TRANSLATE_NOOP("Help",
                        "Считывает весь архив прибора через последовательный порт, декодирует его в таблицу и "
@@ -77,8 +78,8 @@ const CommandHelp kCommands[] = {
                        "стандартный поток ошибок."),
      {{"--port NAME",
        QT_TRANSLATE_NOOP("Help",
-                         "порт: имя COMn или путь к устройству (/dev/ttyUSB0); по умолчанию "
-                         "[Port] Addr из settings.ini")},
+                         "порт: имя COMn или путь к устройству (/dev/ttyUSB0, постоянное имя адаптера "
+                         "/dev/serial/by-id/...); по умолчанию [Port] Addr из settings.ini")},
       {"--baud N",
        QT_TRANSLATE_NOOP("Help",
                          "скорость линии, бит/с; по умолчанию [Port] BaudRate из settings.ini, "
@@ -87,6 +88,16 @@ const CommandHelp kCommands[] = {
        QT_TRANSLATE_NOOP("Help",
                          "сколько раз переспросить повреждённый блок; по умолчанию [Port] Retries "
                          "из settings.ini, иначе 0. Молчание прибора не переспрашивается")},
+      {"--dtr 0|1",
+       QT_TRANSLATE_NOOP("Help",
+                         "1 — держать линию DTR поднятой всё считывание (кабель, который берёт от неё "
+                         "питание), 0 — опущенной; по умолчанию [Port] Dtr из settings.ini, иначе опущена")},
+      {"--rts 0|1", QT_TRANSLATE_NOOP("Help", "то же для линии RTS; по умолчанию [Port] Rts из settings.ini")},
+      {"--trace FILE",
+       QT_TRANSLATE_NOOP("Help",
+                         "записать в FILE обмен с прибором для службы поддержки: настройки порта, каждый "
+                         "запрос и ответ в шестнадцатеричном виде с отметкой времени в миллисекундах; по "
+                         "умолчанию [Port] Trace из settings.ini, иначе не записывается")},
       {"--out FILE", kOut},
       {"--raw FILE",
        QT_TRANSLATE_NOOP("Help",
@@ -148,13 +159,15 @@ const CommandHelp kCommands[] = {
      "[--all]",
      nullptr,
      QT_TRANSLATE_NOOP("Help",
-                       "Перечисляет последовательные порты, до которых доходят имена COMn: имя, устройство, "
-                       "адаптер, идентификаторы USB и открывается ли порт сейчас, а если нет — почему. В порты "
+                       "Перечисляет последовательные порты: имя (для адаптера USB — его постоянное имя "
+                       "/dev/serial/by-id/..., иначе COMn), устройство, адаптер, идентификаторы USB и "
+                       "открывается ли порт сейчас, а если нет — почему и какая программа его держит. В порты "
                        "ничего не посылается, settings.ini не меняется."),
      {{"--all",
        QT_TRANSLATE_NOOP("Help",
                          "показать и узлы устройств, которые не являются последовательными портами "
-                         "(запасные ttyS ядра); по умолчанию они не показываются")},
+                         "(запасные ttyS ядра), и таймер задержки каждого адаптера FTDI; по умолчанию "
+                         "они не показываются")},
       {"-h, --help", kHelp}},
      nullptr,
      {Done, Usage},
@@ -477,7 +490,8 @@ QString ProgramHelp()
         const char* meaning;
     } commands[] = {
         {"download [--port NAME] [--baud N] [--retries N] [--out FILE] [--raw FILE]\n"
-         "         [--instrument NAME] [--db URL] [--no-history]",
+         "         [--dtr 0|1] [--rts 0|1] [--trace FILE] [--instrument NAME]\n"
+         "         [--db URL] [--no-history]",
          QT_TRANSLATE_NOOP("Help", "считать весь архив прибора через последовательный порт")},
         {"decode ARCHIVE [--out FILE]",
          QT_TRANSLATE_NOOP("Help", "декодировать образ архива или текст строк архива в таблицу")},

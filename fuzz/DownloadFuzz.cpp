@@ -252,8 +252,9 @@ int DownloadOneInput(const uint8_t* data, size_t size)
                    "the set-up failure line, then its cause");
         FUZZ_CHECK(viewer.console[1].startsWith(QStringLiteral("Порт /dev/fuzz, 19200 бод: ")),
                    "the cause names the port");
-        FUZZ_CHECK(log.asked.empty() && viewer.lines.isEmpty() && viewer.resets == 0 && viewer.decodings == 0,
+        FUZZ_CHECK(log.asked.empty() && viewer.lines.isEmpty() && viewer.decodings == 0,
                    "nothing read after a set-up failure");
+        FUZZ_CHECK(viewer.resets == 1, "the Read button given back once after a set-up failure: nothing runs");
         FUZZ_CHECK(viewer.purgeNotes == 0, "no purge before set-up succeeded");
         return 0;
     }

@@ -15,6 +15,81 @@ QString PortLabel(const QString& name, const QString& device)
     return QStringLiteral("%1 (%2)").arg(name, device);
 }
 
+namespace {
+// The advice for each service among programs, once each.
+QString AdviceFor(const QList<PortHolder>& programs)
+{
+    QStringList advice;
+    for (const PortHolder& p : programs) {
+        const QString sentence = ServiceAdvice(p.program);
+        if (!sentence.isEmpty() && !advice.contains(sentence))
+            advice << sentence;
+    }
+    return advice.join(u' ');
+}
+
+QString BusyCause(const OpenResult& opened)
+{
+    if (!opened.holders.isEmpty())
+        return QCoreApplication::translate("DownloadMessages", "порт занят другой программой: %1")
+            .arg(HoldersText(opened.holders));
+    if (!opened.suspects.isEmpty())
+        return QCoreApplication::translate("DownloadMessages", "порт занят другой программой (возможно, %1)")
+            .arg(HoldersText(opened.suspects));
+    return QCoreApplication::translate("DownloadMessages", "порт занят другой программой");
+}
+}  // namespace
+
+QString HoldersText(const QList<PortHolder>& holders)
+{
+    QStringList named;
+    for (const PortHolder& h : holders)
+        named << QCoreApplication::translate("DownloadMessages", "%1 (pid %2)")
+                     .arg(h.program.isEmpty() ? QStringLiteral("?") : h.program)
+                     .arg(h.pid);
+    return named.join(QStringLiteral(", "));
+}
+
+QString ServiceAdvice(const QString& program)
+{
+    if (program == QLatin1String("ModemManager"))
+        return QCoreApplication::translate(
+            "DownloadMessages",
+            "ModemManager проверяет каждый новый адаптер как модем: подождите полминуты после подключения "
+            "или запретите ему этот адаптер правилом udev (см. README).");
+    if (program == QLatin1String("brltty"))
+        return QCoreApplication::translate(
+            "DownloadMessages",
+            "brltty забирает себе адаптеры, похожие на брайлевский дисплей: если такого дисплея нет, "
+            "удалите его (sudo apt remove brltty) и подключите адаптер заново.");
+    return {};
+}
+
+QString PresentPortsText(const QStringList& present)
+{
+    if (present.isEmpty())
+        return QCoreApplication::translate("DownloadMessages", "Последовательных портов сейчас нет.");
+    return QCoreApplication::translate("DownloadMessages", "Сейчас подключены: %1.")
+        .arg(present.join(QStringLiteral(", ")));
+}
+
+QString MissingSavedPortLine(const QString& name, const QStringList& present)
+{
+    return QCoreApplication::translate("DownloadMessages", "Порт %1 не найден (адаптер отключён?). %2")
+        .arg(name, PresentPortsText(present));
+}
+
+QString TraceLine(const QString& path)
+{
+    return QCoreApplication::translate("DownloadMessages", "Обмен с прибором записывается в %1").arg(path);
+}
+
+QString TraceRefusedLine(const QString& path, const QString& why)
+{
+    return QCoreApplication::translate("DownloadMessages", "Обмен с прибором не записывается: %1 не открывается (%2)")
+        .arg(path, why);
+}
+
 QString SetUpFailureDetail(const OpenResult& opened, bool configureRefused)
 {
     QString cause;
@@ -34,9 +109,7 @@ QString SetUpFailureDetail(const OpenResult& opened, bool configureRefused)
         case OpenFailure::Missing:
             cause = QCoreApplication::translate("DownloadMessages", "устройство не найдено (адаптер отключён?)");
             break;
-        case OpenFailure::Busy:
-            cause = QCoreApplication::translate("DownloadMessages", "порт занят другой программой");
-            break;
+        case OpenFailure::Busy: cause = BusyCause(opened); break;
         case OpenFailure::NoPermission:
             cause = QCoreApplication::translate("DownloadMessages",
                                                 "нет доступа: пользователю нужен доступ к последовательным портам "
@@ -50,10 +123,18 @@ QString SetUpFailureDetail(const OpenResult& opened, bool configureRefused)
             break;
         }
     }
-    return QCoreApplication::translate("DownloadMessages", "Порт %1, %2 бод: %3.")
-        .arg(PortLabel(opened.name, opened.device))
-        .arg(opened.baud)
-        .arg(cause);
+    QString line = QCoreApplication::translate("DownloadMessages", "Порт %1, %2 бод: %3.")
+                       .arg(PortLabel(opened.name, opened.device))
+                       .arg(opened.baud)
+                       .arg(cause);
+    if (configureRefused)
+        return line;
+    if (opened.present)
+        line += u' ' + PresentPortsText(*opened.present);
+    const QString advice = AdviceFor(opened.holders.isEmpty() ? opened.suspects : opened.holders);
+    if (!advice.isEmpty())
+        line += u' ' + advice;
+    return line;
 }
 
 QString FaultText(ReplyFault fault, int received)

@@ -26,7 +26,22 @@ inline QString Text(const char* fixedLine) { return QCoreApplication::translate(
 QString PortLabel(const QString& name, const QString& device);
 
 // Why the port could not be set up: "Порт COM3 (/dev/ttyS2), 9600 бод: порт занят другой программой."
+// A busy port names the programs that have it; a missing one, the ports there now.
 QString SetUpFailureDetail(const OpenResult& opened, bool configureRefused);
+
+// "ModemManager (pid 812), minicom (pid 4410)"
+QString HoldersText(const QList<PortHolder>& holders);
+// What to do about a service that takes serial ports, in one sentence; empty for any
+// other program.
+QString ServiceAdvice(const QString& program);
+// "Сейчас подключены: COM1 (/dev/ttyS0)." or that there are none.
+QString PresentPortsText(const QStringList& present);
+// At start-up: the port saved last leads to no device now.
+QString MissingSavedPortLine(const QString& name, const QStringList& present);
+
+// Where the wire trace of this download goes, or why it does not.
+QString TraceLine(const QString& path);
+QString TraceRefusedLine(const QString& path, const QString& why);
 
 // What was wrong with a reply of received bytes.
 QString FaultText(ReplyFault fault, int received);

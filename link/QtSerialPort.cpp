@@ -2,6 +2,7 @@
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QSerialPort>
 
 #include <algorithm>
@@ -38,13 +39,44 @@ OpenFailure FailureOf(const QString& device, const QSerialPort& port)
     default: return QFile::exists(device) ? OpenFailure::Other : OpenFailure::Missing;
     }
 }
+
+// Who may have the port, so that the log can name it.
+void NoteWhoMayHaveIt(const QString& device, OpenResult& result)
+{
+#ifdef Q_OS_LINUX
+    if (result.failure != OpenFailure::Busy && result.failure != OpenFailure::Missing)
+        return;
+    PortClaim claim = WhoMayHaveIt(device, result.failure == OpenFailure::Busy);
+    result.holders = std::move(claim.holders);
+    result.suspects = std::move(claim.suspects);
+#else
+    (void)device;
+    (void)result;
+#endif
+}
+
+// "dtr: 1 (set)", for the wire trace.
+QString ModemFact(const char* line, std::optional<bool> asked, bool set)
+{
+    const QString level = QString::number(asked.value_or(false) ? 1 : 0);
+    const char* outcome = !set ? "refused by the driver" : asked ? "set" : "set, the usual level";
+    return QStringLiteral("%1: %2 (%3)").arg(QLatin1String(line), level, QLatin1String(outcome));
+}
 }  // namespace
 
-QtSerialPort::QtSerialPort(std::unique_ptr<QSerialPort> port) : port_(std::move(port)) {}
+QtSerialPort::QtSerialPort(std::unique_ptr<QSerialPort> port, QString device, ModemLines lines)
+    : port_(std::move(port)), device_(std::move(device)), lines_(lines)
+{
+    // Asked for at once and without a word where it is not offered: the download works
+    // either way, only slower on an adapter that buffers.
+#ifdef Q_OS_UNIX
+    lowLatency_.Enable(int(port_->handle()));
+#endif
+}
 
 QtSerialPort::~QtSerialPort() { Close(); }
 
-OpenResult QtSerialPort::OpenDevice(const QString& device, int baud, const QString& name)
+OpenResult QtSerialPort::OpenDevice(const QString& device, int baud, const QString& name, ModemLines lines)
 {
     OpenResult result;
     result.baud = baud;
@@ -54,14 +86,20 @@ OpenResult QtSerialPort::OpenDevice(const QString& device, int baud, const QStri
         result.failure = OpenFailure::NoDevice;
         return result;
     }
+    QString node = device;
+#ifdef Q_OS_UNIX
+    if (const QString real = QFileInfo(device).canonicalFilePath(); !real.isEmpty())
+        node = real;
+#endif
     auto port = std::make_unique<QSerialPort>();
-    port->setPortName(device);
+    port->setPortName(node);
     if (!port->open(QIODevice::ReadWrite)) {
-        result.failure = FailureOf(device, *port);
+        result.failure = FailureOf(node, *port);
         result.detail = port->errorString();
+        NoteWhoMayHaveIt(node, result);
         return result;
     }
-    result.port.reset(new QtSerialPort(std::move(port)));
+    result.port.reset(new QtSerialPort(std::move(port), node, lines));
     return result;
 }
 
@@ -75,11 +113,20 @@ bool QtSerialPort::Configure(int baud)
     if (!lineOk)
         return false;
     // A pseudo-terminal or a three-wire adapter has no modem lines; the instrument
-    // needs none, so a refusal here is not a set-up failure.
-    port_->setDataTerminalReady(false);
-    port_->setRequestToSend(false);
+    // needs none, so a refusal here is not a set-up failure. A cable powered by one
+    // that is refused stays silent: the wire trace says why.
+    const bool dtrSet = port_->setDataTerminalReady(lines_.dtr.value_or(false));
+    const bool rtsSet = port_->setRequestToSend(lines_.rts.value_or(false));
+    modemFacts_ = {ModemFact("dtr", lines_.dtr, dtrSet), ModemFact("rts", lines_.rts, rtsSet)};
     port_->clearError();
     return true;
+}
+
+QStringList QtSerialPort::Facts() const
+{
+    return QStringList{QStringLiteral("device: ") + device_,
+                       QStringLiteral("low latency: ") + QLatin1String(LowLatencyText(lowLatency_.State()))}
+    + modemFacts_;
 }
 
 PurgeResult QtSerialPort::Purge()
@@ -95,8 +142,14 @@ bool QtSerialPort::LineLost()
 {
     const auto error = port_->error();
     port_->clearError();
+    if (port_->bytesAvailable() > 0)
+        return false;
     // A hung-up or vanished device gives no more bytes; waiting on would spin.
-    return error != QSerialPort::TimeoutError && error != QSerialPort::NoError && port_->bytesAvailable() == 0;
+    if (error != QSerialPort::TimeoutError && error != QSerialPort::NoError)
+        return true;
+    // An unplugged adapter's device node goes at once, while the open port may only
+    // ever time out: waiting on would cost the read's whole 27 s.
+    return !QFileInfo::exists(device_);
 }
 
 void QtSerialPort::Write(const QByteArray& bytes, const CancelCheck& cancelled)
@@ -180,15 +233,23 @@ int QtSerialPort::Drain(int quietMs, int limitMs, const CancelCheck& cancelled)
 
 void QtSerialPort::Close()
 {
-    if (port_ && port_->isOpen())
+    if (port_ && port_->isOpen()) {
+        lowLatency_.Restore();
         port_->close();
+    }
     port_.reset();
 }
 
-QtPortOpener::QtPortOpener(QString name, QString device, int baud)
-    : name_(std::move(name)), device_(std::move(device)), baud_(baud)
+QtPortOpener::QtPortOpener(QString name, QString device, int baud, ModemLines lines, PortLister listPorts)
+    : name_(std::move(name)), device_(std::move(device)), baud_(baud), lines_(lines), listPorts_(std::move(listPorts))
 {}
 
 QtPortOpener::QtPortOpener(QString device, int baud) : QtPortOpener(device, device, baud) {}
 
-OpenResult QtPortOpener::Open() { return QtSerialPort::OpenDevice(device_, baud_, name_); }
+OpenResult QtPortOpener::Open()
+{
+    OpenResult result = QtSerialPort::OpenDevice(device_, baud_, name_, lines_);
+    if (listPorts_ && (result.failure == OpenFailure::Missing || result.failure == OpenFailure::NoDevice))
+        result.present = listPorts_();
+    return result;
+}

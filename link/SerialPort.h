@@ -2,11 +2,15 @@
 // The port the download talks through, as a small interface (after libdivecomputer's
 // I/O streams): the real binding sits on QSerialPort, tests plug in a scripted one.
 // A port object is created, used and destroyed on the download thread only.
+#include "link/PortHolders.h"
+
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 // Polled while a write or read waits: true ends the wait early.
 using CancelCheck = std::function<bool()>;
@@ -29,7 +33,8 @@ class SerialPort {
 public:
     virtual ~SerialPort() = default;
 
-    // Line settings: 8N1 at baud, DTR and RTS off, no flow control.
+    // Line settings: 8N1 at baud, no flow control, DTR and RTS as the port was opened
+    // for (off unless asked).
     virtual bool Configure(int baud) = 0;
     // Discards the input queue, then the output queue (the second is tried whatever
     // the first gave).
@@ -46,6 +51,16 @@ public:
     // true. Returns the number of bytes discarded.
     virtual int Drain(int quietMs, int limitMs, const CancelCheck& cancelled) = 0;
     virtual void Close() = 0;
+    // What the driver made of the port's set-up (low latency, modem lines), one fact a
+    // line, for a wire trace. Default: nothing to say.
+    virtual QStringList Facts() const { return {}; }
+};
+
+// The modem lines a download holds, for a cable that takes its power from one of them.
+// Absent: low, as the port has always been set.
+struct ModemLines {
+    std::optional<bool> dtr;
+    std::optional<bool> rts;
 };
 
 // Why a port did not open.
@@ -65,6 +80,12 @@ struct OpenResult {
     QString device;                    // the device path tried
     OpenFailure failure = OpenFailure::None;
     QString detail;  // the driver's words, for OpenFailure::Other
+    // Busy: the programs that have the device open. Busy or Missing: services known to
+    // take ports, running, that may have it while their open files cannot be seen.
+    QList<PortHolder> holders;
+    QList<PortHolder> suspects;
+    // Missing or NoDevice: the serial ports there now, when the caller can list them.
+    std::optional<QStringList> present;
 };
 
 // Opens the download's port. Called on the download thread, once per download.

@@ -4,8 +4,25 @@
 #include "link/BlockExchange.h"
 #include "link/DownloadMessages.h"
 #include "link/Protocol.h"
+#include "link/WireTrace.h"
 
+#include <QDateTime>
 #include <QStringList>
+
+namespace {
+const char* ResultName(DownloadResult result)
+{
+    switch (result) {
+    case DownloadResult::Complete: return "complete";
+    case DownloadResult::SetUpFailure: return "port set-up failure";
+    case DownloadResult::WrongLength: return "wrong-length or damaged reply";
+    case DownloadResult::Stopped: return "stopped";
+    case DownloadResult::ViewerGone: return "viewer gone";
+    case DownloadResult::Unfinished: break;
+    }
+    return "unfinished";
+}
+}  // namespace
 
 potok::potok(PotokViewer& viewer, std::shared_ptr<SyncChannel> sync, RunGate gate, std::shared_ptr<PortOpener> opener,
              int retries, QObject* parent)
@@ -63,6 +80,9 @@ bool potok::AddConsoleLine()
 
 bool potok::Log(const QString& text)
 {
+    // Whoever reads the trace sees what the operator saw, in its place among the bytes.
+    if (trace_)
+        trace_->Note(QStringLiteral("log: ") + text);
     ConsoleText = text;
     return AddConsoleLine();
 }
@@ -91,6 +111,10 @@ void potok::run()
 {
     DownloadResult result = Download();
     ClosePort();
+    if (trace_)
+        trace_->Note(QStringLiteral("end: %1, %2 ms from opening")
+                         .arg(QLatin1String(ResultName(result)))
+                         .arg(trace_->Elapsed()));
     // The hand-off finds the port closed: the decoding pass runs while the operator
     // may already start the next download.
     if (result == DownloadResult::Complete && !(ShowProcessing() && StartDecoding()))
@@ -130,11 +154,16 @@ DownloadResult potok::SetUp()
     baud_ = opened.baud;
     if (!Running())
         return DownloadResult::Stopped;
-    if (!PortHandle || !PortHandle->Configure(opened.baud)) {
-        if (!Log(messages::Text(messages::kSetUpFailure))
-            || !Log(messages::SetUpFailureDetail(opened, PortHandle != nullptr)))
-            return DownloadResult::ViewerGone;
-        return DownloadResult::SetUpFailure;
+    if (!tracePath_.isEmpty())
+        StartTrace(PortHandle != nullptr);
+    if (!PortHandle || !PortHandle->Configure(opened.baud))
+        return ReportSetUpFailure(opened, PortHandle != nullptr);
+    if (trace_) {
+        const QStringList facts = PortHandle->Facts();
+        for (const QString& fact : facts)
+            trace_->Note(fact);
+        trace_->Note(QStringLiteral("ms from opening > request < reply [bytes, ms the reply took]"));
+        PortHandle = std::make_unique<TracingPort>(std::move(PortHandle), trace_);
     }
     if (!Running())
         return DownloadResult::Stopped;
@@ -178,6 +207,34 @@ DownloadResult potok::ReadArchive()
         ReceivedBytes += 256;
     }
     return Running() ? DownloadResult::Complete : DownloadResult::Stopped;
+}
+
+void potok::StartTrace(bool portOpen)
+{
+    auto trace = std::make_shared<WireTrace>();
+    QString why;
+    if (!trace->Open(tracePath_, &why)) {
+        // A trace is for support; the download goes on without it.
+        Log(messages::TraceRefusedLine(tracePath_, why));
+        return;
+    }
+    trace_ = std::move(trace);
+    trace_->Note(QStringLiteral("GasArchive %1 wire trace, %2")
+                     .arg(QStringLiteral(GA_VERSION), QDateTime::currentDateTime().toString(Qt::ISODate)));
+    trace_->Note(QStringLiteral("port: ") + portLabel_);
+    trace_->Note(QStringLiteral("line: %1 baud, 8 data bits, no parity, 1 stop bit, no flow control").arg(baud_));
+    trace_->Note(QStringLiteral("retries: %1").arg(retries_));
+    if (!portOpen)
+        trace_->Note(QStringLiteral("the port did not open"));
+    Log(messages::TraceLine(tracePath_));
+}
+
+DownloadResult potok::ReportSetUpFailure(const OpenResult& opened, bool configureRefused)
+{
+    if (!Log(messages::Text(messages::kSetUpFailure)) || !Log(messages::SetUpFailureDetail(opened, configureRefused))
+        || !ResetReadButton())
+        return DownloadResult::ViewerGone;
+    return DownloadResult::SetUpFailure;
 }
 
 DownloadResult potok::ReportDamage(const BlockResult& result, int block)

@@ -17,6 +17,7 @@
 #include <mutex>
 
 class BlockExchange;
+class WireTrace;
 struct BlockResult;
 
 // How a download ended. The command line's exit code comes from it.
@@ -43,6 +44,9 @@ public:
     // How the download ended; Unfinished until the thread has ended.
     DownloadResult Result() const { return result_.load(); }
 
+    // Writes a wire trace of this download to path (replaced), when set before start().
+    void TraceTo(const QString& path) { tracePath_ = path; }
+
     // The received text of ShowReceived for an amount of bytes.
     static QString ReceivedText(int32_t bytes);
 
@@ -55,6 +59,11 @@ private:
     DownloadResult ReadArchive();
     // The wrong-length ending's lines and the Read button.
     DownloadResult ReportDamage(const BlockResult& result, int block);
+    // The set-up failure's lines and the Read button: nothing runs any more.
+    DownloadResult ReportSetUpFailure(const OpenResult& opened, bool configureRefused);
+    // Opens the wire trace and writes the port's settings at its top; portOpen: whether
+    // the port opened.
+    void StartTrace(bool portOpen);
     // The one place the port is let go; a reply still on its way is read first.
     void ClosePort();
 
@@ -81,8 +90,10 @@ private:
     std::unique_ptr<BlockExchange> exchange_;
     QString portLabel_;  // the port as messages name it
     int baud_ = 0;
-    QString ConsoleText;        // the message AddConsoleLine appends
-    int32_t ReceivedBytes = 0;  // bytes received in complete pages
+    QString tracePath_;                 // empty: no wire trace
+    std::shared_ptr<WireTrace> trace_;  // from the opening to the thread's end
+    QString ConsoleText;                // the message AddConsoleLine appends
+    int32_t ReceivedBytes = 0;          // bytes received in complete pages
 
     std::atomic<DownloadResult> result_{DownloadResult::Unfinished};
     std::mutex endMutex_;  // taken last by run(), and after wait() by the destructor

@@ -6,10 +6,20 @@
 // them from a DownloadSettings made by default.
 #include <QString>
 
+#include <optional>
+
 struct DownloadSettings {
     QString portName = QStringLiteral("COM1");  // [Port] Addr, as the file gives it
     int baud = 9600;                            // [Port] BaudRate, passed on unchanged
     int retries = 0;                            // [Port] Retries; absent, negative or not a number: 0
+    // [Port] Dtr and Rts: 1 raises the modem line for the whole download (a cable that
+    // takes its power from it), 0 keeps it low; absent or any other value: the port's
+    // usual levels (both low), left unremarked.
+    std::optional<bool> dtr;
+    std::optional<bool> rts;
+    // [Port] Trace: the file a wire trace of each download is written to, a relative
+    // name taken from settings.ini's folder; absent or empty: no trace.
+    QString trace;
 };
 
 // From settings.ini (SettingsFilePath()), afresh at every call.

@@ -29,6 +29,23 @@ void CopyFacts(const SerialPortFacts& facts, PortDetails& row)
     row.isSerialPort = true;
 }
 
+// The adapter's stable name for the row, and what sysfs knows that the system's list
+// did not.
+void CopyAdapter(const UsbAdapter& adapter, PortDetails& row)
+{
+    if (UsableAsSettingsKey(adapter.stableName))
+        row.name = adapter.stableName;
+    if (row.description.isEmpty())
+        row.description = adapter.product;
+    if (row.manufacturer.isEmpty())
+        row.manufacturer = adapter.manufacturer;
+    if (!row.vendorId)
+        row.vendorId = adapter.vendorId;
+    if (!row.productId)
+        row.productId = adapter.productId;
+    row.latencyTimerMs = adapter.latencyTimerMs;
+}
+
 }  // namespace
 
 QString UsbIdsText(const PortDetails& port)
@@ -39,13 +56,21 @@ QString UsbIdsText(const PortDetails& port)
         + (port.productId ? Hex4(*port.productId) : QStringLiteral("????"));
 }
 
-QString PortSummary(const PortDetails& port)
+QString AdapterText(const PortDetails& port)
 {
-    QStringList parts{port.device};
+    QStringList parts;
     if (!port.description.isEmpty())
         parts << port.description;
     if (!port.manufacturer.isEmpty() && !port.description.contains(port.manufacturer))
         parts << port.manufacturer;
+    return parts.join(QStringLiteral(", "));
+}
+
+QString PortSummary(const PortDetails& port)
+{
+    QStringList parts{port.device};
+    if (const QString adapter = AdapterText(port); !adapter.isEmpty())
+        parts << adapter;
     const QString ids = UsbIdsText(port);
     if (!ids.isEmpty())
         parts << QStringLiteral("USB ") + ids;
@@ -87,6 +112,7 @@ ProbeSource SystemProbeSource()
         source.serialPorts.append(facts);
     }
     source.tryOpen = TryOpenExclusive;
+    source.adapters = ListUsbAdapters();
     return source;
 }
 
@@ -95,6 +121,13 @@ QList<PortDetails> ProbePorts(const ProbeSource& source)
     QHash<QString, qsizetype> serialByKey;
     for (qsizetype i = 0; i < source.serialPorts.size(); ++i)
         serialByKey.insert(DeviceKey(source.serialPorts[i].device), i);
+    QHash<QString, const UsbAdapter*> adapterByKey;
+    for (const UsbAdapter& adapter : source.adapters)
+        adapterByKey.insert(DeviceKey(adapter.device), &adapter);
+    auto tryOpen = [&source](PortDetails& row) {
+        row.whyNot = source.tryOpen ? source.tryOpen(row.device) : QStringLiteral("not tried");
+        row.opened = row.whyNot.isEmpty();
+    };
 
     QList<PortDetails> rows;
     QList<bool> reached(source.serialPorts.size(), false);
@@ -119,8 +152,9 @@ QList<PortDetails> ProbePorts(const ProbeSource& source)
         } else {
             reached[*found] = true;
             CopyFacts(source.serialPorts[*found], row);
-            row.whyNot = source.tryOpen ? source.tryOpen(candidate.device) : QStringLiteral("not tried");
-            row.opened = row.whyNot.isEmpty();
+            if (const UsbAdapter* adapter = adapterByKey.value(DeviceKey(candidate.device)))
+                CopyAdapter(*adapter, row);
+            tryOpen(row);
         }
         rows.append(row);
     }
@@ -135,10 +169,34 @@ QList<PortDetails> ProbePorts(const ProbeSource& source)
         PortDetails row;
         row.device = source.serialPorts[i].device;
         CopyFacts(source.serialPorts[i], row);
-        row.whyNot = QStringLiteral("no COM name reaches it; type its device path");
+        if (const UsbAdapter* adapter = adapterByKey.value(DeviceKey(row.device)))
+            CopyAdapter(*adapter, row);
+        if (row.name.isEmpty())
+            row.whyNot = QStringLiteral("no COM name reaches it; type its device path");
+        else
+            tryOpen(row);
         rows.append(row);
     }
     return rows;
+}
+
+QStringList PortsPresent(const QList<PortDetails>& rows)
+{
+    QStringList present;
+    for (const PortDetails& row : rows) {
+        if (!row.isSerialPort)
+            continue;
+        present << (row.name.isEmpty() || row.name == row.device ? row.device
+                                                                 : QStringLiteral("%1 (%2)").arg(row.name, row.device));
+    }
+    return present;
+}
+
+QStringList SystemPortsPresent()
+{
+    ProbeSource source = SystemProbeSource();
+    source.tryOpen = nullptr;
+    return PortsPresent(ProbePorts(source));
 }
 
 PortListResult RebuildPortList(SettingsStore& store, const ProbeSource& source)
@@ -153,9 +211,10 @@ PortListResult RebuildPortList(SettingsStore& store, const ProbeSource& source)
             continue;
         opened << row.name;
         // After one refusal the rest would be refused too: one message is enough.
+        // A COM name keeps its number; a stable name notes the device it led to.
         if (ok) {
             const int n = PortNumberFromName(row.name);
-            ok = store.WriteString(kSection, row.name, n >= 0 ? QString::number(n) : QString(), &error);
+            ok = store.WriteString(kSection, row.name, n >= 0 ? QString::number(n) : row.device, &error);
         }
     }
     if (ok) {

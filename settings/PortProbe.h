@@ -7,7 +7,12 @@
 // behind them) and opens exclusively; it is closed at once and nothing is sent.
 // Everything the probe looks at comes in a ProbeSource, so tests can stand a
 // pseudo-terminal in for a port.
+//
+// A USB adapter that has a stable name (/dev/serial/by-id/...) goes by that name instead
+// of its COM name, which follows the socket it is plugged into: the name saved is then
+// the adapter's own.
 #include "settings/SettingsStore.h"
+#include "settings/UsbAdapters.h"
 
 #include <QList>
 #include <QString>
@@ -33,12 +38,13 @@ struct PortCandidate {
 
 // One row of the probe's findings, for the port dialog and gasarchive-cli ports.
 struct PortDetails {
-    QString name;  // empty for a serial port that no COM name reaches
+    QString name;  // the stable name, else the COM name; empty when neither reaches the port
     QString device;
     QString description;
     QString manufacturer;
     std::optional<quint16> vendorId;
     std::optional<quint16> productId;
+    std::optional<int> latencyTimerMs;  // an FTDI adapter's latency timer, from sysfs
     bool isSerialPort = false;
     bool opened = false;
     QString whyNot;  // empty when it opened
@@ -46,26 +52,39 @@ struct PortDetails {
 
 // "0403:6001", or empty when the port is no USB adapter.
 QString UsbIdsText(const PortDetails& port);
-// Device, description and USB ids joined for a tooltip or a line in a dialog.
+// The adapter as its maker names it: "FT232R USB UART, FTDI" (the maker left out when
+// the description already holds it).
+QString AdapterText(const PortDetails& port);
+// Device, adapter and USB ids joined for a tooltip or a line in a dialog.
 QString PortSummary(const PortDetails& port);
 
 struct ProbeSource {
     QList<PortCandidate> candidates;     // tried in this order
     QList<SerialPortFacts> serialPorts;  // the ports the system lists as real
-    // Opens the device exclusively and closes it at once: empty when it opened, else why not.
+    // Opens the device exclusively and closes it at once: empty when it opened, else why
+    // not. None: nothing is opened (a listing only).
     std::function<QString(const QString& device)> tryOpen;
+    QList<UsbAdapter> adapters = {};  // the stable names of USB adapters
 };
 
-// COM0..COM255 through DevicePathForPortName, the system's serial ports (asked once),
-// and TryOpenExclusive.
+// COM0..COM255 through DevicePathForPortName, the system's serial ports and USB adapters
+// (each asked once), and TryOpenExclusive.
 ProbeSource SystemProbeSource();
 // A QSerialPort open for reading and writing, closed at once; its lock file keeps out
 // every other program that uses one (the kernel's exclusive mode does not stop root).
 QString TryOpenExclusive(const QString& device);
 
 // One row per candidate whose device exists, in candidate order, then one per listed
-// serial port that no candidate reaches (not tried; it can still be typed as a path).
+// serial port that no candidate reaches (tried when it has a stable name; else not, as it
+// can only be typed as a path).
 QList<PortDetails> ProbePorts(const ProbeSource& source);
+
+// The serial ports among rows as the log names them: "NAME (DEVICE)", or the device
+// alone when no name reaches it.
+QStringList PortsPresent(const QList<PortDetails>& rows);
+// The serial ports present now, found without opening any (for a message about a port
+// that is not there).
+QStringList SystemPortsPresent();
 
 struct PortListResult {
     QList<PortDetails> details;

@@ -90,6 +90,10 @@ ReplyPlan PlanReply(const std::vector<uint8_t>& archive, int page, int half, lon
             b = uint8_t(rng());
         break;
     case FaultKind::Hangup: plan.hangupAfter = 60; break;
+    case FaultKind::Unplug:
+        plan.bytes.clear();
+        plan.unplug = true;
+        break;
     }
     return plan;
 }

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-enum class FaultKind { None, Silent, Short, Long, Pause, Garbage, Hangup };
+enum class FaultKind { None, Silent, Short, Long, Pause, Garbage, Hangup, Unplug };
 
 // Every fault the simulator plays, one line each: its name in --fault KIND@N and what it
 // does to the reply to request N. ParseFault, the usage text and the tests read this
@@ -25,6 +25,7 @@ inline constexpr FaultName kFaults[] = {
     {FaultKind::Pause, "pause", "a 300 ms pause after the reply's first 60 bytes"},
     {FaultKind::Garbage, "garbage", "random bytes of the reply's length"},
     {FaultKind::Hangup, "hangup", "the line hangs up after 60 bytes; a fresh terminal follows"},
+    {FaultKind::Unplug, "unplug", "the device goes away: the terminal is closed and its link removed"},
 };
 
 struct Fault {
@@ -69,6 +70,7 @@ struct ReplyPlan {
     int pauseAfter = -1;         // a gap of kPauseMs after this many bytes
     int hangupAfter = -1;        // close the terminal after this many bytes
     int delayMs = 0;             // the reply starts this much later than it would
+    bool unplug = false;         // no reply: the device goes away for good
 
     static constexpr int kPauseMs = 300;
 };

@@ -7,12 +7,14 @@
 // Prints the terminal's device path as the first line of standard output. After a
 // hangup fault it opens a fresh terminal, points --link at it and prints the new path
 // as a further line, so a program that opens the port by the link can open it again.
+// After an unplug fault the terminal and the link are gone for good.
 // Ends cleanly on SIGINT, SIGTERM or SIGHUP (removing the link).
 #include "common/ArchiveFacts.h"
 #include "link/Protocol.h"
 #include "sim/DemoArchive.h"
 #include "sim/Instrument.h"
 #include "sim/Pty.h"
+#include "sim/Unplug.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -167,6 +169,11 @@ private:
     void Answer(int page, int half, int64_t requestAt)
     {
         const ReplyPlan plan = PlanReply(archive_, page, half, requestIndex_++, o_.behaviour, rng_);
+        if (plan.unplug) {
+            Unplug(&pty_, &o_.link);
+            scanner_.Discard();
+            return;
+        }
         if (plan.bytes.empty())
             return;
         // A late instrument: the reply begins as much later as if the request had.

@@ -319,6 +319,14 @@
         <source>«%1» не читается: %2 только записываются; переводите из файла %3</source>
         <translation>cannot read &quot;%1&quot;: %2 are written, not read; convert from a %3 file</translation>
     </message>
+    <message>
+        <source>%1 мс</source>
+        <translation>%1 ms</translation>
+    </message>
+    <message>
+        <source>Задержка</source>
+        <translation>LATENCY</translation>
+    </message>
 </context>
 <context>
     <name>Help</name>
@@ -355,10 +363,6 @@
         <translation>Reads the instrument&apos;s whole archive over the serial port, decodes it into a table and adds a complete download to the archive history. Progress and messages go to standard error.</translation>
     </message>
     <message>
-        <source>порт: имя COMn или путь к устройству (/dev/ttyUSB0); по умолчанию [Port] Addr из settings.ini</source>
-        <translation>the port: a name COMn or a device path (/dev/ttyUSB0); default: settings.ini&apos;s [Port] Addr</translation>
-    </message>
-    <message>
         <source>скорость линии, бит/с; по умолчанию [Port] BaudRate из settings.ini, иначе 9600</source>
         <translation>the line speed in bit/s; default: settings.ini&apos;s [Port] BaudRate, else 9600</translation>
     </message>
@@ -393,14 +397,6 @@
     <message>
         <source>Строки до первой строки, которая не является записью, записываются всё равно; код завершения тогда 5.</source>
         <translation>The rows before a line that is no record are written all the same; the exit code is then 5.</translation>
-    </message>
-    <message>
-        <source>Перечисляет последовательные порты, до которых доходят имена COMn: имя, устройство, адаптер, идентификаторы USB и открывается ли порт сейчас, а если нет — почему. В порты ничего не посылается, settings.ini не меняется.</source>
-        <translation>Lists the serial ports a COMn name reaches: the name, the device, the adapter, its USB ids and whether the port opens now, and if not, why. Nothing is sent to the ports, and settings.ini is left as it is.</translation>
-    </message>
-    <message>
-        <source>показать и узлы устройств, которые не являются последовательными портами (запасные ttyS ядра); по умолчанию они не показываются</source>
-        <translation>also list device nodes that are no serial port (the kernel&apos;s spare ttyS ports); default: they are left out</translation>
     </message>
     <message>
         <source>Показатели каждого вещества: измерения, отказы, минимум, максимум, среднее, измерения с отметками порогов, эпизоды, первое и последнее измерение, наибольшие средние за 15 минут и за 8 часов (stel15_max, twa8_max) и часы с данными.</source>
@@ -621,6 +617,30 @@
     <message>
         <source>перевести таблицу между {all-and}</source>
         <translation>convert a table between {all-and}</translation>
+    </message>
+    <message>
+        <source>порт: имя COMn или путь к устройству (/dev/ttyUSB0, постоянное имя адаптера /dev/serial/by-id/...); по умолчанию [Port] Addr из settings.ini</source>
+        <translation>the port: a name COMn or a device path (/dev/ttyUSB0, an adapter&apos;s stable name /dev/serial/by-id/...); default: settings.ini&apos;s [Port] Addr</translation>
+    </message>
+    <message>
+        <source>1 — держать линию DTR поднятой всё считывание (кабель, который берёт от неё питание), 0 — опущенной; по умолчанию [Port] Dtr из settings.ini, иначе опущена</source>
+        <translation>1 holds the DTR line high for the whole download (a cable that takes its power from it), 0 holds it low; default: settings.ini&apos;s [Port] Dtr, else low</translation>
+    </message>
+    <message>
+        <source>то же для линии RTS; по умолчанию [Port] Rts из settings.ini</source>
+        <translation>the same for the RTS line; default: settings.ini&apos;s [Port] Rts</translation>
+    </message>
+    <message>
+        <source>записать в FILE обмен с прибором для службы поддержки: настройки порта, каждый запрос и ответ в шестнадцатеричном виде с отметкой времени в миллисекундах; по умолчанию [Port] Trace из settings.ini, иначе не записывается</source>
+        <translation>write the exchange with the instrument to FILE for support: the port&apos;s settings, every request and reply in hex with a time stamp in milliseconds; default: settings.ini&apos;s [Port] Trace, else none</translation>
+    </message>
+    <message>
+        <source>Перечисляет последовательные порты: имя (для адаптера USB — его постоянное имя /dev/serial/by-id/..., иначе COMn), устройство, адаптер, идентификаторы USB и открывается ли порт сейчас, а если нет — почему и какая программа его держит. В порты ничего не посылается, settings.ini не меняется.</source>
+        <translation>Lists the serial ports: the name (a USB adapter&apos;s stable name /dev/serial/by-id/..., else COMn), the device, the adapter, its USB ids and whether the port opens now, and if not, why and which program has it. Nothing is sent to the ports, and settings.ini is left as it is.</translation>
+    </message>
+    <message>
+        <source>показать и узлы устройств, которые не являются последовательными портами (запасные ttyS ядра), и таймер задержки каждого адаптера FTDI; по умолчанию они не показываются</source>
+        <translation>also list device nodes that are no serial port (the kernel&apos;s spare ttyS ports), and each FTDI adapter&apos;s latency timer; default: left out</translation>
     </message>
 </context>
 </TS>

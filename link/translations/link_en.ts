@@ -36,10 +36,6 @@
         <translation>device not found (adapter unplugged?)</translation>
     </message>
     <message>
-        <source>порт занят другой программой</source>
-        <translation>the port is in use by another program</translation>
-    </message>
-    <message>
         <source>нет доступа: пользователю нужен доступ к последовательным портам (в Debian — группа dialout)</source>
         <translation>access denied: the user needs access to serial ports (on Debian, the dialout group)</translation>
     </message>
@@ -122,6 +118,50 @@
     <message>
         <source>Не очищается!</source>
         <translation>Not purged!</translation>
+    </message>
+    <message>
+        <source>порт занят другой программой: %1</source>
+        <translation>the port is in use by another program: %1</translation>
+    </message>
+    <message>
+        <source>порт занят другой программой (возможно, %1)</source>
+        <translation>the port is in use by another program (perhaps %1)</translation>
+    </message>
+    <message>
+        <source>порт занят другой программой</source>
+        <translation>the port is in use by another program</translation>
+    </message>
+    <message>
+        <source>%1 (pid %2)</source>
+        <translation>%1 (pid %2)</translation>
+    </message>
+    <message>
+        <source>ModemManager проверяет каждый новый адаптер как модем: подождите полминуты после подключения или запретите ему этот адаптер правилом udev (см. README).</source>
+        <translation>ModemManager tries every new adapter as a modem: wait half a minute after plugging it in, or keep it off this adapter with a udev rule (see the README).</translation>
+    </message>
+    <message>
+        <source>brltty забирает себе адаптеры, похожие на брайлевский дисплей: если такого дисплея нет, удалите его (sudo apt remove brltty) и подключите адаптер заново.</source>
+        <translation>brltty takes adapters that look like a braille display: if there is no such display, remove it (sudo apt remove brltty) and plug the adapter in again.</translation>
+    </message>
+    <message>
+        <source>Последовательных портов сейчас нет.</source>
+        <translation>There are no serial ports now.</translation>
+    </message>
+    <message>
+        <source>Сейчас подключены: %1.</source>
+        <translation>Ports there now: %1.</translation>
+    </message>
+    <message>
+        <source>Порт %1 не найден (адаптер отключён?). %2</source>
+        <translation>Port %1 not found (adapter unplugged?). %2</translation>
+    </message>
+    <message>
+        <source>Обмен с прибором записывается в %1</source>
+        <translation>The exchange with the instrument is traced to %1</translation>
+    </message>
+    <message>
+        <source>Обмен с прибором не записывается: %1 не открывается (%2)</source>
+        <translation>The exchange with the instrument is not traced: %1 does not open (%2)</translation>
     </message>
 </context>
 <context>

@@ -1,6 +1,7 @@
 #pragma once
 // The port settings dialog: the operator picks the serial port and the baud rate that
-// the next download uses. Built once at start-up, where it runs the port probe and
+// the next download uses, how often it asks a damaged block again and which modem lines
+// it raises. Built once at start-up, where it runs the port probe and
 // rebuilds the COM-ports list of settings.ini; shown modally from the main window's
 // "Настройки COM" command and hidden between showings, the boxes keeping their texts.
 #include "settings/PortProbe.h"
@@ -11,6 +12,7 @@
 #include <functional>
 #include <optional>
 
+class QCheckBox;
 class QComboBox;
 class QLabel;
 class QPushButton;
@@ -35,6 +37,9 @@ public:
     // blanks around it allowed; nothing for any other text ("abc", "0", "-5", "96 00",
     // "9600.5", "0x2580", an empty box).
     static std::optional<int> ReadBaudRate(const QString& text);
+    // The retries in the retries box's text: a decimal whole number from 0 to 9, blanks
+    // around it allowed; nothing for any other text.
+    static std::optional<int> ReadRetries(const QString& text);
 
     QLabel* Label1;        // "Номер порта:"
     QComboBox* ComboBox2;  // the port box: "COM" + n from COM-ports, or any typed name or path
@@ -43,6 +48,13 @@ public:
     QPushButton* Button1;  // "OK": checks the baud rate, saves both texts, logs the port, closes
     QPushButton* Button2;  // "Отмена": closes, saves nothing
     QLabel* PortInfo;      // device, adapter and USB ids of the port box's text
+    // Beyond the design, in a column to the right of it:
+    QLabel* Label5;        // "Поднять линии:"
+    QCheckBox* CheckBox1;  // DTR held high for the download ([Port] Dtr)
+    QCheckBox* CheckBox2;  // RTS held high for the download ([Port] Rts)
+    QLabel* Label3;        // "Повторы:"
+    QComboBox* ComboBox3;  // the retries box: 0-9 ([Port] Retries)
+    QLabel* Label4;        // what the retries are, in one line
 
 public Q_SLOTS:
     void Button1Click();
@@ -54,6 +66,12 @@ protected:
 
 private:
     void BuildControls();
+    void BuildExtraColumn();
+    // Refuses a text of box with message; false when refused.
+    bool Accept(QComboBox* box, bool valid, const QString& message);
+    // Writes the extras: a key the file lacks is written only when it says more than
+    // its absence would, so a file the operator never set them in stays as it was.
+    bool SaveExtras(SettingsStore& store, int retries, QString* error);
     void FillPortList(const QStringList& names);
     void ShowPortInfo(const QString& portText);
     const PortDetails* FindPort(const QString& portText) const;

@@ -1,6 +1,7 @@
 // The window's main road against the simulated instrument on a pseudo-terminal: a whole
 // download into the table and the chart, a wrong-length reply, Stop then Read at once,
-// and closing the window in the middle of a download.
+// an adapter unplugged and plugged in again, and closing the window in the middle of a
+// download.
 #include "TestWindow.h"
 #include "app/HistoryMenu.h"
 #include "app/ResultsModel.h"
@@ -13,6 +14,7 @@
 #include "tests/support/SimProcess.h"
 
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QLocale>
@@ -198,6 +200,48 @@ private Q_SLOTS:
         QVERIFY(!lines.contains(QStringLiteral("Порт закрыт. Не удалось инициировать опрос концентрации.")));
     }
 
+    // The adapter pulled out mid-download: the window gives the button back at once with
+    // the cause, and a Read once the adapter is back under its name reads the archive.
+    void unplugThenReadAgain()
+    {
+        QTemporaryDir dir;
+        const QString link = dir.filePath(QStringLiteral("tty-adapter"));
+        SimProcess pulled({QStringLiteral("--archive"), archivePath_, QStringLiteral("--link"), link,
+                           QStringLiteral("--baud"), QStringLiteral("115200"), QStringLiteral("--fault"),
+                           QStringLiteral("unplug@20")});
+        QVERIFY(!pulled.Path().isEmpty());
+        PointSettingsAt(link);
+        TestWindow form;
+        QElapsedTimer clock;
+        qint64 faultAt = -1;
+        // Page 10 is in once block 19 is; the request for block 20 has gone out by then.
+        connect(form.ProgressBar1, &QProgressBar::valueChanged, &form, [&](int value) {
+            if (value == 10)
+                faultAt = clock.elapsed();
+        });
+        clock.start();
+        form.Button1->click();
+        QTRY_VERIFY_WITH_TIMEOUT(form.Button1->text() == QStringLiteral("Чтение"), 60000);
+        const qint64 endedAt = clock.elapsed();
+        QVERIFY(WaitForWorkers(form));
+        QVERIFY(faultAt >= 0);
+        qInfo("the window gave the button back %lld ms after the adapter went", endedAt - faultAt);
+        QVERIFY2(endedAt - faultAt < 10000, "the download waited for a device that had gone");
+        QCOMPARE(ConsoleLines(form).mid(4),
+                 (QStringList{QStringLiteral("Прочитано неверное количество байт!"), QStringLiteral("Проверьте порт!"),
+                              QStringLiteral("Порт %1, 115200 бод, блок 20 (адрес 0x0A00): связь с портом потеряна "
+                                             "(устройство отключено?).")
+                                  .arg(link)}));
+        QCOMPARE(form.Memo1, ExpectedLines().mid(0, 20 * 16));
+
+        SimProcess back({QStringLiteral("--archive"), archivePath_, QStringLiteral("--link"), link});
+        QVERIFY(!back.Path().isEmpty());
+        form.Button1->click();
+        QTRY_VERIFY_WITH_TIMEOUT(form.Label1->text() == QStringLiteral("Выполнено!"), 60000);
+        QVERIFY(WaitForWorkers(form));
+        QCOMPARE(form.Memo1, ExpectedLines());
+    }
+
     // A damaged reply is asked again as settings.ini's [Port] Retries allows, and the
     // window's log names the block.
     void retriesFromSettings()
@@ -294,7 +338,7 @@ private Q_SLOTS:
         QVERIFY(WaitForWorkers(form));
         QCoreApplication::processEvents();
         QCOMPARE(form.Chart->PointCount(), 0);
-        QCOMPARE(form.Button1->text(), QStringLiteral("Стоп"));  // the set-up failure keeps it
+        QCOMPARE(form.Button1->text(), QStringLiteral("Чтение"));  // the set-up failure gives it back
     }
 
     // The README's picture: the window after a download of the demonstration archive.

@@ -6,6 +6,7 @@
 #include "app/TForm2.h"
 #include "chart/view/ChartView.h"
 #include "tests/support/PdfTools.h"
+#include "tests/support/PseudoTerminal.h"
 
 #include <QFile>
 #include <QLabel>
@@ -14,6 +15,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QSerialPort>
 #include <QStringEncoder>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -95,23 +97,61 @@ private Q_SLOTS:
         QVERIFY(WaitForWorkers(form));
     }
 
-    void missingPortKeepsStop()
+    // Each way the port's set-up fails: the two lines, and the button is «Чтение» again
+    // (nothing runs), so the next press is a new Read, not a Stop of nothing.
+    void setUpFailureGivesReadBack_data()
     {
-        UseSettings(QByteArray("[Port]\r\nAddr=/nonexistent/tty\r\n"));
+        QTest::addColumn<QString>("port");
+        QTest::addColumn<QString>("cause");  // the detail line begins with it
+        QTest::newRow("missing device")
+            << "/nonexistent/tty"
+            << "Порт /nonexistent/tty, 9600 бод: устройство не найдено (адаптер отключён?). ";
+        QTest::newRow("name without a device")
+            << "COM300"
+            << "Порт COM300, 9600 бод: этому имени не соответствует ни одно устройство. ";
+        QTest::newRow("no name") << ""
+                                 << "Порт (имя не задано), 9600 бод: имя порта не задано. ";
+        QTest::newRow("not a serial port") << "/dev/null"
+                                           << "Порт /dev/null, 9600 бод: порт не открывается";
+        QTest::newRow("busy") << "held"
+                              << "Порт %1, 9600 бод: порт занят другой программой";
+    }
+    void setUpFailureGivesReadBack()
+    {
+        QFETCH(QString, port);
+        QFETCH(QString, cause);
+        // A port this process has open already.
+        PseudoTerminal pty;
+        QSerialPort holder;
+        if (port == QLatin1String("held")) {
+            QVERIFY(pty.IsOpen());
+            port = pty.Device();
+            cause = cause.arg(port);
+            holder.setPortName(port);
+            QVERIFY(holder.open(QIODevice::ReadWrite));
+        }
+        UseSettings(QStringLiteral("[Port]\r\nAddr=%1\r\n").arg(port).toLatin1());
         TestWindow form;
-        form.Button1->click();
-        QVERIFY(WaitForWorkers(form));
-        // The fixed line, then where and why.
-        QTRY_COMPARE(ConsoleLines(form).mid(4),
-                     (QStringList{QStringLiteral("Порт закрыт. Не удалось инициировать опрос концентрации."),
-                                  QStringLiteral(
-                                      "Порт /nonexistent/tty, 9600 бод: устройство не найдено (адаптер отключён?).")}));
-        QCOMPARE(form.Button1->text(), QStringLiteral("Стоп"));
-        QCOMPARE(form.ProgressBar1->value(), 0);
-        QVERIFY(form.Memo1.isEmpty());
-        form.Button1->click();
-        QCOMPARE(form.Button1->text(), QStringLiteral("Чтение"));
-        QCOMPARE(ConsoleLines(form).last(), kStopLine);
+        for (int read = 1; read <= 2; ++read) {
+            form.Button1->click();
+            QVERIFY(WaitForWorkers(form));
+            QTRY_COMPARE(form.Button1->text(), QStringLiteral("Чтение"));
+            const QStringList lines = ConsoleLines(form).mid(3 * read);
+            QCOMPARE(lines.size(), 3);
+            QCOMPARE(lines.mid(0, 2),
+                     (QStringList{kStartLine,
+                                  QStringLiteral("Порт закрыт. Не удалось "
+                                                 "инициировать опрос концентрации.")}));
+            QVERIFY2(lines[2].startsWith(cause), qPrintable(lines[2]));
+            // A port that is not there: the ports that are, so the operator can choose.
+            if (cause.endsWith(u' '))
+                QVERIFY2(lines[2].contains(QStringLiteral("Сейчас подключены: "))
+                             || lines[2].endsWith(QStringLiteral("Последовательных портов сейчас нет.")),
+                         qPrintable(lines[2]));
+            QCOMPARE(form.ProgressBar1->value(), 0);
+            QVERIFY(form.Memo1.isEmpty());
+            QVERIFY(!ConsoleLines(form).contains(kStopLine));
+        }
     }
 
     void aboutDialogBothWaysOut_data()

@@ -96,7 +96,7 @@ private Q_SLOTS:
     void unnamedInstrumentShownInTheLanguage()
     {
         TestWindow form;
-        form.History()->DownloadComplete(LinesOfImage(QByteArray(65536, '\xFF')));
+        form.History()->DownloadComplete(LinesOfImage(QByteArray(65536, '\xFF')), QStringLiteral("COM1"), 9600);
         QTRY_VERIFY_WITH_TIMEOUT(!form.History()->Busy(), 60000);
         QTRY_VERIFY_WITH_TIMEOUT(ConsoleLines(form).size() == 4, 30000);
         QVERIFY2(ConsoleLines(form).last().startsWith(

@@ -77,8 +77,8 @@ void TestCliHelp::commandHelp_data()
     QTest::addColumn<QList<int>>("exitCodes");
     const QStringList filters{"--substance", "--from", "--to"};
     QTest::newRow("download") << QStringList{"download"}
-                              << QStringList{"--port",       "--baud", "--retries",    "--out", "--raw",
-                                             "--instrument", "--db",   "--no-history", "--help"}
+                              << QStringList{"--port", "--baud", "--retries",    "--dtr", "--rts",        "--trace",
+                                             "--out",  "--raw",  "--instrument", "--db",  "--no-history", "--help"}
                               << QList<int>{0, 2, 3, 4, 5, 130};
     QTest::newRow("decode") << QStringList{"decode"} << QStringList{"ARCHIVE", "--out", "--help"}
                             << QList<int>{0, 2, 5};

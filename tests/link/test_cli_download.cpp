@@ -1,7 +1,8 @@
 // gasarchive-cli download against the simulator: exit codes, the raw image, the
 // decoded table, each kind of damage with and without retries, an instrument without
 // checksums, Ctrl-C (once: the reply on its way is let in, so a download started at once
-// reads the archive intact; twice: at once), and the port taken from settings.ini.
+// reads the archive intact; twice: at once), the port taken from settings.ini, the modem
+// lines and the wire trace, and an adapter unplugged and plugged in again.
 #include "RecordingViewer.h"
 #include "decode/ArchiveRecord.h"
 #include "decode/LineDecoder.h"
@@ -341,6 +342,99 @@ private Q_SLOTS:
         QVERIFY(QFile::exists(dir.filePath("t.tx1")));
     }
 
+    // The modem lines and the trace: the arguments over settings.ini's, and what the
+    // trace says of them (a pseudo-terminal has no modem lines to raise).
+    void linesAndTrace_data()
+    {
+        QTest::addColumn<QByteArray>("keys");
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QString>("trace");  // the file the trace is in
+        QTest::addColumn<QString>("dtr");
+        QTest::addColumn<QString>("rts");
+        QTest::newRow("from settings.ini, relative to its folder")
+            << QByteArray("Trace=trace.txt\r\nDtr=1\r\n") << QStringList() << "trace.txt"
+            << "1"
+            << "0";
+        QTest::newRow("arguments over settings.ini")
+            << QByteArray("Trace=trace.txt\r\nDtr=1\r\n")
+            << QStringList{"--trace", "other.txt", "--dtr", "0", "--rts", "1"} << "other.txt"
+            << "0"
+            << "1";
+        QTest::newRow("arguments alone") << QByteArray() << QStringList{"--trace", "t.txt", "--dtr", "1", "--rts", "1"}
+                                         << "t.txt"
+                                         << "1"
+                                         << "1";
+    }
+    void linesAndTrace()
+    {
+        QFETCH(QByteArray, keys);
+        QFETCH(QStringList, args);
+        QFETCH(QString, trace);
+        QFETCH(QString, dtr);
+        QFETCH(QString, rts);
+        QTemporaryDir dir;
+        SimProcess sim;
+        QVERIFY(sim.Start(dir, PatternArchive()));
+        QFile settings(dir.filePath("settings.ini"));
+        QVERIFY(settings.open(QIODevice::WriteOnly));
+        settings.write("[Port]\r\nAddr=" + QFile::encodeName(sim.Link()) + "\r\n" + keys);
+        settings.close();
+        // A relative --trace is the working folder's.
+        QProcess cli;
+        cli.setProcessEnvironment(Environment(dir));
+        cli.setWorkingDirectory(dir.path());
+        cli.start(Cli(), QStringList{"download", "--no-history", "--out", dir.filePath("t.tx1")} + args);
+        QVERIFY(cli.waitForFinished(60000));
+        QCOMPARE(cli.exitCode(), 0);
+        const QByteArray text = ReadAll(dir.filePath(trace));
+        QVERIFY2(text.contains("\n# dtr: " + dtr.toLatin1() + " (refused by the driver)\n"),
+                 text.left(600).constData());
+        QVERIFY(text.contains("\n# rts: " + rts.toLatin1() + " (refused by the driver)\n"));
+        QVERIFY(text.contains("\n# end: complete, "));
+        if (trace != QLatin1String("trace.txt"))
+            QVERIFY(!QFile::exists(dir.filePath("trace.txt")));
+    }
+
+    // The adapter pulled out: exit code 4 at once, with the cause; the trace shows how
+    // long after the last request the download ended. Plugged in again, a download works.
+    void unplugThenDownloadAgain()
+    {
+        QTemporaryDir dir;
+        const QByteArray image = PatternArchive();
+        SimProcess pulled;
+        QVERIFY(pulled.Start(dir, image, {"--fault", "unplug@20", "--baud", "115200"}));
+        const QString trace = dir.filePath("trace.txt");
+        const CliRun run = RunCli(dir, {"--port", pulled.Link(), "--no-history", "--trace", trace});
+        QCOMPARE(run.exitCode, 4);
+        QVERIFY2(run.err.contains(QStringLiteral("блок 20 (адрес 0x0A00): связь с портом потеряна (устройство "
+                                                 "отключено?).")),
+                 qPrintable(run.err));
+        const QStringList lines = QString::fromUtf8(ReadAll(trace)).split(u'\n', Qt::SkipEmptyParts);
+        static const QRegularExpression exchange(QStringLiteral("^ *(\\d+) > "));
+        static const QRegularExpression end(QStringLiteral("^# end: wrong-length or damaged reply, (\\d+) ms"));
+        qint64 lastRequest = -1;
+        qint64 endedAt = -1;
+        for (const QString& line : lines) {
+            if (const auto m = exchange.match(line); m.hasMatch())
+                lastRequest = m.captured(1).toLongLong();
+            if (const auto m = end.match(line); m.hasMatch())
+                endedAt = m.captured(1).toLongLong();
+        }
+        QVERIFY(lastRequest >= 0 && endedAt >= lastRequest);
+        QVERIFY2(lines.last().startsWith(QStringLiteral("# end: ")), qPrintable(lines.last()));
+        qInfo("the command line ended %lld ms after the request that met the unplugged adapter", endedAt - lastRequest);
+        QVERIFY2(endedAt - lastRequest < 10000, "the download waited for a device that had gone");
+
+        SimProcess back;
+        QVERIFY(back.Start(dir, image));
+        QCOMPARE(back.Link(), pulled.Link());
+        const QString raw = dir.filePath("raw.bin");
+        QCOMPARE(
+            RunCli(dir, {"--port", back.Link(), "--no-history", "--raw", raw, "--out", dir.filePath("t.tx1")}).exitCode,
+            0);
+        QCOMPARE(ReadAll(raw), image);
+    }
+
     void usage()
     {
         QTemporaryDir dir;
@@ -349,6 +443,10 @@ private Q_SLOTS:
         QCOMPARE(RunCli(dir, {"--baud", "fast"}).exitCode, 2);
         QCOMPARE(RunCli(dir, {"--retries", "-1"}).exitCode, 2);
         QCOMPARE(RunCli(dir, {"--retries", "two"}).exitCode, 2);
+        for (const QStringList& args :
+             {QStringList{"--dtr", "2"}, QStringList{"--dtr", "on"}, QStringList{"--rts", "-1"},
+              QStringList{"--rts", ""}, QStringList{"--trace"}, QStringList{"--trace", ""}})
+            QVERIFY2(RunCli(dir, args).exitCode == 2, qPrintable(args.join(u' ')));
     }
 };
 

@@ -1,7 +1,9 @@
 // The download through the real QSerialPort binding against the simulator on a
 // pseudo-terminal: a full download, each fault's ending with and without retries, an
-// instrument without checksums, stops, and exclusive use.
+// instrument without checksums, stops, exclusive use, and an adapter unplugged and
+// plugged in again.
 #include "DownloadRig.h"
+#include "link/DownloadMessages.h"
 #include "link/QtSerialPort.h"
 #include "link/potok.h"
 #include "tests/support/SimProcess.h"
@@ -203,6 +205,61 @@ private Q_SLOTS:
         QVERIFY(first.viewer.console.isEmpty());
         first.stop.RequestStop();
         QVERIFY(first.Wait(3000));
+    }
+
+    // The adapter pulled out during a download: the download ends at once (not after the
+    // read's 27 s) with the lost line as its cause, lets the port go, and a download once
+    // the adapter is back under the same name reads the archive whole.
+    void unplugThenReplug_data()
+    {
+        QTest::addColumn<int>("at");
+        QTest::addColumn<QString>("baud");  // the simulator's pace; empty: as fast as it goes
+        QTest::newRow("at the first request") << 0 << "";
+        QTest::newRow("mid-download") << 37 << "";
+        QTest::newRow("at the last request") << 511 << "";
+        QTest::newRow("mid-download, 9600 baud") << 12 << "9600";
+    }
+    void unplugThenReplug()
+    {
+        QFETCH(int, at);
+        QFETCH(QString, baud);
+        QTemporaryDir dir;
+        const QByteArray image = PatternArchive();
+        SimProcess pulled;
+        QStringList args{"--fault", QStringLiteral("unplug@%1").arg(at)};
+        if (!baud.isEmpty())
+            args << "--baud" << baud;
+        QVERIFY(pulled.Start(dir, image, args));
+        const QString link = pulled.Link();
+        Download d;
+        QElapsedTimer clock;
+        clock.start();
+        d.Start(link);
+        // The request that meets the unplugged device goes out as the block before it is in.
+        QVERIFY(d.WaitFor([&] { return d.viewer.blocks >= at || d.thread->isFinished(); }, 60000));
+        const qint64 faultAt = clock.elapsed();
+        QVERIFY(d.Wait(60000));
+        const qint64 endedAfter = clock.elapsed() - faultAt;
+        qInfo("unplugged at request %d: the download ended %lld ms after it", at, endedAfter);
+        QVERIFY2(endedAfter < 10000, "the download waited for a device that had gone");
+        QCOMPARE(d.thread->Result(), DownloadResult::WrongLength);
+        QCOMPARE(d.viewer.console.size(), 3);
+        QCOMPARE(d.viewer.console[2],
+                 QStringLiteral("Порт %1, 115200 бод, %2: связь с портом потеряна (устройство отключено?).")
+                     .arg(link, messages::BlockLabel(at)));
+        QCOMPARE(d.viewer.events.last(), QStringLiteral("reset"));
+        QCOMPARE(d.viewer.blocks, at);
+        QVERIFY(!QFileInfo::exists(link));
+
+        // Plugged in again: the same name leads to the new device.
+        SimProcess back;
+        QVERIFY(back.Start(dir, image));
+        QCOMPARE(back.Link(), link);
+        Download again;
+        again.Start(link);
+        QVERIFY(again.Wait(30000));
+        QCOMPARE(again.thread->Result(), DownloadResult::Complete);
+        QCOMPARE(again.viewer.image, image);
     }
 
     void missingPort()

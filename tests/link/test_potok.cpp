@@ -109,7 +109,8 @@ private Q_SLOTS:
         QVERIFY2(d.viewer.console[1].startsWith(QStringLiteral("Порт COM7 (/dev/ttyScripted), 19200 бод: ")),
                  qPrintable(d.viewer.console[1]));
         QVERIFY2(d.viewer.console[1].contains(cause), qPrintable(d.viewer.console[1]));
-        QVERIFY(!d.viewer.events.contains("reset"));
+        // Nothing runs any more: the button is given back after the two lines.
+        QCOMPARE(d.viewer.events, (QStringList{"console", "console", "reset"}));
         QVERIFY(d.viewer.lines.isEmpty());
         QVERIFY(d.viewer.received.isEmpty());
         QCOMPARE(d.script->closed.load(), d.script->opened.load());

@@ -55,6 +55,16 @@ QStringList ComNamesPresent()
     return names;
 }
 
+// The USB adapters' stable names this machine has.
+QStringList StableNamesPresent()
+{
+    QStringList names;
+    const QDir byId(QStringLiteral("/dev/serial/by-id"));
+    for (const QString& name : byId.entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot))
+        names << byId.filePath(name);
+    return names;
+}
+
 }  // namespace
 
 class TestCompletion : public QObject {
@@ -97,9 +107,9 @@ void TestCompletion::offers_data()
     QTest::newRow("help history: a subcommand")
         << QStringList{"help", "history", ""} << QStringList{"import", "list", "export"};
     QTest::newRow("help: nothing more") << QStringList{"help", "report", ""} << QStringList{};
-    QTest::newRow("download options") << QStringList{"download", "--"}
-                                      << QStringList{"--port",       "--baud", "--retries",    "--out", "--raw",
-                                                     "--instrument", "--db",   "--no-history", "--help"};
+    QTest::newRow("download options") << QStringList{
+        "download", "--"} << QStringList{"--port", "--baud", "--retries",    "--dtr", "--rts",        "--trace",
+                                         "--out",  "--raw",  "--instrument", "--db",  "--no-history", "--help"};
     QTest::newRow("decode options") << QStringList{"decode", "--"} << QStringList{"--out", "--help"};
     QTest::newRow("ports options") << QStringList{"ports", "--"} << QStringList{"--all", "--help"};
     QTest::newRow("history subcommands") << QStringList{"history", ""}
@@ -131,6 +141,10 @@ void TestCompletion::offers_data()
 
     QTest::newRow("--baud") << QStringList{"download", "--baud", "11"} << QStringList{"115200"};
     QTest::newRow("--retries") << QStringList{"download", "--retries", ""} << QStringList{"0", "1", "2", "3", "5"};
+    QTest::newRow("--dtr") << QStringList{"download", "--dtr", ""} << QStringList{"0", "1"};
+    QTest::newRow("--rts") << QStringList{"download", "--rts", ""} << QStringList{"0", "1"};
+    QTest::newRow("--trace: any file") << QStringList{"download", "--trace", ""} << anyFile;
+    QTest::newRow("words after --dtr") << QStringList{"download", "--dtr", "1", "--out", ""} << tables;
     QTest::newRow("--instrument: free text") << QStringList{"download", "--instrument", ""} << QStringList{};
     QTest::newRow("--db scheme") << QStringList{"download", "--db", "sq"} << QStringList{"sqlite:"};
     QTest::newRow("--db sqlite:PATH") << QStringList{"history", "list", "--db", "sqlite", ":", "c"}
@@ -138,6 +152,8 @@ void TestCompletion::offers_data()
     QTest::newRow("words after sqlite:PATH")
         << QStringList{"download", "--db", "sqlite", ":", "x", "--out", ""} << tables;
     QTest::newRow("--port COM names") << QStringList{"download", "--port", "COM"} << ComNamesPresent();
+    QTest::newRow("--port stable names") << QStringList{"download", "--port", "/dev/serial/by-id/"}
+                                         << StableNamesPresent();
     QTest::newRow("--port a path being typed") << QStringList{"download", "--port", "./s"} << QStringList{"./sub"};
 }
 

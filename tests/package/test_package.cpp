@@ -79,7 +79,10 @@ QStringList OptionsIn(const QString& text)
 QStringList UsageForms(const QString& text)
 {
     QString joined;
+    static const QRegularExpression optionLine(QStringLiteral("^ {1,4}-"));
     for (QString line : text.split(u'\n')) {
+        if (optionLine.match(line).hasMatch())
+            break;  // the options' own lines, below a synopsis
         line = line.section(QStringLiteral(" #"), 0, 0);
         joined += u' ' + line.replace(QRegularExpression(QStringLiteral("^\\s*[Uu]sage:")), QString());
     }

@@ -57,6 +57,41 @@ private Q_SLOTS:
         QCOMPARE(shown.portName, port);
         QCOMPARE(shown.baud, baudText);
     }
+
+    // The modem lines: 1 or 0, anything else as if absent; the trace: a file name, a
+    // relative one in settings.ini's folder.
+    void linesAndTrace_data()
+    {
+        QTest::addColumn<QByteArray>("keys");
+        QTest::addColumn<int>("dtr");  // -1: absent
+        QTest::addColumn<int>("rts");
+        QTest::addColumn<QString>("trace");  // "DIR/" stands for settings.ini's folder
+        QTest::newRow("none") << QByteArray() << -1 << -1 << "";
+        QTest::newRow("both raised") << QByteArray("Dtr=1\r\nRts=1\r\n") << 1 << 1 << "";
+        QTest::newRow("both low") << QByteArray("DTR=0\r\nrts=0\r\n") << 0 << 0 << "";
+        QTest::newRow("not 0 or 1") << QByteArray("Dtr=2\r\nRts=yes\r\n") << -1 << -1 << "";
+        QTest::newRow("empty") << QByteArray("Dtr=\r\nRts=\r\nTrace=\r\n") << -1 << -1 << "";
+        QTest::newRow("relative trace") << QByteArray("Trace=logs/trace.txt\r\n") << -1 << -1 << "DIR/logs/trace.txt";
+        QTest::newRow("absolute trace") << QByteArray("Trace=/var/tmp/gas-trace.txt\r\n") << -1 << -1
+                                        << "/var/tmp/gas-trace.txt";
+    }
+    void linesAndTrace()
+    {
+        QFETCH(QByteArray, keys);
+        QFETCH(int, dtr);
+        QFETCH(int, rts);
+        QFETCH(QString, trace);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("settings.ini"));
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("[Port]\r\nAddr=COM3\r\n" + keys);
+        f.close();
+        const DownloadSettings s = ReadDownloadSettings(path);
+        QCOMPARE(s.dtr ? int(*s.dtr) : -1, dtr);
+        QCOMPARE(s.rts ? int(*s.rts) : -1, rts);
+        QCOMPARE(s.trace, QString(trace).replace(QStringLiteral("DIR"), dir.path()));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestDownloadSettings)

@@ -1,8 +1,12 @@
 // The port dialog TForm1: its boxes, OK, Cancel and the close box, write failures.
-#include "PseudoTerminal.h"
+#include "settings/DownloadSettings.h"
 #include "settings/dialog/TForm1.h"
 #include "tests/support/FileSizeLimit.h"
+#include "tests/support/PseudoTerminal.h"
 
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -84,8 +88,15 @@ private Q_SLOTS:
     void cancelSavesNothing();
     void writeFailureKeepsDialogOpen_data();
     void writeFailureKeepsDialogOpen();
+    void extrasInitialState_data();
+    void extrasInitialState();
+    void extrasSaved_data();
+    void extrasSaved();
+    void badRetriesRefused_data();
+    void badRetriesRefused();
     void tabOrder();
     void portDetails();
+    void stableNames();
     void refusedWriteDuringProbe();
 
 private:
@@ -106,7 +117,9 @@ void TestPortDialog::design()
 {
     Form1UnderTest form(TwoPorts(), path_, &log_);
     QCOMPARE(form.windowTitle(), QStringLiteral("COM PORT"));
-    QCOMPARE(form.size(), QSize(189, 176));
+    // The design's height; wider by the column of what the design did not have.
+    QCOMPARE(form.height(), 176);
+    QVERIFY(form.width() > 189);
     QCOMPARE(form.minimumSize(), form.maximumSize());
     QCOMPARE(form.Label1->text(), QStringLiteral("Номер порта:"));
     QCOMPARE(form.Label2->text(), QStringLiteral("Скорость:"));
@@ -126,6 +139,26 @@ void TestPortDialog::design()
     QVERIFY(form.rect().contains(form.PortInfo->geometry()));
     for (QWidget* control : controls)
         QVERIFY2(!control->geometry().intersects(form.PortInfo->geometry()), qPrintable(control->objectName()));
+    // The added column: wholly inside, clear of the design and of each other, every text
+    // shown whole.
+    QCOMPARE(form.Label3->text(), QStringLiteral("Повторы:"));
+    QCOMPARE(form.Label4->text(), QStringLiteral("Сколько раз переспросить повреждённый блок"));
+    QCOMPARE(form.Label5->text(), QStringLiteral("Поднять линии:"));
+    QCOMPARE(form.CheckBox1->text(), QStringLiteral("DTR"));
+    QCOMPARE(form.CheckBox2->text(), QStringLiteral("RTS"));
+    QVERIFY(form.ComboBox3->isEditable());
+    QCOMPARE(Items(form.ComboBox3), (QStringList{"0", "1", "2", "3", "4", "5", "6", "7", "8", "9"}));
+    const QList<QWidget*> added{form.Label5, form.CheckBox1, form.CheckBox2, form.Label3, form.ComboBox3, form.Label4};
+    for (qsizetype i = 0; i < added.size(); ++i) {
+        QWidget* a = added[i];
+        QVERIFY(form.rect().contains(a->geometry()));
+        if (a != form.ComboBox3)
+            QVERIFY2(a->sizeHint().width() <= a->width(), qPrintable(a->metaObject()->className()));
+        for (QWidget* control : controls + QList<QWidget*>{form.PortInfo} + added.mid(i + 1))
+            QVERIFY(!control->geometry().intersects(a->geometry()));
+    }
+    // The retries sit beside the baud box.
+    QCOMPARE(form.ComboBox3->y(), form.ComboBox1->y());
 }
 
 void TestPortDialog::initialTexts_data()
@@ -343,10 +376,140 @@ void TestPortDialog::writeFailureKeepsDialogOpen()
         QCOMPARE(ReadBytes(path), QByteArray("[Port]\r\nAddr=COM5\r\n"));
 }
 
+void TestPortDialog::extrasInitialState_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QString>("retries");
+    QTest::addColumn<bool>("dtr");
+    QTest::addColumn<bool>("rts");
+    QTest::newRow("none saved") << QByteArray("[Port]\r\nAddr=COM3\r\n") << "0" << false << false;
+    QTest::newRow("all saved") << QByteArray("[Port]\r\nRetries=3\r\nDtr=1\r\nRts=1\r\n") << "3" << true << true;
+    QTest::newRow("lines low") << QByteArray("[port]\r\ndtr=0\r\nRTS=0\r\n") << "0" << false << false;
+    // Shown as written, to be put right before OK saves; a line not 1 is low.
+    QTest::newRow("not numbers") << QByteArray("[Port]\r\nRetries=often\r\nDtr=yes\r\nRts=2\r\n") << "often" << false
+                                 << false;
+}
+
+void TestPortDialog::extrasInitialState()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QString, retries);
+    QFETCH(bool, dtr);
+    QFETCH(bool, rts);
+    {
+        QFile f(path_);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(file);
+    }
+    Form1UnderTest form(TwoPorts(), path_, &log_);
+    QCOMPARE(form.ComboBox3->currentText(), retries);
+    QCOMPARE(form.CheckBox1->isChecked(), dtr);
+    QCOMPARE(form.CheckBox2->isChecked(), rts);
+}
+
+void TestPortDialog::extrasSaved_data()
+{
+    QTest::addColumn<QByteArray>("before");
+    QTest::addColumn<QString>("retries");
+    QTest::addColumn<bool>("dtr");
+    QTest::addColumn<bool>("rts");
+    QTest::addColumn<QByteArray>("after");
+    const QByteArray head = "[Port]\r\nAddr=COM33\r\nBaudRate=9600\r\n";
+    // Keys the file lacks are added only when they say more than their absence.
+    QTest::newRow("defaults, none saved") << QByteArray() << "0" << false << false << head;
+    QTest::newRow("retries") << QByteArray() << "2" << false << false << head + "Retries=2\r\n";
+    QTest::newRow("retries with blanks") << QByteArray() << " 9 " << false << false << head + "Retries=9\r\n";
+    QTest::newRow("dtr raised") << QByteArray() << "0" << true << false << head + "Dtr=1\r\n";
+    QTest::newRow("both raised, retries")
+        << QByteArray() << "1" << true << true << head + "Retries=1\r\nDtr=1\r\nRts=1\r\n";
+    // Keys the file has are kept up to date, back to 0 too.
+    QTest::newRow("back to defaults")
+        << QByteArray("[Port]\r\nRetries=4\r\nDtr=1\r\nRts=1\r\n") << "0" << false << false
+        << QByteArray("[Port]\r\nRetries=0\r\nDtr=0\r\nRts=0\r\nAddr=COM33\r\nBaudRate=9600\r\n");
+}
+
+void TestPortDialog::extrasSaved()
+{
+    QFETCH(QByteArray, before);
+    QFETCH(QString, retries);
+    QFETCH(bool, dtr);
+    QFETCH(bool, rts);
+    QFETCH(QByteArray, after);
+    if (!before.isEmpty()) {
+        QFile f(path_);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(before);
+    }
+    Form1UnderTest form(TwoPorts(), path_, &log_);
+    form.show();
+    form.ComboBox2->setEditText(QStringLiteral("COM33"));
+    form.ComboBox1->setEditText(QStringLiteral("9600"));
+    form.ComboBox3->setEditText(retries);
+    form.CheckBox1->setChecked(dtr);
+    form.CheckBox2->setChecked(rts);
+    QTest::mouseClick(form.Button1, Qt::LeftButton);
+    QVERIFY(form.errors.isEmpty());
+    QVERIFY(!form.isVisible());
+    QCOMPARE(ReadBytes(path_), after);
+    QCOMPARE(log_, QStringList{QStringLiteral("Выбран порт COM33")});
+    // What the download reads back.
+    const DownloadSettings read = ReadDownloadSettings(path_);
+    QCOMPARE(read.retries, retries.trimmed().toInt());
+    QCOMPARE(read.dtr.value_or(false), dtr);
+    QCOMPARE(read.rts.value_or(false), rts);
+}
+
+void TestPortDialog::badRetriesRefused_data()
+{
+    QTest::addColumn<QString>("retries");
+    QTest::newRow("ten") << "10";
+    QTest::newRow("negative") << "-1";
+    QTest::newRow("plus sign") << "+1";
+    QTest::newRow("letters") << "twice";
+    QTest::newRow("empty") << "";
+    QTest::newRow("blanks only") << "  ";
+    QTest::newRow("fraction") << "1.5";
+    QTest::newRow("hexadecimal") << "0x3";
+    QTest::newRow("leading zero") << "03";
+    QTest::newRow("another script's digit") << QString(QChar(0x0663));
+}
+
+void TestPortDialog::badRetriesRefused()
+{
+    QFETCH(QString, retries);
+    const QByteArray saved = "[Port]\r\nAddr=COM3\r\nBaudRate=19200\r\nRetries=1\r\n";
+    {
+        QFile f(path_);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(saved);
+    }
+    Form1UnderTest form(TwoPorts(), path_, &log_);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    form.ComboBox2->setEditText(QStringLiteral("COM33"));
+    form.ComboBox3->setEditText(retries);
+    QTest::mouseClick(form.Button1, Qt::LeftButton);
+    // Refused before anything is written, naming the text; the box has the focus.
+    QCOMPARE(form.errors.size(), 1);
+    QVERIFY2(form.errors[0].contains(QStringLiteral("«%1»").arg(retries)), qPrintable(form.errors[0]));
+    QVERIFY(form.errors[0].contains(QStringLiteral("от 0 до 9")));
+    QVERIFY(form.isVisible());
+    QVERIFY(form.ComboBox3->hasFocus() || form.ComboBox3->isAncestorOf(QApplication::focusWidget()));
+    QCOMPARE(ReadBytes(path_), saved);
+    QVERIFY(log_.isEmpty());
+
+    form.ComboBox3->setEditText(QStringLiteral("5"));
+    QTest::mouseClick(form.Button1, Qt::LeftButton);
+    QCOMPARE(form.errors.size(), 1);
+    QVERIFY(!form.isVisible());
+    QCOMPARE(ReadBytes(path_), QByteArray("[Port]\r\nAddr=COM33\r\nBaudRate=19200\r\nRetries=5\r\n"));
+}
+
 void TestPortDialog::tabOrder()
 {
     Form1UnderTest form(TwoPorts(), path_, &log_);
-    const QList<QWidget*> controls{form.ComboBox1, form.ComboBox2, form.Button1, form.Button2};
+    const QList<QWidget*> controls{form.ComboBox1, form.ComboBox2, form.ComboBox3, form.CheckBox1,
+                                   form.CheckBox2, form.Button1,   form.Button2};
     // Walk the focus chain from the baud box; a box's own line edit belongs to the box.
     QList<QWidget*> order;
     QWidget* w = form.ComboBox1;
@@ -383,6 +546,29 @@ void TestPortDialog::portDetails()
     QCOMPARE(form.PortInfo->toolTip(), QStringLiteral("/dev/ttyS1"));
     form.ComboBox2->setEditText(QStringLiteral("COM300"));
     QCOMPARE(form.PortInfo->toolTip(), QString());
+}
+
+// A USB adapter listed by its stable name: the name is the item and what OK saves; the
+// kernel device and the adapter are shown beside it; the list opens wide enough for it.
+void TestPortDialog::stableNames()
+{
+    const QString stable = QStringLiteral("/dev/serial/by-id/usb-FTDI_FT232R_USB_UART_A50285BI-if00-port0");
+    PortListResult probe = TwoPorts();
+    probe.details[1].name = stable;
+    probe.details[1].manufacturer = QStringLiteral("FTDI");
+    probe.listed = {QStringLiteral("COM3"), stable};
+    Form1UnderTest form(probe, path_, &log_);
+    QCOMPARE(Items(form.ComboBox2), probe.listed);
+    const QString summary = QStringLiteral("/dev/ttyUSB0, FT232R USB UART, FTDI, USB 0403:6001");
+    QCOMPARE(form.ComboBox2->itemData(1, Qt::ToolTipRole).toString(), summary);
+    QVERIFY(form.ComboBox2->view()->minimumWidth() > form.ComboBox2->fontMetrics().horizontalAdvance(stable));
+    form.ComboBox2->setCurrentIndex(1);
+    QCOMPARE(form.ComboBox2->currentText(), stable);
+    QCOMPARE(form.PortInfo->toolTip(), summary);
+    form.show();
+    QTest::mouseClick(form.Button1, Qt::LeftButton);
+    QCOMPARE(SettingsStore(path_).ReadString(QStringLiteral("Port"), QStringLiteral("Addr"), QString()), stable);
+    QCOMPARE(log_, QStringList{QStringLiteral("Выбран порт ") + stable});
 }
 
 void TestPortDialog::refusedWriteDuringProbe()

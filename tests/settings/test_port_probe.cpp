@@ -1,18 +1,16 @@
 // The port probe over injected candidates: pseudo-terminals stand in for serial ports.
 // Run with GA_HOLD_PORT=<device> the executable instead holds that port open until
 // its standard input closes: the "other program" that has a port in use.
-#include "PseudoTerminal.h"
 #include "settings/PortProbe.h"
+#include "tests/support/HeldPort.h"
+#include "tests/support/PseudoTerminal.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QProcess>
-#include <QSerialPort>
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include <cstdio>
 #include <memory>
 
 namespace {
@@ -33,50 +31,6 @@ ProbeSource Source(QList<PortCandidate> candidates, QList<SerialPortFacts> seria
     return ProbeSource{std::move(candidates), std::move(serialPorts), TryOpenExclusive};
 }
 
-// Another process holding a port open through QSerialPort, as a terminal program would.
-class PortHolder {
-public:
-    explicit PortHolder(const QString& device)
-    {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("GA_HOLD_PORT"), device);
-        process_.setProcessEnvironment(env);
-        process_.start(QCoreApplication::applicationFilePath(), {});
-        if (process_.waitForStarted() && process_.waitForReadyRead(10000))
-            reply_ = process_.readLine().trimmed();
-    }
-    ~PortHolder()
-    {
-        process_.closeWriteChannel();
-        if (!process_.waitForFinished(5000))
-            process_.kill();
-        process_.waitForFinished(5000);
-    }
-    bool Holding() const { return reply_ == "held"; }
-    const QByteArray& Reply() const { return reply_; }
-
-private:
-    QProcess process_;
-    QByteArray reply_;
-};
-
-int HoldPort(int argc, char* argv[])
-{
-    QCoreApplication app(argc, argv);
-    QSerialPort port;
-    port.setPortName(qEnvironmentVariable("GA_HOLD_PORT"));
-    if (!port.open(QIODevice::ReadWrite)) {
-        std::printf("failed: %s\n", qPrintable(port.errorString()));
-        return 1;
-    }
-    std::printf("held\n");
-    std::fflush(stdout);
-    char line[64];
-    while (std::fgets(line, sizeof line, stdin)) {
-    }
-    return 0;
-}
-
 bool MasterHasBytes(const PseudoTerminal& pty)
 {
     char c;
@@ -95,6 +49,7 @@ private Q_SLOTS:
     void refusedWriteKeepsList_data();
     void refusedWriteKeepsList();
     void systemCandidates();
+    void stableNames();
 
 private:
     QTemporaryDir dir_;
@@ -112,7 +67,7 @@ void TestPortProbe::findings()
     const QString link = dir_.filePath(QStringLiteral("ttyLINK"));
     QVERIFY(QFile::link(linked.Device(), link));
 
-    PortHolder holder(held.Device());
+    HeldPort holder(held.Device());
     QVERIFY2(holder.Holding(), holder.Reply().constData());
 
     const ProbeSource source =
@@ -247,10 +202,81 @@ void TestPortProbe::systemCandidates()
     QVERIFY(source.tryOpen);
 }
 
+// USB adapters go by their stable names: in the rows, in COM-ports (with the device each
+// led to), and in the list of ports present. One that no COM name reaches is named and
+// tried too; a stable name the settings file could misread keeps the COM name.
+void TestPortProbe::stableNames()
+{
+    PseudoTerminal com33, beyond, odd, plain;
+    QVERIFY(com33.IsOpen() && beyond.IsOpen() && odd.IsOpen() && plain.IsOpen());
+    const QString byId = QStringLiteral("/dev/serial/by-id/");
+    const QString ftdi = byId + QStringLiteral("usb-FTDI_FT232R_USB_UART_A50285BI-if00-port0");
+    const QString ch340 = byId + QStringLiteral("usb-1a86_USB_Serial-if00-port0");
+    auto adapter = [](const QString& stable, const QString& device, const QString& maker, std::optional<int> latency) {
+        UsbAdapter a;
+        a.stableName = stable;
+        a.device = device;
+        a.kernelName = QFileInfo(device).fileName();
+        a.manufacturer = maker;
+        a.product = QStringLiteral("USB UART");
+        a.vendorId = 0x0403;
+        a.productId = 0x6001;
+        a.latencyTimerMs = latency;
+        return a;
+    };
+    ProbeSource source = Source({{QStringLiteral("COM33"), com33.Device()},
+                                 {QStringLiteral("COM34"), odd.Device()},
+                                 {QStringLiteral("COM1"), plain.Device()}},
+                                {Facts(com33.Device(), QStringLiteral("FT232R USB UART")), Facts(beyond.Device()),
+                                 Facts(odd.Device()), Facts(plain.Device(), QStringLiteral("16550A"))});
+    source.adapters = {adapter(ftdi, com33.Device(), QStringLiteral("FTDI"), 16),
+                       adapter(ch340, beyond.Device(), QString(), std::nullopt),
+                       adapter(byId + QStringLiteral("usb-X_A=B-if00-port0"), odd.Device(), QString(), 1)};
+
+    const QList<PortDetails> rows = ProbePorts(source);
+    QCOMPARE(rows.size(), 4);
+    QCOMPARE(rows[0].name, ftdi);
+    QCOMPARE(rows[0].device, com33.Device());
+    QCOMPARE(rows[0].description, QStringLiteral("FT232R USB UART"));  // the system's words first
+    QCOMPARE(rows[0].manufacturer, QStringLiteral("FTDI"));
+    QCOMPARE(rows[0].latencyTimerMs.value_or(-1), 16);
+    QVERIFY2(rows[0].opened, qPrintable(rows[0].whyNot));
+    QCOMPARE(rows[1].name, QStringLiteral("COM34"));
+    QCOMPARE(rows[1].latencyTimerMs.value_or(-1), 1);
+    QCOMPARE(rows[2].name, QStringLiteral("COM1"));
+    QVERIFY(!rows[2].latencyTimerMs);
+    QCOMPARE(rows[3].name, ch340);
+    QCOMPARE(rows[3].description, QStringLiteral("USB UART"));
+    QVERIFY2(rows[3].opened, qPrintable(rows[3].whyNot));
+    QCOMPARE(AdapterText(rows[0]), QStringLiteral("FT232R USB UART, FTDI"));
+
+    QCOMPARE(
+        PortsPresent(rows),
+        (QStringList{ftdi + QStringLiteral(" (") + com33.Device() + u')',
+                     QStringLiteral("COM34 (") + odd.Device() + u')', QStringLiteral("COM1 (") + plain.Device() + u')',
+                     ch340 + QStringLiteral(" (") + beyond.Device() + u')'}));
+
+    const QString path = dir_.filePath(QStringLiteral("stable.ini"));
+    SettingsStore store(path);
+    const PortListResult result = RebuildPortList(store, source);
+    QCOMPARE(result.error, QString());
+    QCOMPARE(result.listed, (QStringList{ftdi, QStringLiteral("COM34"), QStringLiteral("COM1"), ch340}));
+    QCOMPARE(store.ReadString(QStringLiteral("COM-ports"), ftdi, QString()), com33.Device());
+    QCOMPARE(store.ReadString(QStringLiteral("COM-ports"), QStringLiteral("COM34"), QString()), QStringLiteral("34"));
+    QCOMPARE(store.ReadString(QStringLiteral("COM-ports"), ch340, QString()), beyond.Device());
+
+    // A listing opens nothing: a port this process holds still counts as present.
+    source.tryOpen = nullptr;
+    const QList<PortDetails> listed = ProbePorts(source);
+    QCOMPARE(PortsPresent(listed), PortsPresent(rows));
+    for (const PortDetails& row : listed)
+        QVERIFY(!row.opened);
+}
+
 int main(int argc, char* argv[])
 {
-    if (qEnvironmentVariableIsSet("GA_HOLD_PORT"))
-        return HoldPort(argc, argv);
+    if (IsHoldPortRun())
+        return HoldPortMain(argc, argv);
     QCoreApplication app(argc, argv);
     TestPortProbe test;
     return QTest::qExec(&test, argc, argv);
