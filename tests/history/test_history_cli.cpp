@@ -292,7 +292,8 @@ private Q_SLOTS:
         QCOMPARE(run.exitCode, 0);
         QVERIFY(run.out.contains("history export [--instrument NAME] [--substance NAME] [--from T] [--to T]"));
         run = Run({"download", "--help"});
-        QVERIFY(run.out.contains("[--instrument NAME] [--db URL] [--no-history]"));
+        QVERIFY(run.out.contains("[--instrument NAME]"));
+        QVERIFY(run.out.contains("[--db URL] [--no-history]"));
         run = Run({"--help"});
         QVERIFY(run.out.contains("history import FILE..."));
     }

@@ -171,6 +171,7 @@ private Q_SLOTS:
 
         OpenResult opened;
         opened.name = QStringLiteral("COM33");
+        opened.baud = 9600;
         opened.device = kDevice;
         opened.failure = busy ? OpenFailure::Busy : OpenFailure::Missing;
         opened.holders = claim.holders;

@@ -284,7 +284,15 @@ void TestPackage::desktopEntry()
     QCOMPARE(keys.value("Icon"), QStringLiteral("gasarchive"));
     QVERIFY(QFile::exists(Unpacked("/usr/share/icons/hicolor/scalable/apps/gasarchive.svg")));
     const QStringList categories = keys.value("Categories").split(u';', Qt::SkipEmptyParts);
-    QVERIFY2(categories.contains("Utility") && categories.contains("Science"), qPrintable(keys.value("Categories")));
+    // One main category of the menu specification, or some menus show the entry twice.
+    static const QStringList mainCategories{"AudioVideo", "Audio",    "Video",  "Development", "Education", "Game",
+                                            "Graphics",   "Network",  "Office", "Science",     "Settings",  "System",
+                                            "Utility"};
+    QStringList main;
+    for (const QString& c : categories)
+        if (mainCategories.contains(c))
+            main << c;
+    QCOMPARE(main, QStringList{QStringLiteral("Utility")});
 }
 
 void TestPackage::metainfo()
