@@ -72,13 +72,14 @@ public:
         pending_ = 0;
         return purge_;
     }
-    void Write(const QByteArray& bytes, const CancelCheck&) override
+    bool Write(const QByteArray& bytes, const CancelCheck&) override
     {
         int page = -1, half = -1;
         const bool valid = bytes.size() == wire::kRequestSize
             && ParseReadRequest(reinterpret_cast<const uint8_t*>(bytes.constData()), &page, &half);
         log_.badRequest |= !valid;
         log_.asked.push_back(valid ? BlockIndex(page, half) : -1);
+        return true;
     }
     // Returns at once: the script says what the wait would have brought.
     ReadResult ReadReply(int expected, const CancelCheck& cancelled) override

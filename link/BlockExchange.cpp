@@ -22,7 +22,10 @@ BlockExchange::BlockExchange(SerialPort& port, int baud, int retries, Hooks hook
 void BlockExchange::Ask(int block)
 {
     const auto request = MakeReadRequest(BlockPage(block), BlockHalf(block));
-    port_.Write(QByteArray(reinterpret_cast<const char*>(request.data()), int(request.size())), hooks_.viewerGone);
+    // A request that did not go out whole has no reply to wait for when the download is
+    // stopped (Finish); the download itself meets the silence as it would.
+    sent_ = port_.Write(QByteArray(reinterpret_cast<const char*>(request.data()), int(request.size())),
+                        hooks_.viewerGone);
     asked_ = block;
 }
 
@@ -112,7 +115,7 @@ BlockResult BlockExchange::Fetch(int block)
 
 void BlockExchange::Finish()
 {
-    if (asked_ < 0 || hooks_.viewerGone())
+    if (asked_ < 0 || !sent_ || hooks_.viewerGone())
         return;
     const ReadResult reply = port_.ReadReply(wire::kReplySize, hooks_.viewerGone);
     asked_ = -1;

@@ -74,5 +74,6 @@ private:
     int surplusGraceMs_;  // how long a reply that may run long is watched after its last byte
     Hooks hooks_;
     FramingJudge framing_;
-    int asked_ = -1;  // the block whose request is out and whose reply is not read yet
+    int asked_ = -1;     // the block whose request is out and whose reply is not read yet
+    bool sent_ = false;  // whether that request went out whole
 };

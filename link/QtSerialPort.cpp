@@ -152,11 +152,11 @@ bool QtSerialPort::LineLost()
     return !QFileInfo::exists(device_);
 }
 
-void QtSerialPort::Write(const QByteArray& bytes, const CancelCheck& cancelled)
+bool QtSerialPort::Write(const QByteArray& bytes, const CancelCheck& cancelled)
 {
     if (port_->write(bytes) != bytes.size()) {
         port_->clearError();
-        return;
+        return false;
     }
     QElapsedTimer clock;
     clock.start();
@@ -167,6 +167,7 @@ void QtSerialPort::Write(const QByteArray& bytes, const CancelCheck& cancelled)
         if (!port_->waitForBytesWritten(int(std::min<qint64>(left, wire::kPollSliceMs))) && LineLost())
             break;
     }
+    return port_->bytesToWrite() == 0;
 }
 
 ReadResult QtSerialPort::ReadReply(int expected, const CancelCheck& cancelled)

@@ -21,7 +21,7 @@ public:
 
     bool Configure(int baud) override;
     PurgeResult Purge() override;
-    void Write(const QByteArray& bytes, const CancelCheck& cancelled) override;
+    bool Write(const QByteArray& bytes, const CancelCheck& cancelled) override;
     ReadResult ReadReply(int expected, const CancelCheck& cancelled) override;
     int Drain(int quietMs, int limitMs, const CancelCheck& cancelled) override;
     void Close() override;

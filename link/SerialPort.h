@@ -39,9 +39,10 @@ public:
     // Discards the input queue, then the output queue (the second is tried whatever
     // the first gave).
     virtual PurgeResult Purge() = 0;
-    // Sends bytes, giving up after 1,800 ms. The outcome is not reported: a failed
-    // write shows up as a missing reply.
-    virtual void Write(const QByteArray& bytes, const CancelCheck& cancelled) = 0;
+    // Sends bytes, giving up after 1,800 ms. True when all of them went out. To the
+    // download a failed write shows up as a missing reply; a stopped download does not
+    // wait for the reply to a request that never went out whole.
+    virtual bool Write(const QByteArray& bytes, const CancelCheck& cancelled) = 0;
     // Reads expected bytes. Gives up 200 ms after the last byte received, at most
     // 200 × expected + 500 ms after it began, and within 50 ms of cancelled() turning
     // true. Returns what arrived, with any surplus already waiting behind it.

@@ -115,11 +115,11 @@ PurgeResult TracingPort::Purge()
     return result;
 }
 
-void TracingPort::Write(const QByteArray& bytes, const CancelCheck& cancelled)
+bool TracingPort::Write(const QByteArray& bytes, const CancelCheck& cancelled)
 {
     // A write cut short shows as a missing reply, as it does to the download.
     trace_->Request(bytes);
-    port_->Write(bytes, cancelled);
+    return port_->Write(bytes, cancelled);
 }
 
 ReadResult TracingPort::ReadReply(int expected, const CancelCheck& cancelled)

@@ -34,6 +34,7 @@ struct PortScript {
     bool framed = true;                              // false: every reply ends 00 00, no checksum
     std::map<int, Damage> damage;                    // request (counted from 0) -> what happens to its reply
     int silentAt = -1;                               // from this request on nothing comes
+    int writeFailsAt = -1;                           // this request (from 0) does not go out
     int silenceMs = 200 * 133 + 500;                 // how long a silent read waits (the link's limit)
     std::function<void(int page, int half)> onRead;  // runs as a reply is read
 
@@ -63,11 +64,16 @@ public:
         pending_ = 0;
         return s_->purge;
     }
-    void Write(const QByteArray& bytes, const CancelCheck&) override
+    bool Write(const QByteArray& bytes, const CancelCheck&) override
     {
         valid_ =
             bytes.size() == 8 && ParseReadRequest(reinterpret_cast<const uint8_t*>(bytes.constData()), &page_, &half_);
         s_->asked.push_back(valid_ ? BlockIndex(page_, half_) : -1);
+        if (int(s_->asked.size()) - 1 == s_->writeFailsAt) {
+            valid_ = false;  // nothing went out: nothing will answer
+            return false;
+        }
+        return true;
     }
     ReadResult ReadReply(int expected, const CancelCheck& cancelled) override
     {

@@ -346,6 +346,26 @@ private Q_SLOTS:
         QVERIFY(d.script->closed);
     }
 
+    // A request that did not go out has no reply to wait for: a stop that finds it
+    // "out" lets the port go at once, not after the read's 27 s (the next download
+    // waits for the port all that time).
+    void stopWithUnsentRequest()
+    {
+        Download d;
+        d.script->writeFailsAt = 10;   // block 10's request, asked as block 9's reply is in
+        d.script->silenceMs = 120000;  // a wait for its reply would outlast the limit below
+        d.viewer.onReceived = [&](const QString& text) {
+            if (text == QStringLiteral("Получено: 1280 Байт"))
+                d.stop.RequestStop();
+        };
+        QVERIFY(d.Run(60000));
+        QCOMPARE(d.result, DownloadResult::Stopped);
+        QCOMPARE(d.viewer.lines.size(), 10 * 16);
+        QCOMPARE(int(d.script->asked.size()), 11);
+        QCOMPARE(d.script->requests.load(), 10);  // block 10's reply was never read
+        QVERIFY(d.script->closed);
+    }
+
     void stopBeforeHandOff()
     {
         Download d;
