@@ -30,9 +30,8 @@ ga_install_missing() {
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
   done
   [ ${#missing[@]} -eq 0 ] && return 0
-  local sudo="" start=$SECONDS log
+  local sudo="" start=$SECONDS
   [ "$(id -u)" -ne 0 ] && sudo="sudo"
-  log=$(mktemp)
   echo "==> Installing ${#missing[@]} Debian packages and what they need: ${missing[*]}" >&2
   # PostgreSQL is there for the tests' throwaway servers. Installed afresh, Debian would
   # also make a database cluster that the system starts at every boot: that is turned
@@ -45,41 +44,38 @@ ga_install_missing() {
     echo "create_main_cluster = false" | $sudo tee /etc/postgresql-common/createcluster.conf >/dev/null
   fi
   echo "    reading the package lists" >&2
-  if ! $sudo apt-get update -qq >"$log" 2>&1; then
-    cat "$log" >&2
-    rm -f "$log"
-    return 1
-  fi
-  # apt's own lines go to the log; a line a package shows how far it has got.
-  local status
-  status=$(ga_watch "$log" ga_apt_progress $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y \
-    --no-install-recommends -o Dpkg::Options::=--force-confdef -o Dpkg::Options::=--force-confold "${missing[@]}")
-  if [ "$status" -ne 0 ]; then
-    echo "apt-get install failed:" >&2
-    cat "$log" >&2
-    rm -f "$log"
-    return 1
-  fi
-  rm -f "$log"
+  ga_watch "apt-get update" ga_discard $sudo apt-get update -qq
+  # apt's own lines show how far it has got.
+  ga_watch "apt-get install" ga_apt_progress $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y \
+    --no-install-recommends -o Dpkg::Options::=--force-confdef -o Dpkg::Options::=--force-confold "${missing[@]}"
   if [ -n "$fresh_postgres" ] && command -v systemctl >/dev/null && [ -d /run/systemd/system ]; then
     $sudo systemctl disable --now postgresql.service >/dev/null 2>&1 || true
   fi
   echo "    installed in $(ga_time $((SECONDS - start)))" >&2
 }
 
-# ga_watch LOG SHOW COMMAND...: runs COMMAND with its output in LOG and fed to SHOW (which
-# prints progress on standard error); prints COMMAND's exit status.
+# ga_watch WHAT SHOW COMMAND...: runs COMMAND with its output fed to SHOW (which prints
+# progress on standard error) and kept; if COMMAND fails, says that WHAT failed, shows
+# the whole of its output and fails.
 ga_watch() {
-  local log=$1 show=$2
+  local what=$1 show=$2 log status
   shift 2
+  log=$(mktemp)
   {
     local status=0
     "$@" 2>&1 || status=$?
     echo "$status" >"$log.status"
   } | tee "$log" | "$show" >&2
-  cat "$log.status"
-  rm -f "$log.status"
+  status=$(cat "$log.status")
+  if [ "$status" -ne 0 ]; then
+    echo "$what failed:" >&2
+    cat "$log" >&2
+  fi
+  rm -f "$log" "$log.status"
+  return "$status"
 }
+
+ga_discard() { cat >/dev/null; }
 
 # Reads apt-get's output and shows "downloading n/N" and "setting up n/N".
 ga_apt_progress() {
@@ -137,20 +133,12 @@ ga_configure() {
 # ga_build_targets DIR WHAT [targets...]: builds, showing Ninja's progress ([n/N] as a
 # percentage) and the time it took; a failure shows the whole of the build's output.
 ga_build_targets() {
-  local dir=$1 what=$2 start=$SECONDS log status
+  local dir=$1 what=$2 start=$SECONDS
   shift 2
   local targets=()
   [ $# -gt 0 ] && targets=(--target "$@")
-  log=$(mktemp)
   echo "==> Building $what in $dir/" >&2
-  status=$(ga_watch "$log" ga_ninja_progress cmake --build "$dir" -j "$(nproc)" "${targets[@]}")
-  if [ "$status" -ne 0 ]; then
-    echo "The build failed:" >&2
-    cat "$log" >&2
-    rm -f "$log"
-    return 1
-  fi
-  rm -f "$log"
+  ga_watch "the build" ga_ninja_progress cmake --build "$dir" -j "$(nproc)" "${targets[@]}"
   echo "    built in $(ga_time $((SECONDS - start)))" >&2
 }
 
