@@ -284,7 +284,7 @@ void TestPackage::desktopEntry()
     QCOMPARE(keys.value("Icon"), QStringLiteral("gasarchive"));
     QVERIFY(QFile::exists(Unpacked("/usr/share/icons/hicolor/scalable/apps/gasarchive.svg")));
     const QStringList categories = keys.value("Categories").split(u';', Qt::SkipEmptyParts);
-    // One main category of the menu specification, or some menus show the entry twice.
+    // One of freedesktop.org's main menu categories, or some menus show the entry twice.
     static const QStringList mainCategories{"AudioVideo", "Audio",    "Video",  "Development", "Education", "Game",
                                             "Graphics",   "Network",  "Office", "Science",     "Settings",  "System",
                                             "Utility"};
