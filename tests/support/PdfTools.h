@@ -7,13 +7,17 @@
 #include <QString>
 #include <QStringList>
 
-// The standard output of PROGRAM, empty if it could not run, failed or took over a minute.
-inline QString PdfTool(const QString& program, const QStringList& args)
+// The standard output of PROGRAM, empty if it could not run, failed or took over a
+// minute; *failure (when given) then gets its standard error.
+inline QString PdfTool(const QString& program, const QStringList& args, QString* failure = nullptr)
 {
     QProcess p;
     p.start(program, args);
-    if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+    if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
+        if (failure)
+            *failure = QString::fromUtf8(p.readAllStandardError()) + u' ' + p.errorString();
         return {};
+    }
     return QString::fromUtf8(p.readAllStandardOutput());
 }
 
@@ -35,10 +39,11 @@ inline int PdfPages(const QString& path)
 // stream that cannot be read makes the list hold "unreadable" rather than miss colours.
 inline QStringList PdfColours(const QString& path)
 {
-    QProcess p;
-    p.start(QStringLiteral("/usr/bin/python3"),
-            {qEnvironmentVariable("GA_SOURCE_DIR") + QStringLiteral("/tests/support/pdf_colours.py"), path});
-    if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
-        return {QStringLiteral("unreadable: ") + QString::fromUtf8(p.readAllStandardError())};
-    return QString::fromUtf8(p.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+    QString failure;
+    const QString colours = PdfTool(QStringLiteral("/usr/bin/python3"),
+                                    {qEnvironmentVariable("GA_SOURCE_DIR") + QStringLiteral("/tests/support/pdf_colours.py"), path},
+                                    &failure);
+    if (!failure.isEmpty())
+        return {QStringLiteral("unreadable: ") + failure};
+    return colours.split(u'\n', Qt::SkipEmptyParts);
 }
