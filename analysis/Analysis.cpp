@@ -20,16 +20,30 @@ std::optional<Seconds> TableAnalysis::LastReading() const
     return last;
 }
 
-TableAnalysis AnalyseRows(const TableRows& rows, std::size_t firstRow, const RowFilter& filter)
+QStringList TableAnalysis::SubstanceNames() const
+{
+    QStringList names;
+    for (const SubstanceAnalysis& s : substances)
+        names.append(s.rows.name);
+    return names;
+}
+
+TableAnalysis AnalyseRows(const TableRows& rows, std::size_t firstRow, const RowFilter& filter,
+                          const ShiftPlan& shifts)
 {
     CollectedRows collected = CollectRows(rows, firstRow, filter);
     TableAnalysis result;
     result.skippedRows = collected.skippedRows;
+    result.period = {filter.from, filter.to};
+    result.shifts = shifts;
+    const TimeRange period = result.period.Range();
     result.substances.reserve(collected.substances.size());
     for (SubstanceRows& substance : collected.substances) {
+        if (!TakesPartIn(substance.samples, period))
+            continue;
         SubstanceAnalysis s{std::move(substance), {}};
-        s.figures = ComputeFigures(s.rows.samples);
-        std::vector<Episode> episodes = FindEpisodes(s.rows.samples, int(result.substances.size()));
+        s.figures = ComputeFigures(s.rows.samples, period, shifts);
+        std::vector<Episode> episodes = FindEpisodes(s.rows.samples, int(result.substances.size()), period);
         s.figures.episodes = int(episodes.size());
         result.episodes.insert(result.episodes.end(), std::make_move_iterator(episodes.begin()),
                                std::make_move_iterator(episodes.end()));
@@ -42,6 +56,8 @@ TableAnalysis KeepSubstances(const TableAnalysis& analysis, const QStringList& n
 {
     TableAnalysis kept;
     kept.skippedRows = analysis.skippedRows;
+    kept.period = analysis.period;
+    kept.shifts = analysis.shifts;
     std::vector<int> renumbered(analysis.substances.size(), -1);
     for (std::size_t i = 0; i < analysis.substances.size(); ++i) {
         if (!names.contains(analysis.substances[i].rows.name))

@@ -4,6 +4,7 @@
 #include "analysis/Episodes.h"
 #include "analysis/Exposure.h"
 #include "analysis/Readings.h"
+#include "analysis/Shifts.h"
 
 #include <QStringList>
 
@@ -11,23 +12,44 @@
 
 namespace analysis {
 
+// The period of an analysis as given, both ends included (a --to of 12:00:00 takes in
+// that second); empty ends are open.
+struct Period {
+    std::optional<Seconds> from, to;
+
+    TimeRange Range() const
+    {
+        TimeRange range;
+        if (from)
+            range.from = *from;
+        if (to)
+            range.to = *to + 1;
+        return range;
+    }
+};
+
 struct SubstanceAnalysis {
-    SubstanceRows rows;
-    Figures figures;
+    SubstanceRows rows;  // every row of the substance, the period's and the others
+    Figures figures;     // of the period
 };
 
 struct TableAnalysis {
     std::vector<SubstanceAnalysis> substances;  // by name, in code-unit order
     std::vector<Episode> episodes;              // by substance, then in time order
     int skippedRows = 0;
+    Period period;
+    ShiftPlan shifts;
 
-    // The earliest and latest reading of any substance; empty without readings.
+    // The earliest and latest reading of any substance in the period; empty without readings.
     std::optional<Seconds> FirstReading() const;
     std::optional<Seconds> LastReading() const;
+    QStringList SubstanceNames() const;
 };
 
-// Rows rows[firstRow], … (1 passes over a table's header row).
-TableAnalysis AnalyseRows(const TableRows& rows, std::size_t firstRow, const RowFilter& filter = {});
+// Rows rows[firstRow], … (1 passes over a table's header row). A substance takes part
+// when it has a row in the period or holds some time in it.
+TableAnalysis AnalyseRows(const TableRows& rows, std::size_t firstRow, const RowFilter& filter = {},
+                          const ShiftPlan& shifts = {});
 
 // The analysis of the named substances only, their episodes renumbered to match.
 TableAnalysis KeepSubstances(const TableAnalysis& analysis, const QStringList& names);

@@ -102,7 +102,36 @@ private:
 
 }  // namespace
 
-QByteArray StatsJson(const TableAnalysis& analysis)
+namespace {
+
+void PeriodJson(JsonText& json, const Period& period)
+{
+    json.Key("period");
+    json.Open('{');
+    json.Key("from"), json.Time(period.from);
+    json.Key("to"), json.Time(period.to);
+    json.Close('}');
+}
+
+void ShiftJson(JsonText& json, const ShiftFigures& f)
+{
+    json.Open('{');
+    json.Key("start"), json.Time(f.start);
+    json.Key("end"), json.Time(f.end);
+    json.Key("twa8"), json.Number(f.twa8);
+    json.Key("hours"), json.Number(f.hours);
+    json.Key("failure_hours"), json.Number(f.failureHours);
+    json.Key("measured_mean"), json.Number(f.measuredMean);
+    json.Key("stel15_max"), json.Number(f.stel15Max);
+    json.Key("stel15_at"), json.Time(f.stel15At);
+    json.Key("max"), json.Number(f.max);
+    json.Key("readings"), json.Integer(f.readings);
+    json.Close('}');
+}
+
+}  // namespace
+
+QByteArray StatsJson(const TableAnalysis& analysis, const Limits& limits, const Units& units)
 {
     JsonText json;
     json.Open('{');
@@ -123,11 +152,29 @@ QByteArray StatsJson(const TableAnalysis& analysis)
         json.Key("first"), json.Time(f.first);
         json.Key("last"), json.Time(f.last);
         json.Key("stel15_max"), json.Number(f.stel15Max);
+        json.Key("stel15_at"), json.Time(f.stel15At);
         json.Key("twa8_max"), json.Number(f.twa8Max);
+        json.Key("twa8_at"), json.Time(f.twa8At);
         json.Key("hours"), json.Number(f.hours);
+        json.Key("failure_hours"), json.Number(f.failureHours);
+        const QString unit = UnitOf(units, s.rows.name);
+        json.Key("unit"), unit.isEmpty() ? json.Null() : json.String(unit);
+        const SubstanceLimits limit = LimitsOf(limits, s.rows.name);
+        json.Key("limits");
+        json.Open('{');
+        json.Key("twa8"), json.Number(limit.twa8);
+        json.Key("stel15"), json.Number(limit.stel15);
+        json.Key("ceiling"), json.Number(limit.ceiling);
+        json.Close('}');
+        json.Key("shifts");
+        json.Open('[');
+        for (const ShiftFigures& shift : f.shifts)
+            ShiftJson(json, shift);
+        json.Close(']');
         json.Close('}');
     }
     json.Close(']');
+    PeriodJson(json, analysis.period);
     json.Key("skipped_rows"), json.Integer(analysis.skippedRows);
     json.Close('}');
     return json.Take();
@@ -145,11 +192,13 @@ QByteArray EpisodesJson(const TableAnalysis& analysis)
         json.Key("level"), json.Integer(int(e.level));
         json.Key("start"), json.Time(e.start);
         json.Key("end"), json.Time(e.end);
+        json.Key("duration"), json.Integer(e.duration);
         json.Key("peak"), json.Number(e.peak);
         json.Key("readings"), json.Integer(qsizetype(e.rows.size()));
         json.Close('}');
     }
     json.Close(']');
+    PeriodJson(json, analysis.period);
     json.Key("skipped_rows"), json.Integer(analysis.skippedRows);
     json.Close('}');
     return json.Take();

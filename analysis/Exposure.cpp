@@ -4,87 +4,162 @@
 
 namespace analysis {
 
-std::optional<double> HighestWindowAverage(const std::vector<Sample>& samples, Seconds window)
+namespace {
+
+// The first sample at or after t.
+std::size_t FirstAtOrAfter(const std::vector<Sample>& samples, Seconds t)
 {
-    const std::size_t n = samples.size();
-    // Held spans never overlap and stand in time order. The window [t_i, t_i + window)
-    // holds samples i … last-1 whole and the part of sample `last` before its end; the
-    // sum of the whole ones slides along with i and last. Long double keeps the
-    // running sum exact far below what is printed.
-    std::optional<double> best;
-    std::size_t last = 0;
-    long double whole = 0;  // value × time held of samples i … last-1
-    for (std::size_t i = 0; i < n; ++i) {
-        if (i > 0 && i - 1 < last)
-            whole -= (long double)samples[i - 1].value * (long double)HoldOf(samples, i - 1);
-        if (last <= i) {
-            last = i;
-            whole = 0;  // nothing whole in the window: no rounding carried along either
-        }
-        if (samples[i].failure)
-            continue;
-        const Seconds end = samples[i].time + window;
-        while (last + 1 < n && samples[last + 1].time <= end) {
-            whole += (long double)samples[last].value * (long double)HoldOf(samples, last);
-            ++last;
-        }
-        const Seconds cut = std::min(end - samples[last].time, HoldOf(samples, last));
-        const long double sum = whole + (long double)samples[last].value * (long double)cut;
-        const double average = double(sum / (long double)window);
-        if (!best || average > *best)
-            best = average;
-    }
-    return best;
+    return std::size_t(std::lower_bound(samples.begin(), samples.end(), t,
+                                        [](const Sample& s, Seconds time) { return s.time < time; }) -
+                       samples.begin());
 }
 
-std::optional<double> HeldValueAt(const std::vector<Sample>& samples, double t)
+void CountRows(const std::vector<Sample>& samples, TimeRange period, Figures* f)
 {
-    // The last row that begins no later than t; rows of the same time before it hold
-    // for no time at all.
-    const auto after = std::upper_bound(samples.begin(), samples.end(), t,
-                                        [](double time, const Sample& s) { return time < double(s.time); });
-    if (after == samples.begin())
-        return std::nullopt;
-    const Sample& s = *(after - 1);
-    if (s.failure)
-        return std::nullopt;
-    const Seconds untilNext = after != samples.end() ? after->time - s.time : kMaxHold;
-    if (t >= double(s.time + std::min(untilNext, kMaxHold)))
-        return std::nullopt;
-    return s.value;
-}
-
-Figures ComputeFigures(const std::vector<Sample>& samples)
-{
-    Figures f;
     long double sum = 0;
-    Seconds held = 0;
-    for (std::size_t i = 0; i < samples.size(); ++i) {
+    for (std::size_t i = FirstAtOrAfter(samples, period.from); i < samples.size() && samples[i].time < period.to;
+         ++i) {
         const Sample& s = samples[i];
         if (s.failure) {
-            ++f.failures;
+            ++f->failures;
             continue;
         }
-        ++f.readings;
+        ++f->readings;
         if (s.mark == Mark::Threshold1)
-            ++f.threshold1;
+            ++f->threshold1;
         else if (s.mark == Mark::Threshold2)
-            ++f.threshold2;
+            ++f->threshold2;
         sum += s.value;
-        held += HoldOf(samples, i);
-        if (!f.min || s.value < *f.min)
-            f.min = s.value;
-        if (!f.max || s.value > *f.max)
-            f.max = s.value;
-        if (!f.first)
-            f.first = s.time;
-        f.last = s.time;
+        if (!f->min || s.value < *f->min)
+            f->min = s.value;
+        if (!f->max || s.value > *f->max)
+            f->max = s.value;
+        if (!f->first)
+            f->first = s.time;
+        f->last = s.time;
     }
-    if (f.readings > 0)
-        f.mean = double(sum / f.readings);
+    if (f->readings > 0)
+        f->mean = double(sum / f->readings);
+}
+
+// One shift's sums as the spans are walked.
+struct OpenShift {
+    ShiftSpan span;
+    std::size_t firstSample = 0, lastSample = 0;  // the samples whose spans reach into it
+    long double integral = 0;
+    Seconds held = 0, failed = 0;
+};
+
+ShiftFigures CloseShift(const std::vector<Sample>& samples, const OpenShift& open, TimeRange period)
+{
+    ShiftFigures f;
+    f.start = open.span.start;
+    f.end = open.span.end;
+    f.twa8 = double(open.integral / (long double)kShiftWindow);
+    f.hours = double(open.held) / double(kHour);
+    f.failureHours = double(open.failed) / double(kHour);
+    if (open.held > 0)
+        f.measuredMean = double(open.integral / (long double)open.held);
+    const TimeRange inside{std::max(open.span.start, period.from), std::min(open.span.end, period.to)};
+    const HeldSpans spans(samples, open.firstSample, open.lastSample + 1, inside);
+    if (const auto peak = HighestWindow(spans, kShortWindow, open.span.start, open.span.end - kShortWindow)) {
+        f.stel15Max = peak->average;
+        f.stel15At = peak->start;
+    }
+    for (std::size_t i = FirstAtOrAfter(samples, inside.from); i < samples.size() && samples[i].time < inside.to;
+         ++i) {
+        if (samples[i].failure)
+            continue;
+        ++f.readings;
+        if (!f.max || samples[i].value > *f.max)
+            f.max = samples[i].value;
+    }
+    return f;
+}
+
+// Each shift in which the substance holds time within the period, in time order.
+std::vector<ShiftFigures> ShiftsOf(const std::vector<Sample>& samples, TimeRange period, const ShiftPlan& plan)
+{
+    std::vector<ShiftFigures> shifts;
+    std::optional<OpenShift> open;
+    const HeldSpans spans(samples, period);
+    for (std::size_t i = 0; i < spans.size(); ++i) {
+        const HeldSpan span = spans[i];
+        // A hold may cross from one shift into the next.
+        for (Seconds t = span.start; t < span.end;) {
+            const std::optional<ShiftSpan> shift = ShiftAt(plan, t);
+            if (!shift) {
+                t = NextShiftStart(plan, t);
+                continue;
+            }
+            if (!open || open->span.start != shift->start) {
+                if (open)
+                    shifts.push_back(CloseShift(samples, *open, period));
+                open = OpenShift{*shift, i, i};
+            }
+            const Seconds end = std::min(span.end, shift->end);
+            open->lastSample = i;
+            if (span.failed) {
+                open->failed += end - t;
+            } else {
+                open->held += end - t;
+                open->integral += (long double)span.value * (long double)(end - t);
+            }
+            t = end;
+        }
+    }
+    if (open)
+        shifts.push_back(CloseShift(samples, *open, period));
+    return shifts;
+}
+
+}  // namespace
+
+bool TakesPartIn(const std::vector<Sample>& samples, TimeRange period)
+{
+    const std::size_t i = FirstAtOrAfter(samples, period.from);
+    if (i < samples.size() && samples[i].time < period.to)
+        return true;
+    // Only the row before the period may hold into it.
+    return i > 0 && samples[i - 1].time + HoldOf(samples, i - 1) > period.from;
+}
+
+Figures ComputeFigures(const std::vector<Sample>& samples, TimeRange period, const ShiftPlan& plan)
+{
+    Figures f;
+    CountRows(samples, period, &f);
+    f.shifts = ShiftsOf(samples, period, plan);
+    Seconds held = 0, failed = 0;
+    const HeldSpans spans(samples, period);
+    std::optional<Seconds> firstHeld, lastHeld;
+    for (std::size_t i = 0; i < spans.size(); ++i) {
+        const HeldSpan span = spans[i];
+        if (span.failed) {
+            failed += span.Length();
+        } else if (span.Length() > 0) {
+            held += span.Length();
+            if (!firstHeld)
+                firstHeld = span.start;
+            lastHeld = span.end;
+        }
+    }
     f.hours = double(held) / double(kHour);
-    f.stel15Max = HighestWindowAverage(samples, kShortWindow);
-    f.twa8Max = HighestWindowAverage(samples, kShiftWindow);
+    f.failureHours = double(failed) / double(kHour);
+    if (f.readings == 0 && held == 0)
+        return f;
+    if (firstHeld) {
+        const auto peak = HighestWindow(spans, kShortWindow, *firstHeld - kShortWindow, *lastHeld);
+        f.stel15Max = peak->average;
+        f.stel15At = peak->start;
+    } else {
+        f.stel15Max = 0;  // readings that hold no time: the next row comes the same second
+        f.stel15At = f.first;
+    }
+    for (const ShiftFigures& s : f.shifts)
+        if (!f.twa8Max || s.twa8 > *f.twa8Max) {
+            f.twa8Max = s.twa8;
+            f.twa8At = s.start;
+        }
     return f;
 }
 

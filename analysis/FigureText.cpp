@@ -2,15 +2,29 @@
 
 #include <QCoreApplication>
 
+#include <algorithm>
 #include <cmath>
 
 namespace analysis {
+
+namespace {
+
+// At least three significant digits: 0.00208 is not "0".
+int DecimalsFor(double value, int decimals)
+{
+    const double magnitude = std::fabs(value);
+    if (magnitude > 0 && magnitude < 1)
+        decimals = std::max(decimals, 2 - int(std::floor(std::log10(magnitude))));
+    return std::min(decimals, 15);
+}
+
+}  // namespace
 
 QString FigureText(double value, QChar decimalPoint, int decimals)
 {
     if (!std::isfinite(value))
         return kNoFigure;
-    QString text = QString::number(value, 'f', decimals);
+    QString text = QString::number(value, 'f', DecimalsFor(value, decimals));
     if (text.contains(u'.')) {
         while (text.endsWith(u'0'))
             text.chop(1);
@@ -26,6 +40,20 @@ QString FigureText(double value, QChar decimalPoint, int decimals)
 QString FigureText(const std::optional<double>& value, QChar decimalPoint, int decimals)
 {
     return value ? FigureText(*value, decimalPoint, decimals) : kNoFigure;
+}
+
+QString FigureText(const std::optional<double>& value, QChar decimalPoint, const std::optional<double>& limit)
+{
+    if (!value || !limit || !(*value > *limit))
+        return FigureText(value, decimalPoint);
+    // Digits enough that the text itself reads as over the limit: 50.004 over 50 is
+    // "50.004", not "50".
+    for (int decimals = 2; decimals < 15; ++decimals) {
+        const QString text = FigureText(*value, u'.', decimals);
+        if (text.toDouble() > *limit)
+            return QString(text).replace(u'.', decimalPoint);
+    }
+    return FigureText(*value, decimalPoint, 15);
 }
 
 QString TimeText(const std::optional<Seconds>& t) { return t ? FormatTableTime(*t) : kNoFigure; }

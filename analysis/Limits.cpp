@@ -1,5 +1,6 @@
 #include "analysis/Limits.h"
 
+#include "common/Blanks.h"
 #include "common/DecimalNumber.h"
 
 #include <QCoreApplication>
@@ -8,14 +9,47 @@
 
 namespace analysis {
 
+std::optional<SubstanceLimits> ReadSubstanceLimits(QStringView text)
+{
+    const QList<QStringView> parts = TrimBlanks(text).split(u';');
+    if (parts.size() > 3)
+        return std::nullopt;
+    SubstanceLimits limits;
+    std::optional<double>* targets[] = {&limits.twa8, &limits.stel15, &limits.ceiling};
+    for (qsizetype i = 0; i < parts.size(); ++i) {
+        if (TrimBlanks(parts[i]).isEmpty())
+            continue;
+        const std::optional<double> value = ReadDecimalNumber(parts[i]);
+        if (!value)
+            return std::nullopt;
+        *targets[i] = value;
+    }
+    return limits;
+}
+
+QString SubstanceLimitsText(const SubstanceLimits& limits)
+{
+    const std::optional<double> parts[] = {limits.twa8, limits.stel15, limits.ceiling};
+    int used = 0;
+    for (int i = 0; i < 3; ++i)
+        if (parts[i])
+            used = i + 1;
+    QStringList texts;
+    for (int i = 0; i < used; ++i)
+        texts.append(parts[i] ? LimitText(*parts[i]) : QString());
+    return texts.join(u';');
+}
+
 Limits ReadLimits(const SettingsStore& settings, const QStringList& substances)
 {
     Limits limits;
     for (const QString& name : substances) {
         if (!LimitKeyProblem(name).isEmpty())
             continue;
-        if (const auto value = ReadDecimalNumber(settings.ReadString(kLimitsSection, name, QString())))
-            limits[name] = *value;
+        const std::optional<SubstanceLimits> read =
+            ReadSubstanceLimits(settings.ReadString(kLimitsSection, name, QString()));
+        if (read && !read->Empty())
+            limits[name] = *read;
     }
     return limits;
 }
@@ -33,9 +67,9 @@ QString LimitKeyProblem(const QString& substance)
     return {};
 }
 
-bool WriteLimit(SettingsStore& settings, const QString& substance, std::optional<double> limit, QString* error)
+bool WriteLimits(SettingsStore& settings, const QString& substance, const SubstanceLimits& limits, QString* error)
 {
-    return settings.WriteString(kLimitsSection, substance, limit ? LimitText(*limit) : QString(), error);
+    return settings.WriteString(kLimitsSection, substance, SubstanceLimitsText(limits), error);
 }
 
 QString LimitText(double limit, QChar decimalPoint)
@@ -47,10 +81,10 @@ QString LimitText(double limit, QChar decimalPoint)
     return text;
 }
 
-std::optional<double> LimitOf(const Limits& limits, const QString& substance)
+SubstanceLimits LimitsOf(const Limits& limits, const QString& substance)
 {
     const auto it = limits.find(substance);
-    return it == limits.end() ? std::nullopt : std::optional<double>(it->second);
+    return it == limits.end() ? SubstanceLimits{} : it->second;
 }
 
 }  // namespace analysis

@@ -17,6 +17,29 @@ bool IsBlankRow(const TableRow& row) { return row.IsEmpty(0) && row.IsEmpty(1) &
 
 }  // namespace
 
+std::optional<double> ReadReadingNumber(QStringView text)
+{
+    // -?digits([.,]digits)?: what the instrument writes. "+5", ".5", "5." and "1e3" are
+    // not readings, though a number reader would take them.
+    qsizetype i = text.startsWith(u'-') ? 1 : 0;
+    const auto digits = [&text, &i] {
+        const qsizetype start = i;
+        while (i < text.size() && text[i] >= u'0' && text[i] <= u'9')
+            ++i;
+        return i > start;
+    };
+    if (!digits())
+        return std::nullopt;
+    if (i < text.size() && (text[i] == u'.' || text[i] == u',')) {
+        ++i;
+        if (!digits())
+            return std::nullopt;
+    }
+    if (i != text.size())
+        return std::nullopt;
+    return ReadDecimalNumber(text);
+}
+
 Concentration ReadConcentration(QStringView text)
 {
     text = TrimBlanks(text);
@@ -29,8 +52,7 @@ Concentration ReadConcentration(QStringView text)
     c.mark = marked.mark == CellMark::Threshold1 ? Mark::Threshold1
         : marked.mark == CellMark::Threshold2    ? Mark::Threshold2
                                                  : Mark::None;
-    text = marked.number;
-    if (const std::optional<double> value = ReadDecimalNumber(text)) {
+    if (const std::optional<double> value = ReadReadingNumber(TrimBlanks(marked.number))) {
         c.kind = Concentration::Reading;
         c.value = *value;
         return c;
@@ -115,7 +137,7 @@ CollectedRows CollectRows(const TableRows& rows, std::size_t firstRow, const Row
             continue;
         }
         const int s = index.Of(row[2]);
-        if (s < 0 || (filter.from && *time < *filter.from) || (filter.to && *time > *filter.to))
+        if (s < 0)
             continue;
         found[std::size_t(s)].samples.push_back({*time, c.kind == Concentration::Reading ? c.value : 0.0, int(r),
                                                  c.mark, c.kind == Concentration::Failure});

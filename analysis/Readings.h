@@ -2,7 +2,8 @@
 // The table's rows as each substance's readings and failures on a time axis.
 //
 // A reading is a row whose date-time is a calendar date and whose concentration is a
-// number (either decimal separator), bare or followed by " (Порог 1)" / " (Порог 2)";
+// number as the instrument writes it (ReadReadingNumber), bare or followed by
+// " (Порог 1)" / " (Порог 2)";
 // a failure is a row whose concentration is "Отказ". Every other row is left out and
 // counted. Each substance's rows stand in date-time order; rows with the same
 // date-time keep their table order.
@@ -34,7 +35,8 @@ struct SubstanceRows {
 };
 
 // Which rows take part: one substance (compared without regard to case; empty for all)
-// and a period, both ends included.
+// and a period, both ends included. Every row of a substance is collected whatever the
+// period, since a reading before it may hold into it; the figures cut to the period.
 struct RowFilter {
     QString substance;
     std::optional<Seconds> from;
@@ -56,6 +58,9 @@ struct Concentration {
     Mark mark = Mark::None;
 };
 Concentration ReadConcentration(QStringView text);
+
+// "-"? digits, then optionally "," or "." and digits: the number of a reading.
+std::optional<double> ReadReadingNumber(QStringView text);
 
 // Rows rows[firstRow], rows[firstRow + 1], … (firstRow 1 passes over the header row).
 CollectedRows CollectRows(const TableRows& rows, std::size_t firstRow, const RowFilter& filter = {});

@@ -44,8 +44,8 @@ bool TakeValue(const QStringList& args, qsizetype* i, const QString& name, QStri
 
 bool ParseAnalysisArgs(const QStringList& args, int options, AnalysisArgs* parsed, QString* error)
 {
-    QString from, to, substance;
-    bool haveFrom = false, haveTo = false, haveSubstance = false;
+    QString from, to, substance, shift;
+    bool haveFrom = false, haveTo = false, haveSubstance = false, haveShift = false;
     for (qsizetype i = 0; i < args.size(); ++i) {
         const QString& arg = args.at(i);
         if (arg == QLatin1String("--help") || arg == QLatin1String("-h")) {
@@ -79,6 +79,7 @@ bool ParseAnalysisArgs(const QStringList& args, int options, AnalysisArgs* parse
         const Valued valued[] = {{"--substance", &substance, &haveSubstance, true},
                                  {"--from", &from, &haveFrom, true},
                                  {"--to", &to, &haveTo, true},
+                                 {"--shift", &shift, &haveShift, (options & ShiftOption) != 0},
                                  {"--out", &parsed->out, &outSeen, (options & OutOption) != 0}};
         bool matched = false;
         for (const Valued& v : valued) {
@@ -127,6 +128,14 @@ bool ParseAnalysisArgs(const QStringList& args, int options, AnalysisArgs* parse
         }
         parsed->filter.substance = substance;
     }
+    if (haveShift) {
+        parsed->shift = analysis::ReadShiftPlan(shift);
+        if (!parsed->shift) {
+            *error = QCoreApplication::translate("Cli", "--shift: «%1» — не смена (ЧЧ:ММ-ЧЧ:ММ, например 08:00-20:00)")
+                         .arg(shift);
+            return false;
+        }
+    }
     for (const auto& [option, text, given, target, end] :
          {std::tuple{"--from", &from, haveFrom, &parsed->filter.from, BoundEnd::Start},
           std::tuple{"--to", &to, haveTo, &parsed->filter.to, BoundEnd::End}}) {
@@ -170,7 +179,9 @@ int RunAnalysisCommand(const QString& command, const QStringList& args, int opti
     if (stoppedEarly)
         PrintError(command, error);
     // Row 0 is the header row of a table file (or its first line) and of a decoded archive.
-    const analysis::TableAnalysis result = analysis::AnalyseRows(table.rows, 1, parsed.filter);
+    const analysis::ShiftPlan shifts =
+        parsed.shift.value_or(analysis::ShiftPlanSetting(SettingsStore(SettingsFilePath())));
+    const analysis::TableAnalysis result = analysis::AnalyseRows(table.rows, 1, parsed.filter, shifts);
     const int code = action(parsed, result);
     return code != Done ? code : stoppedEarly ? BadFile : Done;
 }

@@ -2,12 +2,13 @@
 // What the analysis commands (stats, episodes, report) share: their options and the
 // table they analyse.
 //
-//   IN [--substance NAME] [--from T] [--to T] [--json] [--out FILE]
+//   IN [--substance NAME] [--from T] [--to T] [--shift HH:MM-HH:MM] [--json] [--out FILE]
 //
 // IN is a .tx1 or .csv table, a 65,536-byte archive image or a text of archive lines.
 // T is YYYY-MM-DD, YYYY-MM-DD HH:MM[:SS] (a "T" may stand for the blank) or
 // DD.MM.YYYY[ HH:MM[:SS]]; both ends are included, and a date alone as --to is the
-// whole day (a time without seconds the whole minute).
+// whole day (a time without seconds the whole minute). Without --shift the shifts are
+// settings.ini's [Analysis] Shift, else calendar days.
 #include "analysis/Analysis.h"
 #include "history/HistorySettings.h"
 
@@ -23,6 +24,7 @@ namespace cli {
 struct AnalysisArgs {
     QString input;  // the table file or archive
     analysis::RowFilter filter;
+    std::optional<analysis::ShiftPlan> shift;  // --shift; else settings.ini's
     bool json = false;  // --json (stats, episodes)
     QString out;        // --out (report)
     bool help = false;
@@ -31,7 +33,7 @@ struct AnalysisArgs {
 };
 
 // Which options a command takes beyond IN and the filters.
-enum AnalysisOption { JsonOption = 1, OutOption = 2, HistoryOption = 4 };
+enum AnalysisOption { JsonOption = 1, OutOption = 2, HistoryOption = 4, ShiftOption = 8 };
 
 // Parses args; false on a usage error, with the reason in *error.
 [[nodiscard]] bool ParseAnalysisArgs(const QStringList& args, int options, AnalysisArgs* parsed, QString* error);

@@ -8,6 +8,7 @@
 #include "cli/TableOutput.h"
 #include "cli/TextTable.h"
 #include "common/DecimalNumber.h"
+#include "settings/SettingsStore.h"
 
 #include <QCoreApplication>
 
@@ -45,10 +46,14 @@ void PrintStatsTable(const analysis::TableAnalysis& result)
 
 int cli::RunStats(const QStringList& args)
 {
-    return RunAnalysisCommand(QStringLiteral("stats"), args, JsonOption | HistoryOption,
+    return RunAnalysisCommand(QStringLiteral("stats"), args, JsonOption | HistoryOption | ShiftOption,
                               [](const AnalysisArgs& parsed, const analysis::TableAnalysis& result) {
                                   if (parsed.json) {
-                                      const QByteArray json = analysis::StatsJson(result);
+                                      const SettingsStore settings(SettingsFilePath());
+                                      const QStringList names = result.SubstanceNames();
+                                      const QByteArray json =
+                                          analysis::StatsJson(result, analysis::ReadLimits(settings, names),
+                                                              analysis::ReadUnits(settings, names));
                                       std::fwrite(json.constData(), 1, size_t(json.size()), stdout);
                                   } else {
                                       PrintStatsTable(result);

@@ -127,7 +127,7 @@ void Charts(ReportPages& pages, const TableAnalysis& analysis, const ReportReque
     const QFont titleFont = ReportPages::Font(10, true);
     for (std::size_t i = 0; i < analysis.substances.size(); ++i) {
         const SubstanceAnalysis& s = analysis.substances[i];
-        const std::optional<double> limit = LimitOf(request.limits, s.rows.name);
+        const std::optional<double> limit = LimitsOf(request.limits, s.rows.name).twa8;
         const double title = LineHeight(pages.Painter(), titleFont) + pages.Mm(1);
         pages.Ensure(title + pages.Mm(kChartHeightMm + kLegendHeightMm));
         QString heading = s.rows.name;
@@ -153,7 +153,7 @@ void Charts(ReportPages& pages, const TableAnalysis& analysis, const ReportReque
 
 ReportCell FigureCell(const std::optional<double>& value, const std::optional<double>& limit)
 {
-    ReportCell cell{FigureText(value, SystemDecimalPoint())};
+    ReportCell cell{FigureText(value, SystemDecimalPoint(), limit)};
     if (AboveLimit(value, limit))
         cell.color = OverLimitColor();
     return cell;
@@ -185,7 +185,7 @@ void FigureTables(ReportPages& pages, const TableAnalysis& analysis, const Repor
     const QChar point = SystemDecimalPoint();
     for (const SubstanceAnalysis& s : analysis.substances) {
         const Figures& f = s.figures;
-        const std::optional<double> limit = LimitOf(request.limits, s.rows.name);
+        const SubstanceLimits limit = LimitsOf(request.limits, s.rows.name);
         counts.rows.push_back({{s.rows.name},
                                {QString::number(f.readings)},
                                {QString::number(f.failures)},
@@ -196,12 +196,12 @@ void FigureTables(ReportPages& pages, const TableAnalysis& analysis, const Repor
                                {TimeText(f.last)},
                                {FigureText(f.hours, point)}});
         levels.rows.push_back({{s.rows.name},
-                               FigureCell(f.min, limit),
-                               FigureCell(f.max, limit),
-                               FigureCell(f.mean, limit),
-                               FigureCell(f.stel15Max, limit),
-                               FigureCell(f.twa8Max, limit),
-                               {limit ? FigureText(*limit, point, 6) : kNoFigure}});
+                               FigureCell(f.min, std::nullopt),
+                               FigureCell(f.max, limit.ceiling),
+                               FigureCell(f.mean, std::nullopt),
+                               FigureCell(f.stel15Max, limit.stel15),
+                               FigureCell(f.twa8Max, limit.twa8),
+                               {limit.twa8 ? FigureText(*limit.twa8, point, 6) : kNoFigure}});
     }
     PaintReportTable(pages, counts);
     pages.Advance(pages.Mm(3));

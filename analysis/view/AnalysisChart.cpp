@@ -197,7 +197,7 @@ void AnalysisChart::ValueRange(Seconds from, Seconds to, double* low, double* hi
                 hi = std::max(hi, it->value);
             }
             if (limits_)
-                if (const auto limit = LimitOf(*limits_, analysis_->substances[i].rows.name))
+                if (const auto limit = LimitsOf(*limits_, analysis_->substances[i].rows.name).twa8)
                     hi = std::max(hi, *limit);
         }
     }

@@ -120,11 +120,9 @@ void AnalysisWindow::SetRows(const TableRows& rows, const QString& source)
     episodesModel_->Show(nullptr);
     rows_ = rows;
     source_ = source;
-    analysis_ = AnalyseRows(rows_, 1);
-    QStringList names;
-    for (const SubstanceAnalysis& s : analysis_.substances)
-        names.append(s.rows.name);
-    limits_ = ReadLimits(SettingsStore(SettingsFilePath()), names);
+    const SettingsStore settings(SettingsFilePath());
+    analysis_ = AnalyseRows(rows_, 1, {}, ShiftPlanSetting(settings));
+    limits_ = ReadLimits(settings, analysis_.SubstanceNames());
 
     chart_->SetAnalysis(&analysis_, &limits_);
     figures_->Show(analysis_, limits_);
@@ -176,12 +174,14 @@ bool AnalysisWindow::EnterLimit(int substance, const QString& text)
     }
     SettingsStore settings(SettingsFilePath());
     QString error;
-    if (!WriteLimit(settings, name, limit, &error)) {
+    SubstanceLimits limits = LimitsOf(limits_, name);
+    limits.twa8 = limit;
+    if (!WriteLimits(settings, name, limits, &error)) {
         ShowError(error);
         return false;
     }
-    if (limit)
-        limits_[name] = *limit;
+    if (!limits.Empty())
+        limits_[name] = limits;
     else
         limits_.erase(name);
     figures_->ShowLimits(limits_);
@@ -200,7 +200,7 @@ bool AnalysisWindow::WriteReport(const QString& path, QString* error) const
     for (int i = 0; i < chart_->SubstanceCount(); ++i)
         if (chart_->SubstanceShown(i))
             shown.append(analysis_.substances[std::size_t(i)].rows.name);
-    const TableAnalysis selected = KeepSubstances(filter.from ? AnalyseRows(rows_, 1, filter) : analysis_, shown);
+    const TableAnalysis selected = KeepSubstances(filter.from ? AnalyseRows(rows_, 1, filter, analysis_.shifts) : analysis_, shown);
 
     ReportRequest request;
     request.instrument = SettingsStore(SettingsFilePath())

@@ -126,12 +126,14 @@ void FiguresTable::ShowLimits(const Limits& limits)
     for (int r = 0; r < rowCount(); ++r) {
         const SubstanceAnalysis& s = analysis_->substances[std::size_t(r)];
         const Figures& f = s.figures;
-        const std::optional<double> limit = LimitOf(limits, s.rows.name);
-        item(r, LimitColumn)->setText(limit ? LimitText(*limit, point) : QString());
+        const SubstanceLimits limit = LimitsOf(limits, s.rows.name);
+        item(r, LimitColumn)->setText(limit.twa8 ? LimitText(*limit.twa8, point) : QString());
         const std::optional<double> figures[] = {f.min, f.max, f.mean, f.stel15Max, f.twa8Max};
+        const std::optional<double> against[] = {std::nullopt, limit.ceiling, std::nullopt, limit.stel15, limit.twa8};
         for (int k = 0; k < 5; ++k) {
             QTableWidgetItem* cell = item(r, levels[k]);
-            const bool over = AboveLimit(figures[k], limit);
+            const bool over = AboveLimit(figures[k], against[k]);
+            cell->setText(FigureText(figures[k], point, against[k]));
             cell->setForeground(over ? QBrush(OverLimitColor()) : QBrush());
             QFont font = cell->font();
             font.setBold(over);

@@ -55,7 +55,7 @@ void TraceLayer::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidg
         style.markerSize = kMarkerSize;
         style.columnWidth = 1;
         if (source_.limits)
-            if (const auto limit = LimitOf(*source_.limits, substances[i].rows.name))
+            if (const auto limit = LimitsOf(*source_.limits, substances[i].rows.name).twa8)
                 PaintLimitLine(*painter, frame, *limit, style);
         PaintTrace(*painter, frame, substances[i].rows.samples, style);
     }

@@ -16,12 +16,10 @@
 
 int cli::RunReport(const QStringList& args)
 {
-    return RunAnalysisCommand(QStringLiteral("report"), args, OutOption,
+    return RunAnalysisCommand(QStringLiteral("report"), args, OutOption | ShiftOption,
                               [](const AnalysisArgs& parsed, const analysis::TableAnalysis& result) {
                                   const SettingsStore settings(SettingsFilePath());
-                                  QStringList names;
-                                  for (const analysis::SubstanceAnalysis& s : result.substances)
-                                      names.append(s.rows.name);
+                                  const QStringList names = result.SubstanceNames();
                                   analysis::ReportRequest request;
                                   request.instrument = InstrumentLabel(settings);
                                   request.source = QFileInfo(parsed.input).fileName();

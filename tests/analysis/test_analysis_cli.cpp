@@ -17,8 +17,9 @@
 
 namespace {
 
-const QStringList kStatsKeys{"episodes", "failures", "first",    "hours",      "last",       "max",        "mean",
-                             "min",      "name",     "readings", "stel15_max", "threshold1", "threshold2", "twa8_max"};
+const QStringList kStatsKeys{"episodes",   "failure_hours", "failures",   "first",      "hours",      "last",   "limits",
+                             "max",        "mean",          "min",        "name",       "readings",   "shifts", "stel15_at",
+                             "stel15_max", "threshold1",    "threshold2", "twa8_at",    "twa8_max",   "unit"};
 
 QString Iso(qint64 t)
 {
@@ -48,7 +49,7 @@ void CheckStats(const QByteArray& json, const reference::Result& ref)
     const QJsonDocument doc = QJsonDocument::fromJson(json, &error);
     QVERIFY2(error.error == QJsonParseError::NoError, qPrintable(error.errorString()));
     const QJsonObject root = doc.object();
-    QCOMPARE(root.keys(), (QStringList{"skipped_rows", "substances"}));
+    QCOMPARE(root.keys(), (QStringList{"period", "skipped_rows", "substances"}));
     QCOMPARE(root.value("skipped_rows").toInt(-1), ref.skipped);
     const QJsonArray substances = root.value("substances").toArray();
     QCOMPARE(substances.size(), ref.figures.size());
@@ -72,6 +73,17 @@ void CheckStats(const QByteArray& json, const reference::Result& ref)
         CheckNumber(s.value("stel15_max"), f.stel, "stel15_max");
         CheckNumber(s.value("twa8_max"), f.twa, "twa8_max");
         CheckNumber(s.value("hours"), f.hours, "hours");
+        CheckNumber(s.value("failure_hours"), f.failureHours, "failure_hours");
+        QCOMPARE(s.value("twa8_at").isNull() ? QString() : s.value("twa8_at").toString(),
+                 f.twaAt ? Iso(*f.twaAt) : QString());
+        const QJsonArray shifts = s.value("shifts").toArray();
+        QCOMPARE(shifts.size(), qsizetype(f.shifts.size()));
+        for (qsizetype k = 0; k < shifts.size(); ++k) {
+            const QJsonObject shift = shifts.at(k).toObject();
+            QCOMPARE(shift.value("start").toString(), Iso(f.shifts[std::size_t(k)].start));
+            CheckNumber(shift.value("twa8"), f.shifts[std::size_t(k)].twa8, "shift twa8");
+            CheckNumber(shift.value("stel15_max"), f.shifts[std::size_t(k)].stel, "shift stel15_max");
+        }
         QCOMPARE(s.value("first").isNull() ? QString() : s.value("first").toString(),
                  f.first ? Iso(*f.first) : QString());
         QCOMPARE(s.value("last").isNull() ? QString() : s.value("last").toString(), f.last ? Iso(*f.last) : QString());
@@ -91,6 +103,41 @@ TableRows Hand()
             {"02.03.2024 09:00:00", "Отказ", "фенол"},
             {"31.02.2024 09:00:00", "1", "ацетон"},
             {"02.03.2024 09:01:00", "нет", "ацетон"}};
+}
+
+// "DD.MM.YYYY HH:MM:SS|concentration|substance" a line, after the header row.
+TableRows Lines(const QString& text)
+{
+    TableRows rows{HeaderRow()};
+    for (const QString& line : text.split(u'\n', Qt::SkipEmptyParts)) {
+        const QStringList cells = line.split(u'|');
+        rows.push_back({cells.value(0), cells.value(1), cells.value(2)});
+    }
+    return rows;
+}
+
+// Every `count` minutes from `first` (HH:MM) up to but not including `end`, one value.
+QString Every(const QString& date, int first, int end, int count, const QString& value, const QString& name)
+{
+    QString text;
+    for (int m = first; m < end; m += count)
+        text += QStringLiteral("%1 %2:%3:00|%4|%5\n")
+                    .arg(date)
+                    .arg(m / 60 % 24, 2, 10, QLatin1Char('0'))
+                    .arg(m % 60, 2, 10, QLatin1Char('0'))
+                    .arg(value, name);
+    return text;
+}
+
+// The value at a path of keys and indices ("substances.0.shifts.1.twa8").
+QJsonValue At(QJsonValue value, const QString& path)
+{
+    for (const QString& step : path.split(u'.')) {
+        bool index = false;
+        const int i = step.toInt(&index);
+        value = index ? value.toArray().at(i) : value.toObject().value(step);
+    }
+    return value;
 }
 
 }  // namespace
@@ -176,14 +223,15 @@ private Q_SLOTS:
         const CliResult e = RunCli({"episodes", path, "--json"});
         QCOMPARE(e.exitCode, 0);
         const QJsonObject root = QJsonDocument::fromJson(e.out).object();
-        QCOMPARE(root.keys(), (QStringList{"episodes", "skipped_rows"}));
+        QCOMPARE(root.keys(), (QStringList{"episodes", "period", "skipped_rows"}));
         QCOMPARE(root.value("skipped_rows").toInt(-1), ref.skipped);
         const QJsonArray episodes = root.value("episodes").toArray();
         QCOMPARE(episodes.size(), qsizetype(ref.episodes.size()));
         for (qsizetype i = 0; i < episodes.size(); ++i) {
             const QJsonObject o = episodes.at(i).toObject();
             const reference::Episode& x = ref.episodes[std::size_t(i)];
-            QCOMPARE(o.keys(), (QStringList{"end", "level", "peak", "readings", "start", "substance"}));
+            QCOMPARE(o.keys(), (QStringList{"duration", "end", "level", "peak", "readings", "start", "substance"}));
+            QCOMPARE(o.value("duration").toInteger(), x.duration);
             QCOMPARE(o.value("substance").toString(), x.substance);
             QCOMPARE(o.value("level").toInt(), x.level);
             QCOMPARE(o.value("start").toString(), Iso(x.start));
@@ -191,6 +239,137 @@ private Q_SLOTS:
             QCOMPARE(o.value("peak").toDouble(), x.peak);
             QCOMPARE(o.value("readings").toInt(), x.readings);
         }
+    }
+
+    // The definitions, each on a small table worked out by hand. An expectation is
+    // "path=value": a number, a date-time, null, or a count of a list ("#path=n").
+    void definitions_data()
+    {
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QStringList>("options");
+        QTest::addColumn<QStringList>("expected");
+        const QString day = QStringLiteral("01.03.2016");
+        QTest::newRow("15 minutes wherever they lie")
+            << "01.03.2016 08:00:00|50|CO\n01.03.2016 08:10:00|100|CO\n01.03.2016 08:20:00|Отказ|CO" << QStringList{}
+            << QStringList{"substances.0.stel15_max=83.33333333333333", "substances.0.stel15_at=2016-03-01T08:05:00",
+                           "substances.0.failure_hours=0.16666666666666666"};
+        // 06:00–18:00 at 40, then a failure: 12 h × 40 ÷ 8 h.
+        QTest::newRow("a 12-hour shift")
+            << Every(day, 6 * 60, 18 * 60, 10, "40", "X") + "01.03.2016 18:00:00|Отказ|X" << QStringList{}
+            << QStringList{"substances.0.twa8_max=60", "substances.0.twa8_at=2016-03-01T00:00:00",
+                           "substances.0.hours=12", "#substances.0.shifts=1", "substances.0.shifts.0.measured_mean=40",
+                           "substances.0.shifts.0.readings=72", "substances.0.shifts.0.end=2016-03-02T00:00:00"};
+        // Two days, 8 h at 20 and 8 h at 50 (the last reading of a day holds ten minutes): each
+        // day its own figure, the highest named.
+        QTest::newRow("shifts on two days")
+            << Every(day, 8 * 60, 16 * 60, 10, "20", "X") + Every("02.03.2016", 8 * 60, 16 * 60, 10, "50", "X")
+                   + "02.03.2016 16:00:00|Отказ|X"
+            << QStringList{}
+            << QStringList{"#substances.0.shifts=2", "substances.0.shifts.0.twa8=20",
+                           "substances.0.shifts.1.twa8=50", "substances.0.twa8_max=50",
+                           "substances.0.twa8_at=2016-03-02T00:00:00"};
+        // 20:00–04:00 at 50: two calendar days of 25, or one night shift of 50.
+        const QString night = Every(day, 20 * 60, 28 * 60, 10, "50", "X").replace(
+                                  QRegularExpression(QStringLiteral("01\\.03\\.2016 (0[0-3])")),
+                                  QStringLiteral("02.03.2016 \\1"))
+            + "02.03.2016 04:00:00|Отказ|X";
+        QTest::newRow("a night as calendar days")
+            << night << QStringList{}
+            << QStringList{"#substances.0.shifts=2", "substances.0.shifts.0.twa8=25", "substances.0.shifts.1.twa8=25"};
+        QTest::newRow("a shift across midnight")
+            << night << QStringList{"--shift", "20:00-04:00"}
+            << QStringList{"#substances.0.shifts=1", "substances.0.twa8_max=50",
+                           "substances.0.twa8_at=2016-03-01T20:00:00", "substances.0.shifts.0.end=2016-03-02T04:00:00"};
+        // The reading holds ten minutes, the period takes three of them: --to includes its second.
+        QTest::newRow("a period cut inside a hold")
+            << "01.03.2016 10:00:00|30|X" << QStringList{"--from", "2016-03-01 10:00", "--to", "2016-03-01 10:02:59"}
+            << QStringList{"substances.0.hours=0.05", "substances.0.twa8_max=0.1875", "substances.0.stel15_max=6",
+                           "period.from=2016-03-01T10:00:00", "period.to=2016-03-01T10:02:59"};
+        // A reading before the period holds five minutes into it, then no data until 10:10;
+        // counts are of the period's rows.
+        QTest::newRow("a hold into the period")
+            << "01.03.2016 09:55:00|30|X\n01.03.2016 10:10:00|10|X" << QStringList{"--from", "2016-03-01 10:00"}
+            << QStringList{"substances.0.readings=1", "substances.0.first=2016-03-01T10:10:00",
+                           "substances.0.hours=0.25", "substances.0.stel15_max=" + QString::number((30.0 * 300 + 10 * 300) / 900, 'g', 17)};
+        // Five minutes of 60, five failed, ten of 60: any 15 minutes hold 10 of 60.
+        QTest::newRow("failed time inside a window")
+            << "01.03.2016 10:00:00|60|X\n01.03.2016 10:05:00|Отказ|X\n01.03.2016 10:10:00|60|X" << QStringList{}
+            << QStringList{"substances.0.stel15_max=40", "substances.0.failure_hours=0.08333333333333333",
+                           "substances.0.shifts.0.measured_mean=60", "substances.0.shifts.0.failure_hours=0.08333333333333333"};
+        QTest::newRow("numbers the instrument never writes")
+            << "01.03.2016 10:00:00|+5|X\n01.03.2016 10:01:00|.5|X\n01.03.2016 10:02:00|1e3|X\n"
+               "01.03.2016 10:03:00|5.|X\n01.03.2016 10:04:00|-2|X\n01.03.2016 10:05:00|0,25|X"
+            << QStringList{} << QStringList{"skipped_rows=4", "substances.0.readings=2", "substances.0.min=-2"};
+        QTest::newRow("failures only")
+            << "01.03.2016 10:00:00|Отказ|X" << QStringList{}
+            << QStringList{"substances.0.stel15_max=null", "substances.0.twa8_max=null", "substances.0.failure_hours=0.16666666666666666",
+                           "substances.0.shifts.0.twa8=0", "substances.0.shifts.0.measured_mean=null"};
+    }
+
+    void definitions()
+    {
+        QFETCH(QString, table);
+        QFETCH(QStringList, options);
+        QFETCH(QStringList, expected);
+        const CliResult r = RunCli(QStringList{"stats", Write("definitions.tx1", Tx1Bytes(Lines(table))), "--json"} + options);
+        QCOMPARE(r.exitCode, 0);
+        const QJsonValue root = QJsonDocument::fromJson(r.out).object();
+        for (const QString& expectation : expected) {
+            const QString path = expectation.section(u'=', 0, 0), want = expectation.section(u'=', 1);
+            const QString what = expectation + QStringLiteral(" in ") + QString::fromUtf8(r.out);
+            if (path.startsWith(u'#')) {
+                QVERIFY2(At(root, path.mid(1)).toArray().size() == want.toInt(), qPrintable(what));
+                continue;
+            }
+            const QJsonValue value = At(root, path);
+            bool number = false;
+            const double n = want.toDouble(&number);
+            if (want == QLatin1String("null"))
+                QVERIFY2(value.isNull(), qPrintable(what));
+            else if (number)
+                QVERIFY2(value.isDouble() && Near(value.toDouble(), n), qPrintable(what));
+            else
+                QVERIFY2(value.toString() == want, qPrintable(what));
+        }
+    }
+
+    // A one-reading episode lasts its hold; an episode's end is its last marked reading.
+    void episodeDuration()
+    {
+        const QString path = Write("episode.tx1", Tx1Bytes(Lines("01.03.2016 10:00:00|25 (Порог 1)|X\n"
+                                                                 "01.03.2016 10:03:00|5|X\n"
+                                                                 "01.03.2016 11:00:00|30 (Порог 2)|X\n"
+                                                                 "01.03.2016 11:04:00|31 (Порог 1)|X")));
+        const CliResult r = RunCli({"episodes", path, "--json"});
+        QCOMPARE(r.exitCode, 0);
+        const QJsonValue root = QJsonDocument::fromJson(r.out).object();
+        QCOMPARE(At(root, "episodes.0.duration").toInt(), 180);
+        QCOMPARE(At(root, "episodes.1.duration").toInt(), 240 + 600);
+        QCOMPARE(At(root, "episodes.1.end").toString(), QStringLiteral("2016-03-01T11:04:00"));
+        const CliResult cut = RunCli({"episodes", path, "--json", "--to", "2016-03-01 11:05:59"});
+        QCOMPARE(At(QJsonDocument::fromJson(cut.out).object(), "episodes.1.duration").toInt(), 360);
+    }
+
+    // Limits of three kinds and units come from settings.ini.
+    void limitsAndUnits()
+    {
+        const QString settings = dir_.filePath("limits.ini");
+        QVERIFY(WriteBytes(settings, "[Limits]\r\nX=50;;300\r\nY=2,5\r\n[Units]\r\nX=ppm\r\n"));
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("GASARCHIVE_SETTINGS", settings);
+        const QString path = Write("limits.tx1", Tx1Bytes(Lines("01.03.2016 10:00:00|1|X\n01.03.2016 10:00:00|1|Y\n"
+                                                                "01.03.2016 10:00:00|1|Z")));
+        const CliResult r = RunCli({"stats", path, "--json"}, env);
+        QCOMPARE(r.exitCode, 0);
+        const QJsonValue root = QJsonDocument::fromJson(r.out).object();
+        QCOMPARE(At(root, "substances.0.unit").toString(), QStringLiteral("ppm"));
+        QCOMPARE(At(root, "substances.0.limits.twa8").toDouble(), 50.0);
+        QVERIFY(At(root, "substances.0.limits.stel15").isNull());
+        QCOMPARE(At(root, "substances.0.limits.ceiling").toDouble(), 300.0);
+        QCOMPARE(At(root, "substances.1.limits.twa8").toDouble(), 2.5);  // one number: the 8-hour limit
+        QVERIFY(At(root, "substances.1.limits.stel15").isNull());
+        QVERIFY(At(root, "substances.1.unit").isNull());
+        QVERIFY(At(root, "substances.2.limits.twa8").isNull());
     }
 
     void filters_data()
@@ -264,6 +443,7 @@ private Q_SLOTS:
         QTest::newRow("unknown option") << QStringList{"episodes", "a.tx1", "--fast"} << 2 << "unknown option --fast";
         QTest::newRow("bad --from") << QStringList{"stats", "a.tx1", "--from", "31.02.2024"} << 2 << "--from";
         QTest::newRow("--to without value") << QStringList{"stats", "a.tx1", "--to"} << 2 << "--to needs a value";
+        QTest::newRow("bad --shift") << QStringList{"stats", "a.tx1", "--shift", "8-20"} << 2 << "--shift";
         QTest::newRow("--from after --to")
             << QStringList{"stats", "a.tx1", "--from", "2024-03-02", "--to", "2024-03-01"} << 2 << "is after";
         QTest::newRow("--out is the report's")

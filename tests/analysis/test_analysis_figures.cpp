@@ -49,10 +49,10 @@ void CompareOptional(const std::optional<double>& actual, double expected, const
 }
 
 // Every figure and episode of the program's analysis against the reference.
-void CompareWithReference(const TableRows& rows)
+void CompareWithReference(const TableRows& rows, const RowFilter& filter = {}, const ShiftPlan& plan = {})
 {
-    const TableAnalysis mine = AnalyseRows(rows, 1);
-    const reference::Result ref = reference::Calculate(rows);
+    const TableAnalysis mine = AnalyseRows(rows, 1, filter, plan);
+    const reference::Result ref = reference::Calculate(rows, 1, {filter.from, filter.to, plan.start, plan.length});
     QCOMPARE(mine.skippedRows, ref.skipped);
     QCOMPARE(int(mine.substances.size()), int(ref.figures.size()));
     int i = 0;
@@ -74,6 +74,22 @@ void CompareWithReference(const TableRows& rows)
         CompareOptional(f.stel15Max, r.stel.value_or(kNone), "stel15_max");
         CompareOptional(f.twa8Max, r.twa.value_or(kNone), "twa8_max");
         QVERIFY2(Near(f.hours, r.hours), qPrintable(QStringLiteral("hours %1, expected %2").arg(f.hours).arg(r.hours)));
+        QVERIFY2(Near(f.failureHours, r.failureHours), qPrintable(QString::number(f.failureHours)));
+        QCOMPARE(f.twa8At, r.twaAt);
+        QCOMPARE(f.shifts.size(), r.shifts.size());
+        for (std::size_t k = 0; k < r.shifts.size(); ++k) {
+            const ShiftFigures& a = f.shifts[k];
+            const reference::Shift& b = r.shifts[k];
+            QCOMPARE(a.start, b.start);
+            QCOMPARE(a.end, b.end);
+            QVERIFY2(Near(a.twa8, b.twa8), qPrintable(QStringLiteral("twa8 %1, expected %2").arg(a.twa8).arg(b.twa8)));
+            QVERIFY(Near(a.hours, b.hours));
+            QVERIFY(Near(a.failureHours, b.failureHours));
+            CompareOptional(a.measuredMean, b.measuredMean.value_or(kNone), "measured_mean");
+            CompareOptional(a.stel15Max, b.stel.value_or(kNone), "shift stel15_max");
+            CompareOptional(a.max, b.max.value_or(kNone), "shift max");
+            QCOMPARE(a.readings, b.readings);
+        }
     }
     QCOMPARE(int(mine.episodes.size()), int(ref.episodes.size()));
     for (std::size_t e = 0; e < ref.episodes.size(); ++e) {
@@ -83,6 +99,7 @@ void CompareWithReference(const TableRows& rows)
         QCOMPARE(int(a.level), b.level);
         QCOMPARE(a.start, b.start);
         QCOMPARE(a.end, b.end);
+        QCOMPARE(a.duration, b.duration);
         QCOMPARE(a.peak, b.peak);
         QCOMPARE(int(a.rows.size()), b.readings);
     }
@@ -158,7 +175,7 @@ void TestAnalysisFigures::handMade_data()
                      .arg(m % 60, 2, 10, QLatin1Char('0'));
     shift += QStringLiteral("02.03.2024 14:00:00|100|бензин\n02.03.2024 14:05:00|Отказ|бензин");
     QTest::newRow("a shift") << shift << "бензин" << 97 << 1 << (96 * 10.0 + 100) / 97 << (100.0 * 300 + 10 * 600) / 900
-                             << (10.0 * 28500 + 100 * 300) / 28800 << (96 * 300.0 + 300) / 3600 << 0;
+                             << (10.0 * 28800 + 100 * 300) / 28800 << (96 * 300.0 + 300) / 3600 << 0;
 }
 
 void TestAnalysisFigures::handMade()
@@ -259,6 +276,12 @@ void TestAnalysisFigures::generatedWeek()
     QVERIFY(episodes > 0);
     CompareWithReference(table);
 
+    // A period that begins and ends inside holds, and night shifts across midnight.
+    RowFilter period;
+    period.from = SecondsOf(*ReadTimeBound(u"2024-03-05 10:17:33", BoundEnd::Start));
+    period.to = SecondsOf(*ReadTimeBound(u"2024-03-09 03:01:07", BoundEnd::End));
+    CompareWithReference(table, period, *ReadShiftPlan(u"22:00-06:30"));
+
     // The same rows in a shuffled table: each substance's rows are put back in
     // date-time order, rows of the same second in their (new) table order.
     TableRows shuffled = table;
@@ -296,16 +319,18 @@ void TestAnalysisFigures::json()
     const QJsonDocument doc = QJsonDocument::fromJson(StatsJson(result), &error);
     QCOMPARE(error.error, QJsonParseError::NoError);
     const QJsonObject root = doc.object();
-    QCOMPARE(root.keys(), (QStringList{"skipped_rows", "substances"}));
+    QCOMPARE(root.keys(), (QStringList{"period", "skipped_rows", "substances"}));
     QCOMPARE(root.value("skipped_rows").toInt(), 2);  // the quoted number and the bad row
     const QJsonArray substances = root.value("substances").toArray();
     QCOMPARE(substances.size(), 2);
-    const QStringList keys{"episodes", "failures", "first",    "hours",      "last",       "max",        "mean",
-                           "min",      "name",     "readings", "stel15_max", "threshold1", "threshold2", "twa8_max"};
+    const QStringList keys{"episodes",   "failure_hours", "failures",   "first",      "hours",    "last",
+                           "limits",     "max",           "mean",       "min",        "name",     "readings",
+                           "shifts",     "stel15_at",     "stel15_max", "threshold1", "threshold2", "twa8_at",
+                           "twa8_max",   "unit"};
     const QJsonObject failuresOnly = substances.at(0).toObject();
     QCOMPARE(failuresOnly.keys(), keys);
     QCOMPARE(failuresOnly.value("name").toString(), QStringLiteral("бен\"зол\\"));
-    for (const char* absent : {"min", "max", "mean", "first", "last", "stel15_max", "twa8_max"})
+    for (const char* absent : {"min", "max", "mean", "first", "last", "stel15_max", "twa8_max", "stel15_at", "twa8_at", "unit"})
         QVERIFY2(failuresOnly.value(absent).isNull(), absent);
     QCOMPARE(failuresOnly.value("hours").toDouble(-1), 0.0);
     const QJsonObject toluene = substances.at(1).toObject();
@@ -317,7 +342,7 @@ void TestAnalysisFigures::json()
     const QJsonObject episodes = QJsonDocument::fromJson(EpisodesJson(result)).object();
     QCOMPARE(episodes.value("episodes").toArray().size(), 1);
     const QJsonObject e = episodes.value("episodes").toArray().at(0).toObject();
-    QCOMPARE(e.keys(), (QStringList{"end", "level", "peak", "readings", "start", "substance"}));
+    QCOMPARE(e.keys(), (QStringList{"duration", "end", "level", "peak", "readings", "start", "substance"}));
     QCOMPARE(e.value("level").toInt(), 1);
 }
 

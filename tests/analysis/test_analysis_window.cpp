@@ -311,7 +311,7 @@ void TestAnalysisWindow::limits()
     // A new window reads it back.
     TestAnalysisWindowUnderTest again;
     again.SetRows(SmallTable());
-    QCOMPARE(LimitOf(again.CurrentLimits(), QStringLiteral("толуол")), std::optional<double>(40.5));
+    QCOMPARE(LimitsOf(again.CurrentLimits(), QStringLiteral("толуол")).twa8, std::optional<double>(40.5));
     QCOMPARE(again.Figures()->item(1, FiguresTable::MaxColumn)->foreground().color(), OverLimitColor());
 
     // Not a number: refused, nothing written.
@@ -322,7 +322,7 @@ void TestAnalysisWindow::limits()
     // Emptied: no limit any more.
     QVERIFY(window.EnterLimit(1, QString()));
     QCOMPARE(max->foreground().color(), QBrush().color());
-    QVERIFY(!LimitOf(window.CurrentLimits(), QStringLiteral("толуол")));
+    QVERIFY(!LimitsOf(window.CurrentLimits(), QStringLiteral("толуол")).twa8);
 }
 
 void TestAnalysisWindow::limitRefused()
@@ -337,7 +337,7 @@ void TestAnalysisWindow::limitRefused()
     window.Figures()->item(1, FiguresTable::LimitColumn)->setText(QStringLiteral("10"));
     QCOMPARE(window.errors.size(), 1);
     QVERIFY2(window.errors.first().startsWith(QStringLiteral("Unable to write to")), qPrintable(window.errors.first()));
-    QVERIFY(!LimitOf(window.CurrentLimits(), QStringLiteral("толуол")));
+    QVERIFY(!LimitsOf(window.CurrentLimits(), QStringLiteral("толуол")).twa8);
     QVERIFY(window.Figures()->item(1, FiguresTable::LimitColumn)->text().isEmpty());
 }
 

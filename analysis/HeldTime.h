@@ -1,0 +1,86 @@
+#pragma once
+// The concentration a substance holds over time, c(t), and the highest average of it
+// over a window of fixed length wherever the window lies.
+//
+// Each row holds from its time until the substance's next row, at most kMaxHold (rows
+// of the same second before the last of them hold for no time). A reading's hold
+// carries its value; a failure's is failed time, where c is 0; time held by no row has
+// no data, where c is 0 too. c is then cut to a range of time: 0 outside it.
+#include "analysis/Readings.h"
+
+#include <limits>
+#include <optional>
+#include <vector>
+
+namespace analysis {
+
+inline constexpr Seconds kMaxHold = 10 * kMinute;
+
+// [from, to): a period, a shift, or all time.
+struct TimeRange {
+    Seconds from = -(Seconds(1) << 52);
+    Seconds to = Seconds(1) << 52;
+
+    bool Contains(Seconds t) const { return from <= t && t < to; }
+};
+
+struct HeldSpan {
+    Seconds start = 0, end = 0;  // [start, end); empty where the row holds nothing in range
+    double value = 0;            // 0 for failed time
+    bool failed = false;
+
+    Seconds Length() const { return end - start; }
+};
+
+// How long sample i holds, before any cut.
+inline Seconds HoldOf(const std::vector<Sample>& samples, std::size_t i)
+{
+    const Seconds untilNext = i + 1 < samples.size() ? samples[i + 1].time - samples[i].time : kMaxHold;
+    return untilNext < kMaxHold ? untilNext : kMaxHold;
+}
+
+// The spans samples[first … last-1] hold, each cut to a range, worked out as they are
+// asked for (a million rows need no second array). They stand in time order and never
+// overlap; a span the range cuts away whole is empty and sits at the range's nearer end.
+class HeldSpans {
+public:
+    HeldSpans(const std::vector<Sample>& samples, std::size_t first, std::size_t last, TimeRange range)
+        : samples_(samples), first_(first), last_(last), range_(range)
+    {
+    }
+    HeldSpans(const std::vector<Sample>& samples, TimeRange range) : HeldSpans(samples, 0, samples.size(), range) {}
+
+    std::size_t size() const { return last_ - first_; }
+    HeldSpan operator[](std::size_t k) const
+    {
+        const std::size_t i = first_ + k;
+        const Sample& s = samples_[i];
+        const Seconds start = Clamp(s.time), end = Clamp(s.time + HoldOf(samples_, i));
+        return {start, end, s.failure ? 0.0 : s.value, s.failure};
+    }
+
+private:
+    Seconds Clamp(Seconds t) const { return t < range_.from ? range_.from : t > range_.to ? range_.to : t; }
+
+    const std::vector<Sample>& samples_;
+    std::size_t first_, last_;
+    TimeRange range_;
+};
+
+struct WindowPeak {
+    double average = 0;  // (1 / window) · ∫ c over the window
+    Seconds start = 0;   // where a window reaching it starts
+};
+
+// The highest average of c over the windows [s, s + window) with earliest ≤ s ≤ latest;
+// empty when earliest > latest. c changes only at the spans' ends, so the average is
+// piecewise linear in s and peaks where a window starts or ends at a change: those
+// starts are tried in one pass, in time linear in the spans. Of windows reaching the
+// peak, the first that starts at a change is named, else the first of all.
+std::optional<WindowPeak> HighestWindow(const HeldSpans& spans, Seconds window, Seconds earliest, Seconds latest);
+
+// The value the substance holds at time t (in seconds, fractions allowed), or nothing
+// where there is no data or a failure holds.
+std::optional<double> HeldValueAt(const std::vector<Sample>& samples, double t);
+
+}  // namespace analysis
