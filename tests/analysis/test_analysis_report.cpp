@@ -135,7 +135,8 @@ private Q_SLOTS:
 
     void limitsAreRed()
     {
-        UseSettings(QStringLiteral("[Limits]\r\nтолуол=15,5\r\nацетон=\r\n"));
+        // The 8-hour figure: (12.5 × 300 + 20 × 600) ÷ 28,800 = 0.547.
+        UseSettings(QStringLiteral("[Limits]\r\nтолуол=0,5\r\nацетон=\r\n"));
         const TableRows rows{HeaderRow(),
                              {"01.03.2024 10:00:00", "12,5", "толуол"},
                              {"01.03.2024 10:05:00", "20 (Порог 1)", "толуол"},
@@ -144,7 +145,7 @@ private Q_SLOTS:
         const CliResult r = RunCli({"report", Path("limits.tx1"), "--out", Path("limits.pdf")}, env_);
         QVERIFY2(r.exitCode == 0, qPrintable(r.err));
         const QString text = PdfText(Path("limits.pdf"));
-        QVERIFY2(text.contains(QStringLiteral("толуол (предел 15")), qPrintable(text));
+        QVERIFY2(text.contains(QStringLiteral("толуол (предел 0")), qPrintable(text));
         QVERIFY(!text.contains(QStringLiteral("ацетон (предел")));
         HAS_OVER_LIMIT_COLOUR(Path("limits.pdf"), true);
 

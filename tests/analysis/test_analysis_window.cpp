@@ -294,31 +294,31 @@ void TestAnalysisWindow::limits()
     TestAnalysisWindowUnderTest window;
     window.SetRows(SmallTable());
     FiguresTable* figures = window.Figures();
-    QTableWidgetItem* max = figures->item(1, FiguresTable::MaxColumn);
+    QTableWidgetItem* max = figures->item(1, FiguresTable::Twa8Column);  // held against the 8-hour limit
     QTableWidgetItem* mean = figures->item(1, FiguresTable::MeanColumn);
     QCOMPARE(max->foreground().color(), QBrush().color());
 
     // Typed into the table as the operator would: with the comma.
-    figures->item(1, FiguresTable::LimitColumn)->setText(QStringLiteral("40,5"));
+    figures->item(1, FiguresTable::LimitColumn)->setText(QStringLiteral("1,5"));
     QVERIFY(window.errors.isEmpty());
     QCOMPARE(SettingsStore(settings_).ReadString(QStringLiteral("Limits"), QStringLiteral("толуол"), {}),
-             QStringLiteral("40.5"));
-    QCOMPARE(max->foreground().color(), OverLimitColor());    // 45.5 is above
-    QVERIFY(mean->foreground().color() != OverLimitColor());  // 19.57… is not
+             QStringLiteral("1.5"));
+    QCOMPARE(max->foreground().color(), OverLimitColor());    // 51,000 ÷ 28,800 = 1.77 is above
+    QVERIFY(mean->foreground().color() != OverLimitColor());  // the mean is held against no limit
     QCOMPARE(figures->item(1, FiguresTable::LimitColumn)->text(),
-             QStringLiteral("40") + SystemDecimalPoint() + QStringLiteral("5"));
+             QStringLiteral("1") + SystemDecimalPoint() + QStringLiteral("5"));
 
     // A new window reads it back.
     TestAnalysisWindowUnderTest again;
     again.SetRows(SmallTable());
-    QCOMPARE(LimitsOf(again.CurrentLimits(), QStringLiteral("толуол")).twa8, std::optional<double>(40.5));
-    QCOMPARE(again.Figures()->item(1, FiguresTable::MaxColumn)->foreground().color(), OverLimitColor());
+    QCOMPARE(LimitsOf(again.CurrentLimits(), QStringLiteral("толуол")).twa8, std::optional<double>(1.5));
+    QCOMPARE(again.Figures()->item(1, FiguresTable::Twa8Column)->foreground().color(), OverLimitColor());
 
     // Not a number: refused, nothing written.
     QVERIFY(!window.EnterLimit(1, QStringLiteral("сорок")));
     QCOMPARE(window.errors.size(), 1);
     QCOMPARE(SettingsStore(settings_).ReadString(QStringLiteral("Limits"), QStringLiteral("толуол"), {}),
-             QStringLiteral("40.5"));
+             QStringLiteral("1.5"));
     // Emptied: no limit any more.
     QVERIFY(window.EnterLimit(1, QString()));
     QCOMPARE(max->foreground().color(), QBrush().color());
