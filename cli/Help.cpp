@@ -55,6 +55,11 @@ const char* const kFrom = QT_TRANSLATE_NOOP("Help",
                                             "DD.MM.YYYY[ HH:MM[:SS]]; по умолчанию с начала");
 const char* const kTo = QT_TRANSLATE_NOOP(
     "Help", "только строки не позже T (включительно; дата без времени — весь день); по умолчанию до конца");
+const char* const kShift = QT_TRANSLATE_NOOP("Help",
+                                             "смены, за которые считается средневзвешенное за 8 часов, например "
+                                             "08:00-20:00 (смена через полночь относится к дню, в который "
+                                             "начинается); по умолчанию [Analysis] Shift из settings.ini, иначе "
+                                             "календарные сутки");
 const char* const kJson = QT_TRANSLATE_NOOP("Help", "вывести JSON вместо таблицы");
 const char* const kHelp = QT_TRANSLATE_NOOP("Help", "показать эту справку");
 const char* const kDb = QT_TRANSLATE_NOOP("Help",
@@ -174,16 +179,20 @@ const CommandHelp kCommands[] = {
      "gasarchive-cli ports --all"},
 
     {"stats",
-     "IN [--substance NAME] [--from T] [--to T] [--json]",
-     "--history [--instrument NAME] [--db URL] [--substance NAME]\n[--from T] [--to T] [--json]",
+     "IN [--substance NAME] [--from T] [--to T] [--shift HH:MM-HH:MM] [--json]",
+     "--history [--instrument NAME] [--db URL] [--substance NAME]\n[--from T] [--to T] [--shift HH:MM-HH:MM] [--json]",
      QT_TRANSLATE_NOOP("Help",
-                       "Показатели каждого вещества: измерения, отказы, минимум, максимум, среднее, измерения с "
-                       "отметками порогов, эпизоды, первое и последнее измерение, наибольшие средние за 15 минут "
-                       "и за 8 часов (stel15_max, twa8_max) и часы с данными."),
+                       "Показатели каждого вещества за период: измерения, отказы, минимум, максимум, среднее, "
+                       "измерения с отметками порогов, эпизоды, первое и последнее измерение, наибольшее среднее "
+                       "за любые 15 минут (stel15_max, с какого времени — stel15_at), средневзвешенное за 8 часов "
+                       "каждой смены (twa8: сумма концентрации на время за смену, делённая на 8 ч) и наибольшее из "
+                       "них (twa8_max, twa8_at), часы с измерениями и часы отказов; в JSON ещё пределы, единица и "
+                       "показатели каждой смены."),
      {{"IN", kInput},
       {"--substance NAME", kSubstance},
       {"--from T", kFrom},
       {"--to T", kTo},
+      {"--shift HH:MM-HH:MM", kShift},
       {"--json", kJson},
       {"--history", QT_TRANSLATE_NOOP("Help", "брать записи из истории архива вместо IN")},
       {"--instrument NAME",
@@ -194,9 +203,13 @@ const CommandHelp kCommands[] = {
                          "[History] Database из settings.ini")},
       {"-h, --help", kHelp}},
      QT_TRANSLATE_NOOP("Help",
-                       "Измерение держит своё значение до следующей строки того же вещества, не дольше 10 минут; "
-                       "время без данных входит в средние нулём. Строки, которые не являются ни измерением, ни "
-                       "отказом, считаются пропущенными."),
+                       "Измерение держит своё значение до следующей строки того же вещества, не дольше 10 минут, "
+                       "отказ так же держит время отказа; время отказа и время без данных входят в средние нулём. "
+                       "Значения строятся по всем строкам и обрезаются периодом, так что измерение перед --from "
+                       "входит в период своим остатком. Пределы ([Limits] ВЕЩЕСТВО=A;B;C: за 8 часов, за 15 "
+                       "минут, потолок; одно число — предел за 8 часов) и единицы ([Units]) берутся из "
+                       "settings.ini. Строки, которые не являются ни измерением, ни отказом, считаются "
+                       "пропущенными."),
      {Done, Usage, BadFile},
      "gasarchive-cli stats week.tx1 --from 2024-03-01 --to 2024-03-07 --json"},
 
@@ -219,7 +232,7 @@ const CommandHelp kCommands[] = {
      "gasarchive-cli episodes week.tx1 --json"},
 
     {"report",
-     "IN --out FILE.pdf [--substance NAME] [--from T] [--to T]",
+     "IN --out FILE.pdf [--substance NAME] [--from T] [--to T] [--shift HH:MM-HH:MM]",
      nullptr,
      QT_TRANSLATE_NOOP("Help",
                        "Записывает анализ таблицы отчётом PDF (A4, векторный): заголовок с "
@@ -234,6 +247,7 @@ const CommandHelp kCommands[] = {
       {"--substance NAME", kSubstance},
       {"--from T", kFrom},
       {"--to T", kTo},
+      {"--shift HH:MM-HH:MM", kShift},
       {"-h, --help", kHelp}},
      nullptr,
      {Done, Usage, BadFile},
@@ -497,11 +511,11 @@ QString ProgramHelp()
          QT_TRANSLATE_NOOP("Help", "декодировать образ архива или текст строк архива в таблицу")},
         {"convert IN OUT", QT_TRANSLATE_NOOP("Help", "перевести таблицу между {all-and}")},
         {"ports [--all]", QT_TRANSLATE_NOOP("Help", "перечислить последовательные порты и открываются ли они")},
-        {"stats IN [--substance NAME] [--from T] [--to T] [--json] [--history]",
+        {"stats IN [--substance NAME] [--from T] [--to T] [--shift HH:MM-HH:MM] [--json] [--history]",
          QT_TRANSLATE_NOOP("Help", "показатели каждого вещества: измерения, экстремумы, средние, эпизоды")},
         {"episodes IN [--substance NAME] [--from T] [--to T] [--json]",
          QT_TRANSLATE_NOOP("Help", "эпизоды превышения порогов")},
-        {"report IN --out FILE.pdf [--substance NAME] [--from T] [--to T]",
+        {"report IN --out FILE.pdf [--substance NAME] [--from T] [--to T] [--shift HH:MM-HH:MM]",
          QT_TRANSLATE_NOOP("Help", "анализ отчётом PDF")},
         {"history import FILE... | list | export [--instrument NAME] [--substance NAME]\n"
          "        [--from T] [--to T] [--out FILE] [--db URL]",

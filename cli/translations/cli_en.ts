@@ -327,6 +327,10 @@
         <source>Задержка</source>
         <translation>LATENCY</translation>
     </message>
+    <message>
+        <source>--shift: «%1» — не смена (ЧЧ:ММ-ЧЧ:ММ, например 08:00-20:00)</source>
+        <translation>--shift: “%1” is no shift (HH:MM-HH:MM, e.g. 08:00-20:00)</translation>
+    </message>
 </context>
 <context>
     <name>Help</name>
@@ -399,10 +403,6 @@
         <translation>The rows before a line that is no record are written all the same; the exit code is then 5.</translation>
     </message>
     <message>
-        <source>Показатели каждого вещества: измерения, отказы, минимум, максимум, среднее, измерения с отметками порогов, эпизоды, первое и последнее измерение, наибольшие средние за 15 минут и за 8 часов (stel15_max, twa8_max) и часы с данными.</source>
-        <translation>The figures of each substance: readings, failures, min, max, mean, threshold readings, episodes, first and last reading, the highest 15-minute and 8-hour averages (stel15_max, twa8_max) and the hours with data.</translation>
-    </message>
-    <message>
         <source>брать записи из истории архива вместо IN</source>
         <translation>take the records from the archive history instead of IN</translation>
     </message>
@@ -413,10 +413,6 @@
     <message>
         <source>с --history: история архива (как в history); по умолчанию [History] Database из settings.ini</source>
         <translation>with --history: the archive history (as for history); default: settings.ini&apos;s [History] Database</translation>
-    </message>
-    <message>
-        <source>Измерение держит своё значение до следующей строки того же вещества, не дольше 10 минут; время без данных входит в средние нулём. Строки, которые не являются ни измерением, ни отказом, считаются пропущенными.</source>
-        <translation>A reading holds its value until the substance&apos;s next row, at most 10 minutes; the averages count time without data as 0. Rows that are neither a reading nor a failure are counted as skipped.</translation>
     </message>
     <message>
         <source>Эпизоды превышения порогов: серии подряд идущих измерений одного вещества с отметкой порога 1 или 2. Серию прерывает измерение без отметки, отказ или промежуток больше 10 минут между строками вещества. Для каждого эпизода — уровень (наибольшая отметка), начало и конец, длительность, пик и число измерений.</source>
@@ -641,6 +637,18 @@
     <message>
         <source>показать и узлы устройств, которые не являются последовательными портами (запасные ttyS ядра), и таймер задержки каждого адаптера FTDI; по умолчанию они не показываются</source>
         <translation>also list device nodes that are no serial port (the kernel&apos;s spare ttyS ports), and each FTDI adapter&apos;s latency timer; default: left out</translation>
+    </message>
+    <message>
+        <source>смены, за которые считается средневзвешенное за 8 часов, например 08:00-20:00 (смена через полночь относится к дню, в который начинается); по умолчанию [Analysis] Shift из settings.ini, иначе календарные сутки</source>
+        <translation>the shifts each 8-hour time-weighted average is taken over, e.g. 08:00-20:00 (a shift that passes midnight belongs to the day it starts on); default: [Analysis] Shift of settings.ini, else calendar days</translation>
+    </message>
+    <message>
+        <source>Показатели каждого вещества за период: измерения, отказы, минимум, максимум, среднее, измерения с отметками порогов, эпизоды, первое и последнее измерение, наибольшее среднее за любые 15 минут (stel15_max, с какого времени — stel15_at), средневзвешенное за 8 часов каждой смены (twa8: сумма концентрации на время за смену, делённая на 8 ч) и наибольшее из них (twa8_max, twa8_at), часы с измерениями и часы отказов; в JSON ещё пределы, единица и показатели каждой смены.</source>
+        <translation>Each substance&apos;s figures over the period: readings, failures, minimum, maximum, mean, readings with threshold marks, episodes, first and last reading, the highest average over any 15 minutes (stel15_max, starting at stel15_at), the 8-hour time-weighted average of each shift (twa8: concentration times time over the shift, divided by 8 h) and the highest of them (twa8_max, twa8_at), hours with readings and hours of failure; in JSON also the limits, the unit and each shift&apos;s figures.</translation>
+    </message>
+    <message>
+        <source>Измерение держит своё значение до следующей строки того же вещества, не дольше 10 минут, отказ так же держит время отказа; время отказа и время без данных входят в средние нулём. Значения строятся по всем строкам и обрезаются периодом, так что измерение перед --from входит в период своим остатком. Пределы ([Limits] ВЕЩЕСТВО=A;B;C: за 8 часов, за 15 минут, потолок; одно число — предел за 8 часов) и единицы ([Units]) берутся из settings.ini. Строки, которые не являются ни измерением, ни отказом, считаются пропущенными.</source>
+        <translation>A reading holds its value until the substance&apos;s next row, at most 10 minutes, and a failure holds failed time likewise; failed time and time without data count as 0 in the averages. Values are built from all rows and then cut to the period, so a reading just before --from counts with what is left of its hold. Limits ([Limits] SUBSTANCE=A;B;C: 8-hour, 15-minute, ceiling; a single number is the 8-hour limit) and units ([Units]) come from settings.ini. Rows that are neither a reading nor a failure are counted as skipped.</translation>
     </message>
 </context>
 </TS>
