@@ -45,7 +45,6 @@ void CountRows(const std::vector<Sample>& samples, TimeRange period, Figures* f)
 // One shift's sums as the spans are walked.
 struct OpenShift {
     ShiftSpan span;
-    std::size_t firstSample = 0, lastSample = 0;  // the samples whose spans reach into it
     long double integral = 0;
     Seconds held = 0, failed = 0;
 };
@@ -61,11 +60,6 @@ ShiftFigures CloseShift(const std::vector<Sample>& samples, const OpenShift& ope
     if (open.held > 0)
         f.measuredMean = double(open.integral / (long double)open.held);
     const TimeRange inside{std::max(open.span.start, period.from), std::min(open.span.end, period.to)};
-    const HeldSpans spans(samples, open.firstSample, open.lastSample + 1, inside);
-    if (const auto peak = HighestWindow(spans, kShortWindow, open.span.start, open.span.end - kShortWindow)) {
-        f.stel15Max = peak->average;
-        f.stel15At = peak->start;
-    }
     for (std::size_t i = FirstAtOrAfter(samples, inside.from); i < samples.size() && samples[i].time < inside.to;
          ++i) {
         if (samples[i].failure)
@@ -95,10 +89,9 @@ std::vector<ShiftFigures> ShiftsOf(const std::vector<Sample>& samples, TimeRange
             if (!open || open->span.start != shift->start) {
                 if (open)
                     shifts.push_back(CloseShift(samples, *open, period));
-                open = OpenShift{*shift, i, i};
+                open = OpenShift{*shift};
             }
             const Seconds end = std::min(span.end, shift->end);
-            open->lastSample = i;
             if (span.failed) {
                 open->failed += end - t;
             } else {
@@ -145,10 +138,28 @@ Figures ComputeFigures(const std::vector<Sample>& samples, TimeRange period, con
     }
     f.hours = double(held) / double(kHour);
     f.failureHours = double(failed) / double(kHour);
-    if (f.readings == 0 && held == 0)
+    // The 15-minute figure of the period and of each shift (windows wholly inside it)
+    // in one pass.
+    std::vector<StartRange> ranges;
+    std::vector<std::size_t> rangeShift;
+    for (std::size_t k = 0; k < f.shifts.size(); ++k)
+        if (f.shifts[k].end - f.shifts[k].start >= kShortWindow) {
+            ranges.push_back({f.shifts[k].start, f.shifts[k].end - kShortWindow});
+            rangeShift.push_back(k);
+        }
+    std::vector<std::optional<WindowPeak>> rangePeaks;
+    const bool anyReading = f.readings > 0 || held > 0;
+    const std::optional<WindowPeak> peak =
+        HighestWindow(spans, kShortWindow, firstHeld ? *firstHeld - kShortWindow : 1, firstHeld ? *lastHeld : 0,
+                      ranges, &rangePeaks);
+    for (std::size_t r = 0; r < ranges.size(); ++r)
+        if (rangePeaks[r]) {
+            f.shifts[rangeShift[r]].stel15Max = rangePeaks[r]->average;
+            f.shifts[rangeShift[r]].stel15At = rangePeaks[r]->start;
+        }
+    if (!anyReading)
         return f;
-    if (firstHeld) {
-        const auto peak = HighestWindow(spans, kShortWindow, *firstHeld - kShortWindow, *lastHeld);
+    if (peak) {
         f.stel15Max = peak->average;
         f.stel15At = peak->start;
     } else {

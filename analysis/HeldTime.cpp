@@ -10,16 +10,21 @@ namespace {
 // ∫ c from the first span's start to t, for t that never decrease.
 class RunningIntegral {
 public:
-    explicit RunningIntegral(const HeldSpans& spans) : spans_(spans) {}
+    explicit RunningIntegral(const HeldSpans& spans) : spans_(spans)
+    {
+        if (spans_.size() > 0)
+            current_ = spans_[0];
+    }
 
     long double At(Seconds t)
     {
         while (next_ < spans_.size()) {
-            const HeldSpan span = spans_[next_];
-            if (span.end > t)
-                return span.start < t ? whole_ + (long double)span.value * (long double)(t - span.start) : whole_;
-            whole_ += (long double)span.value * (long double)span.Length();
-            ++next_;
+            if (current_.end > t)
+                return current_.start < t ? whole_ + (long double)current_.value * (long double)(t - current_.start)
+                                          : whole_;
+            whole_ += (long double)current_.value * (long double)current_.Length();
+            if (++next_ < spans_.size())
+                current_ = spans_[next_];
         }
         return whole_;
     }
@@ -27,69 +32,129 @@ public:
 private:
     const HeldSpans& spans_;
     std::size_t next_ = 0;
+    HeldSpan current_;
     long double whole_ = 0;  // ∫ over the spans before next_
 };
 
-// The spans' ends in time order: start of span 0, its end, start of span 1, …, each
-// shifted by `shift` and kept within [earliest, latest].
+// The spans' ends in time order, each shifted by `shift`: start of span 0, its end,
+// start of span 1, …
 class Changes {
 public:
-    Changes(const HeldSpans& spans, Seconds shift, Seconds earliest, Seconds latest)
-        : spans_(spans), shift_(shift), earliest_(earliest), latest_(latest)
-    {
-    }
+    Changes(const HeldSpans& spans, Seconds shift) : spans_(spans), shift_(shift) { Load(); }
     bool Done() const { return k_ >= 2 * spans_.size(); }
-    // The raw change and the start it gives, clamped.
-    Seconds Raw() const
+    Seconds Value() const { return value_; }
+    void Next()
     {
-        const HeldSpan span = spans_[k_ / 2];
-        return (k_ % 2 ? span.end : span.start) + shift_;
+        ++k_;
+        Load();
     }
-    Seconds Start() const { return std::clamp(Raw(), earliest_, latest_); }
-    void Next() { ++k_; }
 
 private:
+    void Load()
+    {
+        if (Done())
+            return;
+        if (k_ % 2 == 0)
+            span_ = spans_[k_ / 2];
+        value_ = (k_ % 2 ? span_.end : span_.start) + shift_;
+    }
+
     const HeldSpans& spans_;
-    Seconds shift_, earliest_, latest_;
+    Seconds shift_;
     std::size_t k_ = 0;
+    HeldSpan span_;
+    Seconds value_ = 0;
+};
+
+// The best window of one range of starts as starts are tried.
+struct BestWindow {
+    long double sum = 0;
+    Seconds start = 0;
+    bool found = false, atChange = false;
+
+    void Consider(long double candidate, Seconds s, bool startsAtChange)
+    {
+        if (!found) {
+            *this = {candidate, s, true, startsAtChange};
+            return;
+        }
+        // Windows that are equal but for rounding count as equal.
+        const long double tolerance = 1e-12L * std::max(std::fabs(candidate), std::fabs(sum));
+        if (candidate > sum + tolerance || (candidate >= sum - tolerance && startsAtChange && !atChange))
+            *this = {candidate, s, true, startsAtChange};
+    }
+    std::optional<WindowPeak> Peak(Seconds window) const
+    {
+        if (!found)
+            return std::nullopt;
+        return WindowPeak{double(sum / (long double)window), start};
+    }
 };
 
 }  // namespace
 
-std::optional<WindowPeak> HighestWindow(const HeldSpans& spans, Seconds window, Seconds earliest, Seconds latest)
+std::optional<WindowPeak> HighestWindow(const HeldSpans& spans, Seconds window, Seconds earliest, Seconds latest,
+                                        const std::vector<StartRange>& ranges,
+                                        std::vector<std::optional<WindowPeak>>* rangePeaks)
 {
-    if (earliest > latest)
-        return std::nullopt;
+    // Every start worth trying, in time order: the ends of the ranges, the changes (a
+    // window starting there) and the changes less a window (one ending there).
     RunningIntegral atStart(spans), atEnd(spans);
-    Changes starting(spans, 0, earliest, latest);       // windows that start at a change
-    Changes ending(spans, -window, earliest, latest);   // windows that end at one
-    std::optional<WindowPeak> best;
-    bool bestAtChange = false;
+    Changes starting(spans, 0), ending(spans, -window);
+    BestWindow best;
+    std::vector<BestWindow> rangeBest(ranges.size());
+    std::size_t range = 0;         // the first range that does not end before the start tried
+    std::size_t rangeEnd = 0;      // the next range end to try: 2k its earliest, 2k+1 its latest
     const auto consider = [&](Seconds s, bool startsAtChange) {
         const long double sum = atEnd.At(s + window) - atStart.At(s);
-        const double average = double(sum / (long double)window);
-        if (!best) {
-            best = WindowPeak{average, s};
-            bestAtChange = startsAtChange;
-            return;
-        }
-        // Windows that are equal but for rounding count as equal.
-        const double tolerance = 1e-12 * std::max(std::fabs(average), std::fabs(best->average));
-        if (average > best->average + tolerance || (average >= best->average - tolerance && startsAtChange && !bestAtChange)) {
-            best = WindowPeak{average, s};
-            bestAtChange = startsAtChange;
-        }
+        if (earliest <= s && s <= latest)
+            best.Consider(sum, s, startsAtChange);
+        while (range < ranges.size() && ranges[range].latest < s)
+            ++range;
+        if (range < ranges.size() && ranges[range].earliest <= s)
+            rangeBest[range].Consider(sum, s, startsAtChange);
     };
-    consider(earliest, false);
-    while (!starting.Done() || !ending.Done()) {
-        const bool takeStarting = ending.Done() || (!starting.Done() && starting.Start() <= ending.Start());
-        Changes& from = takeStarting ? starting : ending;
-        const Seconds s = from.Start();
-        consider(s, takeStarting && s == from.Raw());
-        from.Next();
+    const auto nextRangeEnd = [&]() -> std::optional<Seconds> {
+        if (rangeEnd >= 2 * ranges.size())
+            return std::nullopt;
+        const StartRange& r = ranges[rangeEnd / 2];
+        return rangeEnd % 2 ? r.latest : r.earliest;
+    };
+    // The ends of the whole range are tried too (after one another: earliest ≤ latest).
+    bool earliestPending = earliest <= latest, latestPending = earliest <= latest;
+    for (;;) {
+        // The smallest of the five sources; ties go to a start at a change first.
+        Seconds s = 0;
+        int source = -1;
+        const auto offer = [&](bool has, Seconds value, int id) {
+            if (has && (source < 0 || value < s)) {
+                s = value;
+                source = id;
+            }
+        };
+        offer(!starting.Done(), starting.Done() ? 0 : starting.Value(), 0);
+        offer(!ending.Done(), ending.Done() ? 0 : ending.Value(), 1);
+        const std::optional<Seconds> r = nextRangeEnd();
+        offer(r.has_value(), r.value_or(0), 2);
+        offer(earliestPending, earliest, 3);
+        offer(latestPending && !earliestPending, latest, 4);
+        if (source < 0)
+            break;
+        consider(s, source == 0);
+        switch (source) {
+        case 0: starting.Next(); break;
+        case 1: ending.Next(); break;
+        case 2: ++rangeEnd; break;
+        case 3: earliestPending = false; break;
+        default: latestPending = false; break;
+        }
     }
-    consider(latest, false);
-    return best;
+    if (rangePeaks) {
+        rangePeaks->clear();
+        for (const BestWindow& b : rangeBest)
+            rangePeaks->push_back(b.Peak(window));
+    }
+    return earliest <= latest ? best.Peak(window) : std::nullopt;
 }
 
 std::optional<double> HeldValueAt(const std::vector<Sample>& samples, double t)

@@ -72,12 +72,21 @@ struct WindowPeak {
     Seconds start = 0;   // where a window reaching it starts
 };
 
-// The highest average of c over the windows [s, s + window) with earliest ≤ s ≤ latest;
-// empty when earliest > latest. c changes only at the spans' ends, so the average is
-// piecewise linear in s and peaks where a window starts or ends at a change: those
-// starts are tried in one pass, in time linear in the spans. Of windows reaching the
-// peak, the first that starts at a change is named, else the first of all.
-std::optional<WindowPeak> HighestWindow(const HeldSpans& spans, Seconds window, Seconds earliest, Seconds latest);
+// Window starts s with earliest ≤ s ≤ latest.
+struct StartRange {
+    Seconds earliest = 0, latest = 0;
+};
+
+// The highest average of c over the windows [s, s + window) with earliest ≤ s ≤ latest
+// (empty when earliest > latest), and the same for each of `ranges` (in time order, not
+// overlapping) into *rangePeaks. c changes only at the spans' ends, so the average is
+// piecewise linear in s and peaks at the end of a range or where a window starts or ends
+// at a change: those starts are tried in one pass, in time linear in the spans and the
+// ranges. Of windows reaching the peak, the first that starts at a change is named,
+// else the first of all.
+std::optional<WindowPeak> HighestWindow(const HeldSpans& spans, Seconds window, Seconds earliest, Seconds latest,
+                                        const std::vector<StartRange>& ranges = {},
+                                        std::vector<std::optional<WindowPeak>>* rangePeaks = nullptr);
 
 // The value the substance holds at time t (in seconds, fractions allowed), or nothing
 // where there is no data or a failure holds.

@@ -15,6 +15,19 @@ namespace {
 
 bool IsBlankRow(const TableRow& row) { return row.IsEmpty(0) && row.IsEmpty(1) && row.IsEmpty(2); }
 
+// The row's date-time on the calendar: from the packed digits where the row has them (a
+// table of a million rows is read without making a text of each), else read as text.
+std::optional<Seconds> TimeOf(const TableRow& row)
+{
+    if (const std::uint64_t packed = row.PackedDateTime()) {
+        DateTimeFields f;
+        PackedDateTimeFields(packed, &f.year, &f.month, &f.day, &f.hour, &f.minute, &f.second);
+        return IsOnCalendar(f) ? std::optional<Seconds>(SecondsOf(f)) : std::nullopt;
+    }
+    CellScratch scratch;
+    return ReadCalendarTime(row.View(0, scratch), kTableShapeInBlanks);
+}
+
 }  // namespace
 
 std::optional<double> ReadReadingNumber(QStringView text)
@@ -38,6 +51,25 @@ std::optional<double> ReadReadingNumber(QStringView text)
     if (i != text.size())
         return std::nullopt;
     return ReadDecimalNumber(text);
+}
+
+Concentration ConcentrationOf(const TableRow& row)
+{
+    std::int32_t tenths = 0;
+    int mark = 0;
+    if (row.PackedConcentration(&tenths, &mark)) {
+        Concentration c;
+        if (CellMark(mark) == CellMark::Failure) {
+            c.kind = Concentration::Failure;
+            return c;
+        }
+        c.kind = Concentration::Reading;
+        c.value = double(tenths) / 10.0;  // correctly rounded, as the text would read
+        c.mark = Mark(mark);
+        return c;
+    }
+    CellScratch scratch;
+    return ReadConcentration(row.View(1, scratch));
 }
 
 Concentration ReadConcentration(QStringView text)
@@ -128,9 +160,8 @@ CollectedRows CollectRows(const TableRows& rows, std::size_t firstRow, const Row
 
     for (std::size_t r = firstRow; r < rows.size(); ++r) {
         const TableRow& row = rows[r];
-        CellScratch dateTime, concentration;
-        const std::optional<Seconds> time = ReadCalendarTime(row.View(0, dateTime), kTableShapeInBlanks);
-        const Concentration c = time ? ReadConcentration(row.View(1, concentration)) : Concentration{};
+        const std::optional<Seconds> time = TimeOf(row);
+        const Concentration c = time ? ConcentrationOf(row) : Concentration{};
         if (c.kind == Concentration::Other) {
             if (!IsBlankRow(row))
                 ++result.skippedRows;

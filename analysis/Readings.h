@@ -58,6 +58,8 @@ struct Concentration {
     Mark mark = Mark::None;
 };
 Concentration ReadConcentration(QStringView text);
+// The same of a row's concentration cell.
+Concentration ConcentrationOf(const TableRow& row);
 
 // "-"? digits, then optionally "," or "." and digits: the number of a reading.
 std::optional<double> ReadReadingNumber(QStringView text);

@@ -248,6 +248,33 @@ bool TableRow::SetPacked(std::size_t column, const char16_t* units, std::size_t 
 
 std::uint64_t TableRow::PackedDateTime() const { return (dateTime_ & kDateTimePacked) ? dateTime_ : 0; }
 
+bool TableRow::PackedConcentration(std::int32_t* tenths, int* mark) const
+{
+    if (!(concentration_ & kConcentrationPacked))
+        return false;
+    *mark = int(concentration_ >> kMarkShift & 3);
+    const std::int32_t whole = std::int32_t(concentration_ & 0x1FFFF);
+    *tenths = whole * 10 + ((concentration_ & kHasTenth) ? std::int32_t(concentration_ >> kTenthShift & 0xF) : 0);
+    return true;
+}
+
+void PackedDateTimeFields(std::uint64_t packed, int* year, int* month, int* day, int* hour, int* minute, int* second)
+{
+    // 14 digits from the lowest bits up, in text order: DD MM YYYY hh mm ss.
+    const auto digits = [&packed](int first, int count) {
+        int value = 0;
+        for (int k = first; k < first + count; ++k)
+            value = value * 10 + int(packed >> (4 * k) & 0xF);
+        return value;
+    };
+    *day = digits(0, 2);
+    *month = digits(2, 2);
+    *year = digits(4, 4);
+    *hour = digits(8, 2);
+    *minute = digits(10, 2);
+    *second = digits(12, 2);
+}
+
 std::uint64_t PackedDateTimeOf(QStringView text)
 {
     std::uint64_t packed = 0;

@@ -47,6 +47,10 @@ public:
 
     // The date-time cell's 8 bytes when it is packed (PackedDateTimeOf's form), else 0.
     std::uint64_t PackedDateTime() const;
+    // A packed concentration cell as a number of tenths and its mark (a failure's
+    // tenths are 0): what a reader of many rows takes without making the text. False
+    // for a cell kept as text.
+    bool PackedConcentration(std::int32_t* tenths, int* mark) const;
 
     friend bool operator==(const TableRow& a, const TableRow& b);
     friend bool operator!=(const TableRow& a, const TableRow& b) { return !(a == b); }
@@ -73,3 +77,6 @@ using TableRows = std::vector<TableRow>;
 // other text. DateTimeTextOf gives the text back.
 std::uint64_t PackedDateTimeOf(QStringView text);
 QString DateTimeTextOf(std::uint64_t packed);
+// The six fields of a packed date-time (on the calendar or not).
+void PackedDateTimeFields(std::uint64_t packed, int* year, int* month, int* day, int* hour, int* minute,
+                          int* second);
