@@ -41,7 +41,7 @@ TableAnalysis AnalyseRows(const TableRows& rows, std::size_t firstRow, const Row
     for (SubstanceRows& substance : collected.substances) {
         if (!TakesPartIn(substance.samples, period))
             continue;
-        SubstanceAnalysis s{std::move(substance), {}};
+        SubstanceAnalysis s{std::move(substance), {}, {}};
         s.figures = ComputeFigures(s.rows.samples, period, shifts);
         std::vector<Episode> episodes = FindEpisodes(s.rows.samples, int(result.substances.size()), period);
         s.figures.episodes = int(episodes.size());
@@ -50,6 +50,29 @@ TableAnalysis AnalyseRows(const TableRows& rows, std::size_t firstRow, const Row
         result.substances.push_back(std::move(s));
     }
     return result;
+}
+
+TableAnalysis JoinInstruments(std::vector<std::pair<QString, TableAnalysis>> analyses)
+{
+    TableAnalysis joined;
+    for (std::size_t k = 0; k < analyses.size(); ++k) {
+        auto& [instrument, analysis] = analyses[k];
+        if (k == 0) {
+            joined.period = analysis.period;
+            joined.shifts = analysis.shifts;
+        }
+        const int offset = int(joined.substances.size());
+        joined.skippedRows += analysis.skippedRows;
+        for (SubstanceAnalysis& s : analysis.substances) {
+            s.instrument = instrument;
+            joined.substances.push_back(std::move(s));
+        }
+        for (Episode& e : analysis.episodes) {
+            e.substance += offset;
+            joined.episodes.push_back(std::move(e));
+        }
+    }
+    return joined;
 }
 
 TableAnalysis KeepSubstances(const TableAnalysis& analysis, const QStringList& names)

@@ -31,6 +31,7 @@ struct Period {
 struct SubstanceAnalysis {
     SubstanceRows rows;  // every row of the substance, the period's and the others
     Figures figures;     // of the period
+    QString instrument;  // the instrument it was measured by, where several are analysed apart
 };
 
 struct TableAnalysis {
@@ -50,6 +51,11 @@ struct TableAnalysis {
 // when it has a row in the period or holds some time in it.
 TableAnalysis AnalyseRows(const TableRows& rows, std::size_t firstRow, const RowFilter& filter = {},
                           const ShiftPlan& shifts = {});
+
+// The analyses of several instruments' tables as one, each substance tagged with its
+// instrument (in the order given), the episodes renumbered to match. The period and the
+// shifts are the first's.
+TableAnalysis JoinInstruments(std::vector<std::pair<QString, TableAnalysis>> analyses);
 
 // The analysis of the named substances only, their episodes renumbered to match.
 TableAnalysis KeepSubstances(const TableAnalysis& analysis, const QStringList& names);

@@ -140,6 +140,8 @@ QByteArray StatsJson(const TableAnalysis& analysis, const Limits& limits, const 
     for (const SubstanceAnalysis& s : analysis.substances) {
         const Figures& f = s.figures;
         json.Open('{');
+        if (!s.instrument.isEmpty())
+            json.Key("instrument"), json.String(s.instrument);
         json.Key("name"), json.String(s.rows.name);
         json.Key("readings"), json.Integer(f.readings);
         json.Key("failures"), json.Integer(f.failures);
@@ -188,7 +190,10 @@ QByteArray EpisodesJson(const TableAnalysis& analysis)
     json.Open('[');
     for (const Episode& e : analysis.episodes) {
         json.Open('{');
-        json.Key("substance"), json.String(analysis.substances[std::size_t(e.substance)].rows.name);
+        const SubstanceAnalysis& s = analysis.substances[std::size_t(e.substance)];
+        if (!s.instrument.isEmpty())
+            json.Key("instrument"), json.String(s.instrument);
+        json.Key("substance"), json.String(s.rows.name);
         json.Key("level"), json.Integer(int(e.level));
         json.Key("start"), json.Time(e.start);
         json.Key("end"), json.Time(e.end);

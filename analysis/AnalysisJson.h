@@ -10,15 +10,16 @@
 
 namespace analysis {
 
-// {"substances": [{"name", "readings", "failures", "min", "max", "mean", "threshold1",
+// {"substances": [{["instrument",] "name", "readings", "failures", "min", "max", "mean", "threshold1",
 //  "threshold2", "episodes", "first", "last", "stel15_max", "stel15_at", "twa8_max",
 //  "twa8_at", "hours", "failure_hours", "unit", "limits": {"twa8", "stel15", "ceiling"},
 //  "shifts": [{"start", "end", "twa8", "hours", "failure_hours", "measured_mean",
 //  "stel15_max", "stel15_at", "max", "readings"}, …]}, …],
-//  "period": {"from", "to"}, "skipped_rows": n}
+//  "period": {"from", "to"}, "skipped_rows": n}; "instrument" where the substance is one
+//  of several instruments' analysed apart.
 QByteArray StatsJson(const TableAnalysis& analysis, const Limits& limits = {}, const Units& units = {});
 
-// {"episodes": [{"substance", "level" (1 or 2), "start", "end", "duration" (s), "peak",
+// {"episodes": [{["instrument",] "substance", "level" (1 or 2), "start", "end", "duration" (s), "peak",
 //  "readings"}, …], "period": {"from", "to"}, "skipped_rows": n}
 QByteArray EpisodesJson(const TableAnalysis& analysis);
 

@@ -11,6 +11,7 @@
 
 #include <QCoreApplication>
 
+#include <algorithm>
 #include <tuple>
 
 namespace cli {
@@ -167,23 +168,46 @@ int RunAnalysisCommand(const QString& command, const QStringList& args, int opti
         PrintHelp(command);
         return Done;
     }
-    InputTable table;
+    std::vector<InstrumentRows> tables;
     bool stoppedEarly = false;
     if (parsed.history) {
-        if (!ReadHistoryTable(command, parsed.historyOptions, &table.rows))
+        if (!ReadHistoryTables(command, parsed.historyOptions, &tables))
             return BadFile;
-    } else if (!ReadInputTable(parsed.input, &table, &error, &stoppedEarly)) {
-        PrintError(command, error);
-        return BadFile;
+    } else {
+        InputTable table;
+        if (!ReadInputTable(parsed.input, &table, &error, &stoppedEarly)) {
+            PrintError(command, error);
+            return BadFile;
+        }
+        tables.push_back({QString(), std::move(table.rows)});
     }
     if (stoppedEarly)
         PrintError(command, error);
     // Row 0 is the header row of a table file (or its first line) and of a decoded archive.
     const analysis::ShiftPlan shifts =
         parsed.shift.value_or(analysis::ShiftPlanSetting(SettingsStore(SettingsFilePath())));
-    const analysis::TableAnalysis result = analysis::AnalyseRows(table.rows, 1, parsed.filter, shifts);
+    std::vector<std::pair<QString, analysis::TableAnalysis>> analyses;
+    for (InstrumentRows& table : tables) {
+        analyses.emplace_back(table.instrument, analysis::AnalyseRows(table.rows, 1, parsed.filter, shifts));
+        table.rows = TableRows();  // the analysis keeps what it needs
+    }
+    const analysis::TableAnalysis result =
+        analyses.size() == 1 ? std::move(analyses.front().second) : analysis::JoinInstruments(std::move(analyses));
     const int code = action(parsed, result);
     return code != Done ? code : stoppedEarly ? BadFile : Done;
+}
+
+void WithInstrumentColumn(const analysis::TableAnalysis& analysis, QList<QStringList>* rows, QList<bool>* rightAligned,
+                          const std::function<QString(int)>& instrumentOf)
+{
+    if (std::none_of(analysis.substances.begin(), analysis.substances.end(),
+                     [](const analysis::SubstanceAnalysis& s) { return !s.instrument.isEmpty(); }))
+        return;
+    for (qsizetype r = 0; r < rows->size(); ++r)
+        (*rows)[r].prepend(r == 0                ? QCoreApplication::translate("Cli", "Прибор")
+                               : instrumentOf ? instrumentOf(int(r - 1))
+                                              : analysis.substances[std::size_t(r - 1)].instrument);
+    rightAligned->prepend(false);
 }
 
 QString InstrumentLabel(const SettingsStore& settings)

@@ -49,6 +49,11 @@ using AnalysisAction = std::function<int(const AnalysisArgs& args, const analysi
 // the command's name. With --history the rows come from the archive history instead.
 int RunAnalysisCommand(const QString& command, const QStringList& args, int options, const AnalysisAction& action);
 
+// Where the analysis is of several instruments, puts an instrument column first in a
+// table for people whose rows[1 + i] shows item i (by default substance i).
+void WithInstrumentColumn(const analysis::TableAnalysis& analysis, QList<QStringList>* rows, QList<bool>* rightAligned,
+                          const std::function<QString(int)>& instrumentOf = {});
+
 // The instrument a report names: settings.ini's [type] ulo, as in the window's caption.
 QString InstrumentLabel(const SettingsStore& settings);
 

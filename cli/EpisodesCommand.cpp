@@ -23,10 +23,14 @@ void PrintEpisodeTable(const analysis::TableAnalysis& result)
          QCoreApplication::translate("Cli", "Измерений")}};
     for (const analysis::Episode& e : result.episodes) {
         rows.append({result.substances[std::size_t(e.substance)].rows.name, QString::number(int(e.level)),
-                     FormatTableTime(e.start), FormatTableTime(e.end), analysis::DurationText(e.end - e.start),
+                     FormatTableTime(e.start), FormatTableTime(e.end), analysis::DurationText(e.duration),
                      analysis::FigureText(e.peak, point), QString::number(e.rows.size())});
     }
-    cli::PrintTextTable(rows, {false, true, false, false, false, true, true});
+    QList<bool> right{false, true, false, false, false, true, true};
+    cli::WithInstrumentColumn(result, &rows, &right, [&result](int row) {
+        return result.substances[std::size_t(result.episodes[std::size_t(row)].substance)].instrument;
+    });
+    cli::PrintTextTable(rows, right);
     cli::PrintText(QCoreApplication::translate("Cli", "Эпизодов: %1; пропущено строк: %2")
                        .arg(result.episodes.size())
                        .arg(result.skippedRows)

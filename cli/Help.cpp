@@ -196,7 +196,10 @@ const CommandHelp kCommands[] = {
       {"--json", kJson},
       {"--history", QT_TRANSLATE_NOOP("Help", "брать записи из истории архива вместо IN")},
       {"--instrument NAME",
-       QT_TRANSLATE_NOOP("Help", "с --history: записи этого прибора; по умолчанию записи всех приборов")},
+       QT_TRANSLATE_NOOP("Help",
+                         "с --history: записи этого прибора; по умолчанию каждый прибор истории отдельно "
+                         "(в JSON у каждого вещества ключ instrument): показания двух приборов — две разные "
+                         "линии времени")},
       {"--db URL",
        QT_TRANSLATE_NOOP("Help",
                          "с --history: история архива (как в history); по умолчанию "

@@ -36,7 +36,9 @@ void PrintStatsTable(const analysis::TableAnalysis& result)
                      QString::number(f.threshold2), QString::number(f.episodes), TimeText(f.first), TimeText(f.last),
                      FigureText(f.stel15Max, point), FigureText(f.twa8Max, point), FigureText(f.hours, point)});
     }
-    cli::PrintTextTable(rows, {false, true, true, true, true, true, true, true, true, false, false, true, true, true});
+    QList<bool> right{false, true, true, true, true, true, true, true, true, false, false, true, true, true};
+    cli::WithInstrumentColumn(result, &rows, &right);
+    cli::PrintTextTable(rows, right);
     if (result.substances.empty())
         cli::PrintText(QCoreApplication::translate("Cli", "Ни измерений, ни отказов.") + u'\n');
     cli::PrintText(QCoreApplication::translate("Cli", "Пропущено строк: %1").arg(result.skippedRows) + u'\n');

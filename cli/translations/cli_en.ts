@@ -407,10 +407,6 @@
         <translation>take the records from the archive history instead of IN</translation>
     </message>
     <message>
-        <source>с --history: записи этого прибора; по умолчанию записи всех приборов</source>
-        <translation>with --history: this instrument&apos;s records; default: every instrument&apos;s</translation>
-    </message>
-    <message>
         <source>с --history: история архива (как в history); по умолчанию [History] Database из settings.ini</source>
         <translation>with --history: the archive history (as for history); default: settings.ini&apos;s [History] Database</translation>
     </message>
@@ -649,6 +645,10 @@
     <message>
         <source>Измерение держит своё значение до следующей строки того же вещества, не дольше 10 минут, отказ так же держит время отказа; время отказа и время без данных входят в средние нулём. Значения строятся по всем строкам и обрезаются периодом, так что измерение перед --from входит в период своим остатком. Пределы ([Limits] ВЕЩЕСТВО=A;B;C: за 8 часов, за 15 минут, потолок; одно число — предел за 8 часов) и единицы ([Units]) берутся из settings.ini. Строки, которые не являются ни измерением, ни отказом, считаются пропущенными.</source>
         <translation>A reading holds its value until the substance&apos;s next row, at most 10 minutes, and a failure holds failed time likewise; failed time and time without data count as 0 in the averages. Values are built from all rows and then cut to the period, so a reading just before --from counts with what is left of its hold. Limits ([Limits] SUBSTANCE=A;B;C: 8-hour, 15-minute, ceiling; a single number is the 8-hour limit) and units ([Units]) come from settings.ini. Rows that are neither a reading nor a failure are counted as skipped.</translation>
+    </message>
+    <message>
+        <source>с --history: записи этого прибора; по умолчанию каждый прибор истории отдельно (в JSON у каждого вещества ключ instrument): показания двух приборов — две разные линии времени</source>
+        <translation>with --history: this instrument&apos;s records; by default each instrument of the history apart (each JSON substance has an instrument key): two instruments&apos; readings are two time lines</translation>
     </message>
 </context>
 </TS>

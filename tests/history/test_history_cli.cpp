@@ -258,6 +258,32 @@ private Q_SLOTS:
             QVERIFY(fromFile.out.contains("\"readings\""));
             QCOMPARE(fromHistory.out, fromFile.out);
         }
+
+        // With a second instrument and no --instrument, each instrument's substances
+        // are analysed apart: S's figures are S's alone, not a merged time line.
+        QVERIFY(WriteBytes(File("ring8000.bin"), RingImage(8000)));
+        QCOMPARE(Run({"history", "import", File("ring8000.bin"), "--instrument", "T", "--db", db}).exitCode, 0);
+        const auto substances = [](const QByteArray& json) {
+            return QJsonDocument::fromJson(json).object().value("substances").toArray();
+        };
+        const QJsonArray own = substances(Run({"stats", "--history", "--instrument", "S", "--db", db, "--json"}).out);
+        const QJsonArray both = substances(Run({"stats", "--history", "--db", db, "--json"}).out);
+        QJsonArray ofS;
+        QStringList instruments;
+        for (const QJsonValue& v : both) {
+            QJsonObject o = v.toObject();
+            instruments << o.value("instrument").toString();
+            if (o.take("instrument").toString() == QStringLiteral("S"))
+                ofS.append(o);
+        }
+        QCOMPARE(ofS, own);
+        QVERIFY2(instruments.contains(QStringLiteral("T")) && !instruments.contains(QString()), qPrintable(instruments.join(u',')));
+        const QJsonArray episodes =
+            QJsonDocument::fromJson(Run({"episodes", "--history", "--db", db, "--json"}).out).object().value("episodes").toArray();
+        for (const QJsonValue& e : episodes)
+            QVERIFY(!e.toObject().value("instrument").toString().isEmpty());
+        QVERIFY(Run({"stats", "--history", "--db", db}).out.contains("\nS "));
+
         QCOMPARE(Run({"stats", File("union.tx1"), "--history", "--db", db}).exitCode, 2);
         QCOMPARE(Run({"stats", File("union.tx1"), "--db", db}).exitCode, 2);
         QCOMPARE(Run({"episodes", "--history", "--db", db}).exitCode, 2);
