@@ -4,6 +4,7 @@
 #include "ReferenceFigures.h"
 #include "analysis/Analysis.h"
 #include "analysis/AnalysisJson.h"
+#include "analysis/FigureText.h"
 #include "common/DateTimeText.h"
 #include "tests/support/MeasurementTable.h"
 
@@ -118,7 +119,59 @@ private Q_SLOTS:
     void generatedWeek();
     void filters();
     void json();
+    void figureTexts_data();
+    void figureTexts();
+    void shiftPlans();
 };
+
+void TestAnalysisFigures::figureTexts_data()
+{
+    QTest::addColumn<double>("value");
+    QTest::addColumn<double>("limit");  // NaN: none
+    QTest::addColumn<QString>("text");
+    const double none = kNone;
+    QTest::newRow("hundredths") << 12.345 << none << "12.35";
+    QTest::newRow("trailing zeros dropped") << 2.5 << none << "2.5";
+    QTest::newRow("three digits below 1") << 0.00208 << none << "0.00208";
+    QTest::newRow("over a small limit") << 0.00208 << 0.002 << "0.00208";
+    QTest::newRow("just over a limit") << 50.004 << 50.0 << "50.004";
+    QTest::newRow("under a limit keeps its rounding") << 49.996 << 50.0 << "50";
+    QTest::newRow("zero") << 0.0 << none << "0";
+}
+
+void TestAnalysisFigures::figureTexts()
+{
+    QFETCH(double, value);
+    QFETCH(double, limit);
+    QFETCH(QString, text);
+    const std::optional<double> limitOrNone = std::isnan(limit) ? std::nullopt : std::optional<double>(limit);
+    QCOMPARE(FigureText(std::optional<double>(value), u'.', limitOrNone), text);
+    QCOMPARE(FigureText(std::optional<double>(value), u',', limitOrNone), QString(text).replace(u'.', u','));
+}
+
+void TestAnalysisFigures::shiftPlans()
+{
+    for (const auto& [text, shown, start, length] :
+         {std::tuple{"08:00-20:00", "08:00-20:00", 8 * kHour, 12 * kHour},
+          std::tuple{" 22:00 - 6:30 ", "22:00-06:30", 22 * kHour, 8 * kHour + 30 * kMinute},
+          std::tuple{"00:00-24:00", "00:00-24:00", Seconds(0), kDay},
+          std::tuple{"07:00-07:00", "07:00-07:00", 7 * kHour, kDay}}) {
+        const std::optional<ShiftPlan> plan = ReadShiftPlan(QString::fromUtf8(text));
+        QVERIFY2(plan, text);
+        QCOMPARE(plan->start, start);
+        QCOMPARE(plan->length, length);
+        QCOMPARE(ShiftPlanText(*plan), QString::fromUtf8(shown));
+    }
+    for (const char* bad : {"", "8-20", "08:00", "25:00-06:00", "08:60-09:00", "24:00-08:00", "08:00-20:00-22:00", "a:b-c:d"})
+        QVERIFY2(!ReadShiftPlan(QString::fromUtf8(bad)), bad);
+    // A night shift belongs to the day it starts on; time between shifts to none.
+    const ShiftPlan night = *ReadShiftPlan(u"22:00-06:00");
+    const Seconds day = 20 * kDay;
+    QCOMPARE(ShiftAt(night, day + 23 * kHour)->start, day + 22 * kHour);
+    QCOMPARE(ShiftAt(night, day + kDay + 5 * kHour)->start, day + 22 * kHour);
+    QVERIFY(!ShiftAt(night, day + 12 * kHour));
+    QCOMPARE(NextShiftStart(night, day + 12 * kHour), day + 22 * kHour);
+}
 
 void TestAnalysisFigures::handMade_data()
 {
