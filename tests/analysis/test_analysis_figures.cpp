@@ -119,10 +119,47 @@ private Q_SLOTS:
     void generatedWeek();
     void filters();
     void json();
+    void randomSmallTables();
     void figureTexts_data();
     void figureTexts();
     void shiftPlans();
 };
+
+// Hundreds of small tables where the edge cases crowd: rows seconds or hours apart, of
+// the same second, failures, periods and shifts cutting through holds.
+void TestAnalysisFigures::randomSmallTables()
+{
+    std::mt19937 random(20261218);
+    const auto pick = [&random](int n) { return int(std::uniform_int_distribution<int>(0, n - 1)(random)); };
+    const Seconds base = SecondsOf({2024, 3, 1, 20, 0, 0});
+    for (int table = 0; table < 300; ++table) {
+        TableRows rows{HeaderRow()};
+        Seconds t = base + pick(3600);
+        const int count = 1 + pick(25);
+        for (int i = 0; i < count; ++i) {
+            const int gap = pick(10);
+            t += gap < 2 ? 0 : gap < 6 ? pick(400) : gap < 9 ? pick(1500) : pick(30000);
+            const QString value = pick(8) == 0 ? QStringLiteral("Отказ")
+                                               : QString::number(pick(900) / 10.0) + (pick(4) == 0 ? QStringLiteral(" (Порог 1)") : QString());
+            rows.push_back({FormatTableTime(t), value, pick(3) == 0 ? QStringLiteral("b") : QStringLiteral("a")});
+        }
+        RowFilter filter;
+        if (pick(2))
+            filter.from = base + pick(20000);
+        if (pick(2))
+            filter.to = filter.from.value_or(base) + pick(40000);
+        ShiftPlan plan;
+        if (pick(2))
+            plan = {Seconds(pick(24 * 4)) * 15 * kMinute, Seconds(1 + pick(24 * 4)) * 15 * kMinute};
+        CompareWithReference(rows, filter, plan);
+        if (QTest::currentTestFailed()) {
+            qWarning("table %d, shifts %s", table, qPrintable(ShiftPlanText(plan)));
+            for (const TableRow& row : rows)
+                qWarning("%s|%s|%s", qPrintable(row[0]), qPrintable(row[1]), qPrintable(row[2]));
+            return;
+        }
+    }
+}
 
 void TestAnalysisFigures::figureTexts_data()
 {
