@@ -119,12 +119,12 @@ void TestCompletion::offers_data()
         << QStringList{"--instrument", "--substance", "--from", "--to", "--out", "--db", "--help"};
     QTest::newRow("history list options") << QStringList{"history", "list", "--"} << QStringList{"--db", "--help"};
     QTest::newRow("stats options") << QStringList{"stats", "x.tx1", "--"}
-                                   << QStringList{"--substance", "--from",       "--to", "--json",
+                                   << QStringList{"--substance", "--from", "--to", "--shift", "--json",
                                                   "--history",   "--instrument", "--db", "--help"};
     QTest::newRow("episodes options") << QStringList{"episodes", "--"}
                                       << QStringList{"--substance", "--from", "--to", "--json", "--help"};
     QTest::newRow("report options") << QStringList{"report", "--"}
-                                    << QStringList{"--out", "--substance", "--from", "--to", "--help"};
+                                    << QStringList{"--out", "--substance", "--from", "--to", "--shift", "--help"};
 
     QTest::newRow("download --out: tables") << QStringList{"download", "--out", ""} << tables;
     QTest::newRow("history export --out: tables") << QStringList{"history", "export", "--out", ""} << tables;
