@@ -6,6 +6,7 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QSqlDriver>
+#include <QVariant>
 #include <QSqlQuery>
 #include <QStringList>
 #include <QUrl>
@@ -15,6 +16,9 @@
 namespace {
 
 QAtomicInt g_connections;
+
+// How long after the server's own statement limit a silent server is given up on.
+constexpr int kStallGraceSeconds = 5;
 
 QString NewConnectionName() { return QStringLiteral("gasarchive-history-%1").arg(g_connections.fetchAndAddRelaxed(1)); }
 
@@ -62,6 +66,7 @@ HistoryDatabase::HistoryDatabase(const HistoryLocation& location, Dialect dialec
 
 HistoryDatabase::~HistoryDatabase()
 {
+    guard_.reset();  // before the socket it watches is closed
     if (db_.isValid()) {
         db_.close();
         db_ = QSqlDatabase();
@@ -122,8 +127,9 @@ bool HistoryDatabase::ConnectSqlite(HistoryStatus* status)
                     HistoryFault::CannotOpen,
                     QCoreApplication::translate(
                         "HistoryDatabase",
-                        "история %1 не читается без права записи в её папку: последние добавления ещё в журнале "
-                        "%2; откройте историю один раз с правом записи или скопируйте оба файла в свою папку")
+                        "история %1 отсюда не читается: последние добавления ещё в её журнале %2, а он читается "
+                        "только с правом изменять папку; откройте историю один раз с этим правом или скопируйте "
+                        "оба файла в свою папку")
                         .arg(location_.Display(), wal));
                 return false;
             } else {
@@ -199,6 +205,17 @@ bool HistoryDatabase::ConnectPostgres(HistoryStatus* status)
                     .arg(location_.Display(), QString::number(std::max(2, location_.timeouts.connectSeconds))));
         return false;
     }
+    // A server that stops answering altogether is left StallGuard's grace after the
+    // server's own limit; without a statement limit, it is waited for.
+    if (location_.timeouts.statementSeconds > 0) {
+        const QVariant handle = db_.driver()->handle();
+        // libpq's PGconn is struct pg_conn: the driver's handle is named either way.
+        if (handle.isValid()
+            && (qstrcmp(handle.typeName(), "PGconn*") == 0 || qstrcmp(handle.typeName(), "pg_conn*") == 0)) {
+            guard_ = std::make_unique<StallGuard>();
+            guard_->Watch(PostgresSocketOf(*static_cast<void* const*>(handle.constData())));
+        }
+    }
     // Waiting on another session's locks is bounded like SQLite's write lock; a
     // statement the server works on for too long is stopped by the server.
     return Exec(QStringLiteral("SET lock_timeout = %1").arg(location_.timeouts.lockSeconds * 1000), status)
@@ -226,8 +243,15 @@ bool HistoryDatabase::Open(HistoryStatus* status)
     return false;
 }
 
+void HistoryDatabase::Watch()
+{
+    if (guard_)
+        guard_->Arm(std::chrono::seconds(location_.timeouts.statementSeconds + kStallGraceSeconds));
+}
+
 bool HistoryDatabase::Exec(const QString& sql, HistoryStatus* status)
 {
+    Watch();
     QSqlQuery query(db_);
     if (query.exec(sql))
         return true;
@@ -237,6 +261,7 @@ bool HistoryDatabase::Exec(const QString& sql, HistoryStatus* status)
 
 bool HistoryDatabase::Exec(QSqlQuery& query, HistoryStatus* status)
 {
+    Watch();
     if (query.exec())
         return true;
     *status = Fault(query.lastError(), query.lastQuery().section(QLatin1Char(' '), 0, 1));
@@ -245,6 +270,7 @@ bool HistoryDatabase::Exec(QSqlQuery& query, HistoryStatus* status)
 
 bool HistoryDatabase::Prepare(QSqlQuery& query, const QString& sql, HistoryStatus* status)
 {
+    Watch();
     if (query.prepare(sql))
         return true;
     *status = Fault(query.lastError(), sql.section(QLatin1Char(' '), 0, 1));
@@ -258,8 +284,11 @@ bool HistoryDatabase::BeginWrite(HistoryStatus* status)
 
 bool HistoryDatabase::Commit(HistoryStatus* status)
 {
-    if (Exec(QStringLiteral("COMMIT"), status))
+    if (Exec(QStringLiteral("COMMIT"), status)) {
+        if (guard_)
+            guard_->Disarm();
         return true;
+    }
     Rollback();
     return false;
 }
@@ -268,8 +297,11 @@ void HistoryDatabase::Rollback()
 {
     if (!db_.isOpen())
         return;  // a lost connection: the server has rolled the transaction back itself
+    Watch();
     QSqlQuery query(db_);
     query.exec(QStringLiteral("ROLLBACK"));
+    if (guard_)
+        guard_->Disarm();
 }
 
 HistoryStatus HistoryDatabase::Fault(const QSqlError& error, const QString& doing) const
@@ -312,6 +344,13 @@ HistoryStatus HistoryDatabase::Fault(const QSqlError& error, const QString& doin
         default: break;
         }
     } else {
+        if (guard_ && guard_->Fired())
+            return HistoryStatus::Fail(
+                HistoryFault::ConnectionLost,
+                QCoreApplication::translate("HistoryDatabase",
+                                            "сервер истории %1 не ответил за %2 с; связь с ним прервана%3")
+                    .arg(where, QString::number(location_.timeouts.statementSeconds + kStallGraceSeconds),
+                         nothingAdded));
         if (LooksDisconnected(error))
             return HistoryStatus::Fail(
                 HistoryFault::ConnectionLost,

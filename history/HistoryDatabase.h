@@ -5,6 +5,7 @@
 // (history/HistorySchema), which connects and then applies the schema's version rules.
 #include "history/HistoryLocation.h"
 #include "history/HistoryStatus.h"
+#include "history/StallGuard.h"
 
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -67,11 +68,14 @@ private:
     bool ConnectPostgres(HistoryStatus* status);
     bool Open(HistoryStatus* status);
     bool CheckPages(HistoryStatus* status);
+    // A statement goes to a PostgreSQL server: the guard's limit starts again.
+    void Watch();
 
     HistoryLocation location_;
     Dialect dialect_;
     Access access_;
     QString connectionName_;
     QSqlDatabase db_;
+    std::unique_ptr<StallGuard> guard_;  // PostgreSQL's
     bool hasTables_ = false;
 };
