@@ -239,12 +239,30 @@ int RunExport(const Arguments& a)
         }
     }
     TableRows rows{HeaderRow()};
-    status = QueryRecords(*history, filter, SystemDecimalPoint(), &rows);
-    if (!status.Ok()) {
-        cli::PrintError(kCommand, status.message);
-        return cli::BadFile;
+    if (filter.instrument || instruments.size() < 2) {
+        status = QueryRecords(*history, filter, SystemDecimalPoint(), &rows);
+        if (!status.Ok()) {
+            cli::PrintError(kCommand, status.message);
+            return cli::BadFile;
+        }
+        return cli::WriteTableOutput(kCommand, a.out, rows) ? cli::Done : cli::BadFile;
     }
-    return cli::WriteTableOutput(kCommand, a.out, rows) ? cli::Done : cli::BadFile;
+    // Several instruments: one time line each, never one of them all, each record
+    // labelled with its instrument in a fourth column.
+    QStringList labels{QStringLiteral("Прибор")};  // a file's header, as HeaderRow: never translated
+    for (const InstrumentSummary& instrument : instruments) {
+        RecordFilter one = filter;
+        one.instrument = instrument.name;
+        const size_t before = rows.size();
+        status = QueryRecords(*history, one, SystemDecimalPoint(), &rows);
+        if (!status.Ok()) {
+            cli::PrintError(kCommand, status.message);
+            return cli::BadFile;
+        }
+        for (size_t r = before; r < rows.size(); ++r)
+            labels.append(instrument.name);
+    }
+    return cli::WriteTableOutput(kCommand, a.out, rows, &labels) ? cli::Done : cli::BadFile;
 }
 
 int RunCheck(const Arguments& a)

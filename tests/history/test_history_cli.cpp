@@ -692,6 +692,38 @@ private Q_SLOTS:
         QCOMPARE(FileDigest(db), before);
     }
 
+    // Without --instrument, a history of several instruments is exported one
+    // instrument after the other, never mixed into one time line, each record labelled in
+    // a fourth column; the readers of .tx1 and .csv take the three columns they know.
+    void exportSeveralInstruments()
+    {
+        const QString db = backend_.NewHistory();
+        QCOMPARE(Run({"history", "import", File("ring10000.bin"), "--instrument", "Y", "--db", db}).exitCode, 0);
+        QCOMPARE(Run({"history", "import", File("ring14000.txt"), "--instrument", "X,\"2\"", "--db", db}).exitCode, 0);
+        QStringList expected{QStringLiteral("Дата|Концентрация|Компонент|Прибор")};
+        for (const QString& line : Joined(RingTable(14000 - kRingSlots, 14000)).mid(1))
+            expected << line + QStringLiteral("|X,\"2\"");
+        for (const QString& line : Joined(RingTable(10000 - kRingSlots, 10000)).mid(1))
+            expected << line + QStringLiteral("|Y");
+        const QString csv = File("both.csv");
+        QCOMPARE(Run({"history", "export", "--db", db, "--out", csv}).exitCode, 0);
+        QCOMPARE(CsvRows(csv), expected);
+        // Read back by the program's own reader: the three columns, both instruments' rows.
+        TableRows back;
+        QString error;
+        QVERIFY2(ReadTableFile(csv, back, &error), qPrintable(error));
+        QCOMPARE(back.size(), size_t(2 * kRingSlots + 1));
+        const CliRun text = Run({"history", "export", "--db", db, "--from", "2015-03-01"});
+        QCOMPARE(text.exitCode, 0);
+        QVERIFY(text.out.startsWith("Дата,Концентрация,Компонент,Прибор\r\n"));
+        QVERIFY(text.out.contains(",\"X,\"\"2\"\"\"\r\n") && text.out.endsWith(",Y\r\n"));
+        // One instrument asked for: its three columns alone.
+        const CliRun one = Run({"history", "export", "--db", db, "--instrument", "Y"});
+        QCOMPARE(one.exitCode, 0);
+        QVERIFY(DecodeTx1(one.out) == RingTable(10000 - kRingSlots, 10000));
+        QVERIFY(one.out.startsWith("Дата,Концентрация,Компонент\r\n"));
+    }
+
     // Names too long or holding control characters are refused alike in both
     // databases; a name stored before (by an older program) is listed harmlessly.
     void unstorableNamesRefused_data()
