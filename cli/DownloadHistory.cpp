@@ -7,6 +7,7 @@
 #include "decode/ArchiveLines.h"
 #include "history/HistoryAdd.h"
 #include "history/HistoryDatabase.h"
+#include "history/HistoryNames.h"
 #include "history/HistorySchema.h"
 #include "settings/SettingsStore.h"
 
@@ -33,8 +34,8 @@ bool cli::CheckDownloadHistory(const HistoryOverrides& overrides, bool required,
         *exitCode = BadFile;
         return false;
     }
-    HistoryStatus status;
-    if (!OpenHistoryDatabase(*choice.location, HistoryDatabase::Access::ReadWrite, &status)) {
+    HistoryStatus status = CheckHistoryNames(choice.instrument, {});
+    if (!status.Ok() || !OpenHistoryDatabase(*choice.location, HistoryDatabase::Access::ReadWrite, &status)) {
         PrintError(kDownload, QCoreApplication::translate("Cli", "история не будет записана: %1").arg(status.message));
         *exitCode = BadFile;
         return false;
