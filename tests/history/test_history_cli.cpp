@@ -132,6 +132,19 @@ class TestHistoryCli : public QObject {
 
     QString File(const QString& name) const { return dir_.filePath(name); }
 
+    // A history that cannot be written: no server at the address (with the password), or
+    // a file that is no database.
+    QString BrokenHistory() const
+    {
+        if (backend_.IsPostgres())
+            return QStringLiteral("postgresql://gasarchive:%1@127.0.0.1:1/h")
+                .arg(QString::fromLatin1(QUrl::toPercentEncoding(PgServer::Password())));
+        const QString db = File("broken.sqlite");
+        if (!WriteBytes(db, QByteArray(8192, 'x')))
+            qWarning("cannot write %s", qPrintable(db));
+        return db;
+    }
+
     // Whether an addition to the history at db is under way: SQLite's write-ahead log
     // holds its pages, or PostgreSQL has a session inserting records.
     bool Writing(const QString& db) const
@@ -426,14 +439,7 @@ private Q_SLOTS:
         SimProcess sim;
         QTemporaryDir simDir;
         QVERIFY(sim.Start(simDir, RingImage(10000)));
-        QString db;
-        if (backend_.IsPostgres()) {
-            db = QStringLiteral("postgresql://gasarchive:%1@127.0.0.1:1/h")
-                     .arg(QString::fromLatin1(QUrl::toPercentEncoding(PgServer::Password())));
-        } else {
-            db = File("broken.sqlite");
-            QVERIFY(WriteBytes(db, QByteArray(8192, 'x')));
-        }
+        const QString db = BrokenHistory();
         const CliRun run = Run({"download", "--port", sim.Link(), "--db", db});
         QCOMPARE(run.exitCode, 0);
         QVERIFY(DecodeTx1(run.out) == DecodeLines(LinesOfImage(RingImage(10000)), true, SystemDecimalPoint()).rows);
@@ -783,14 +789,7 @@ private Q_SLOTS:
         SimProcess sim;
         QTemporaryDir simDir;
         QVERIFY(sim.Start(simDir, RingImage(10000)));
-        QString broken;
-        if (backend_.IsPostgres()) {
-            broken = QStringLiteral("postgresql://gasarchive:%1@127.0.0.1:1/h")
-                         .arg(QString::fromLatin1(QUrl::toPercentEncoding(PgServer::Password())));
-        } else {
-            broken = File("broken.sqlite");
-            QVERIFY(WriteBytes(broken, QByteArray(8192, 'x')));
-        }
+        const QString broken = BrokenHistory();
         CliRun run = Run({"download", "--port", sim.Link(), "--db", broken, "--history-required"});
         QCOMPARE(run.exitCode, 5);
         QVERIFY(run.out.isEmpty());
@@ -802,31 +801,7 @@ private Q_SLOTS:
         const QString db = backend_.NewHistory();
         QCOMPARE(Run({"history", "import", File("ring14000.txt"), "--db", db}).exitCode, 0);
         QProcess holder;
-        if (backend_.IsPostgres()) {
-            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-            env.insert(QStringLiteral("PGPASSWORD"), PgServer::Password());
-            holder.setProcessEnvironment(env);
-            holder.start(backend_.Server().BinDir() + QStringLiteral("/psql"),
-                         {"-X", "-q", "-h", "127.0.0.1", "-p", QString::number(backend_.Server().Port()), "-U",
-                          PgServer::User(), "-d", QUrl(db).path().mid(1), "-c",
-                          "BEGIN; LOCK TABLE records IN EXCLUSIVE MODE; SELECT pg_sleep(120); COMMIT;"});
-            QVERIFY(QTest::qWaitFor(
-                [&] {
-                    return Read(db, "SELECT count(*) FROM pg_locks WHERE relation = 'records'::regclass AND granted")
-                        == QLatin1String("1");
-                },
-                20000));
-        } else {
-            holder.start(QStringLiteral("/usr/bin/python3"),
-                         {QStringLiteral("-c"),
-                          QStringLiteral("import sqlite3, sys, time\n"
-                                         "c = sqlite3.connect(sys.argv[1], isolation_level=None)\n"
-                                         "c.execute('BEGIN IMMEDIATE')\n"
-                                         "print('locked', flush=True)\n"
-                                         "time.sleep(120)\n"),
-                          db});
-            QVERIFY(holder.waitForReadyRead(20000));
-        }
+        QVERIFY(backend_.HoldLock(holder, db, 120));
         const QString table = File("required.tx1");
         for (const bool required : {false, true}) {
             QStringList args{"download", "--port", sim.Link(), "--db", db, "--out", table};
@@ -869,21 +844,8 @@ private Q_SLOTS:
         QCOMPARE(Run({"history", "import", File("ring10000.bin"), "--db", db}).exitCode, 0);
         WriteSettings("[History]\r\nConnectTimeout=2\r\nStatementTimeout=1\r\nLockTimeout=30\r\n");
         QProcess holder;
-        if (stall.contains(QLatin1String("lock"))) {
-            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-            env.insert(QStringLiteral("PGPASSWORD"), PgServer::Password());
-            holder.setProcessEnvironment(env);
-            holder.start(backend_.Server().BinDir() + QStringLiteral("/psql"),
-                         {"-X", "-q", "-h", "127.0.0.1", "-p", QString::number(backend_.Server().Port()), "-U",
-                          PgServer::User(), "-d", QUrl(db).path().mid(1), "-c",
-                          "BEGIN; LOCK TABLE records IN EXCLUSIVE MODE; SELECT pg_sleep(120); COMMIT;"});
-            QVERIFY(QTest::qWaitFor(
-                [&] {
-                    return Read(db, "SELECT count(*) FROM pg_locks WHERE relation = 'records'::regclass AND granted")
-                        == QLatin1String("1");
-                },
-                20000));
-        }
+        if (stall.contains(QLatin1String("lock")))
+            QVERIFY(backend_.HoldLock(holder, db, 120));
         // The server's processes: the postmaster and its children.
         QFile pidFile(backend_.Server().SocketDir() + QStringLiteral("/data/postmaster.pid"));
         QVERIFY(pidFile.open(QIODevice::ReadOnly));
