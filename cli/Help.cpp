@@ -66,7 +66,8 @@ const char* const kDb = QT_TRANSLATE_NOOP("Help",
                                           "история архива: sqlite:PATH (или просто путь) или "
                                           "postgresql://USER@HOST[:PORT]/DBNAME; по умолчанию "
                                           "[History] Database из settings.ini, иначе "
-                                          "~/.local/share/GasArchive/history.sqlite");
+                                          "~/.local/share/GasArchive/history.sqlite. Пароль — в PGPASSWORD "
+                                          "или ~/.pgpass: адрес в командной строке виден в ps");
 const char* const kInstrumentOwn =
     QT_TRANSLATE_NOOP("Help",
                       "прибор, к которому относятся записи в истории; по умолчанию [History] Instrument, "
@@ -115,7 +116,8 @@ const CommandHelp kCommands[] = {
                          "postgresql://USER@HOST[:PORT]/DBNAME; по умолчанию [History] "
                          "Database из settings.ini, иначе ~/.local/share/GasArchive/history.sqlite. "
                          "Названная история пишется и при [History] Enabled=0. Адрес проверяется до "
-                         "считывания")},
+                         "считывания. Пароль — в PGPASSWORD или ~/.pgpass: адрес в командной строке "
+                         "виден в ps")},
       {"--no-history", QT_TRANSLATE_NOOP("Help", "не добавлять считывание в историю")},
       {"--history-required",
        QT_TRANSLATE_NOOP("Help",
