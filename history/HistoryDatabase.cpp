@@ -218,9 +218,15 @@ bool HistoryDatabase::ConnectPostgres(HistoryStatus* status)
     }
     // Waiting on another session's locks is bounded like SQLite's write lock; a
     // statement the server works on for too long is stopped by the server.
-    return Exec(QStringLiteral("SET lock_timeout = %1").arg(location_.timeouts.lockSeconds * 1000), status)
+    const bool set =
+        Exec(QStringLiteral("SET lock_timeout = %1").arg(location_.timeouts.lockSeconds * 1000), status)
         && Exec(QStringLiteral("SET statement_timeout = %1").arg(location_.timeouts.statementSeconds * 1000), status)
         && Exec(QStringLiteral("SET client_min_messages = warning"), status);
+    // Connected and idle: a caller that reads files before its first statement is not
+    // taken for a server that stopped answering.
+    if (guard_)
+        guard_->Disarm();
+    return set;
 }
 
 bool HistoryDatabase::Open(HistoryStatus* status)

@@ -104,7 +104,7 @@ class TestHistoryCli : public QObject {
         QProcess cli;
         if (asNobody && ::geteuid() == 0) {
             cli.setProcessEnvironment(Environment());
-            cli.start(QStringLiteral("runuser"), QStringList{"-u", "nobody", "--", CliPath()} + args);
+            cli.start(QStringLiteral("runuser"), QStringList{"-u", "nobody", "--", NobodysCli()} + args);
         } else {
             Start(cli, args);
         }
@@ -131,6 +131,22 @@ class TestHistoryCli : public QObject {
     void WriteSettings(const QByteArray& text) const { WriteBytes(settings_, text); }
 
     QString File(const QString& name) const { return dir_.filePath(name); }
+
+    // The program as "nobody" can start it: the build's own where its folders let
+    // nobody in, else a copy in the test's folder (the program needs no file of the
+    // build beside it).
+    QString NobodysCli() const
+    {
+        QProcess probe;
+        probe.start(QStringLiteral("runuser"), {"-u", "nobody", "--", CliPath(), "--version"});
+        if (probe.waitForFinished(30000) && probe.exitStatus() == QProcess::NormalExit && probe.exitCode() == 0)
+            return CliPath();
+        const QString copy = File(QStringLiteral("gasarchive-cli"));
+        if (!QFile::exists(copy) && !QFile::copy(CliPath(), copy))
+            qWarning("cannot copy the program to %s", qPrintable(copy));
+        ::chmod(QFile::encodeName(copy).constData(), 0755);
+        return copy;
+    }
 
     // A history that cannot be written: no server at the address (with the password), or
     // a file that is no database.
