@@ -104,7 +104,7 @@ std::optional<HistoryLocation> ParsePostgres(const QString& address, QString* er
 
 QString MaskPasswords(const QString& text)
 {
-    // The user part ("/USER:PASSWORD@", whatever the scheme and its slashes) runs to the
+    // The user information ("/USER:PASSWORD@", whatever the scheme and its slashes) runs to the
     // last "@" before any space: a password with a "@" of its own, not encoded, is
     // masked whole too.
     static const QRegularExpression userPart(QStringLiteral("(/[^:/@\\s]*:)[^\\s]*@"));

@@ -42,7 +42,7 @@ QString DefaultHistoryPath();
 std::optional<HistoryLocation> ParseHistoryLocation(const QString& address, QString* error,
                                                     const QString& baseFolder = QString());
 
-// text with every password it may hold replaced by "***": the user part of an address
+// text with every password it may hold replaced by "***": the user information of an address
 // ("//user:PASSWORD@"), a "password=" in a query or in libpq's keyword form. For any
 // message or log line that quotes what the operator wrote.
 QString MaskPasswords(const QString& text);

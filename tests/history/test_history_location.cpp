@@ -82,7 +82,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("masked");
         QTest::newRow("nothing to mask") << "/home/u/h.sqlite" << "/home/u/h.sqlite";
         QTest::newRow("user without password") << "postgresql://ga@h/d" << "postgresql://ga@h/d";
-        QTest::newRow("user part") << "postgresql://ga:pw@h:1/d" << "postgresql://ga:***@h:1/d";
+        QTest::newRow("user information") << "postgresql://ga:pw@h:1/d" << "postgresql://ga:***@h:1/d";
         QTest::newRow("in a sentence") << "no server at postgresql://ga:pw@h/d, sorry"
                                        << "no server at postgresql://ga:***@h/d, sorry";
         QTest::newRow("query") << "postgresql://h/d?user=u&PASSWORD=pw&sslmode=x"
