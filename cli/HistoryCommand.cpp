@@ -212,11 +212,12 @@ int RunExport(const Arguments& a)
         cli::PrintError(kCommand, status.message);
         return cli::BadFile;
     }
-    if (filter.instrument
-        && std::none_of(instruments.begin(), instruments.end(),
-                        [&](const InstrumentSummary& i) { return i.name == *filter.instrument; }))
-        cli::PrintError(kCommand, QCoreApplication::translate("Cli", "в истории нет прибора «%1»")
-                                      .arg(PrintableName(*filter.instrument)));
+    if (filter.instrument && std::none_of(instruments.begin(), instruments.end(), [&](const InstrumentSummary& i) {
+            return i.name == *filter.instrument;
+        }))
+        cli::PrintError(
+            kCommand,
+            QCoreApplication::translate("Cli", "в истории нет прибора «%1»").arg(PrintableName(*filter.instrument)));
     // A file that cannot hold the records is refused before they are read. The counts
     // kept with the instruments are exact without a filter of time or substance; with
     // one, the writer refuses what does not fit before it writes anything.
@@ -228,13 +229,15 @@ int RunExport(const Arguments& a)
                 records += i.records;
         }
         if (format.maxRows > 0 && !filter.substance && !filter.HasTimeRange() && records + 1 > format.maxRows) {
-            cli::PrintError(kCommand, QCoreApplication::translate("Cli", "%1 не записан: %2")
-                                          .arg(a.out, CannotCreateMessage(
-                                                          a.out, QStringLiteral("The history holds %1 records for "
-                                                                                "it; %2 holds at most %3 rows.")
-                                                                     .arg(records)
-                                                                     .arg(QLatin1String(format.rowsHolder))
-                                                                     .arg(format.maxRows))));
+            cli::PrintError(kCommand,
+                            QCoreApplication::translate("Cli", "%1 не записан: %2")
+                                .arg(a.out,
+                                     CannotCreateMessage(a.out,
+                                                         QStringLiteral("The history holds %1 records for "
+                                                                        "it; %2 holds at most %3 rows.")
+                                                             .arg(records)
+                                                             .arg(QLatin1String(format.rowsHolder))
+                                                             .arg(format.maxRows))));
             return cli::BadFile;
         }
     }
@@ -279,8 +282,9 @@ int RunCheck(const Arguments& a)
     HistoryStatus status;
     const auto history = HistoryDatabase::Connect(*choice.location, HistoryDatabase::Access::ReadOnly, &status);
     if (history && !history->Connected()) {
-        cli::PrintError(command, QCoreApplication::translate("Cli", "истории %1 нет: в неё ещё ничего не добавлено")
-                                     .arg(choice.location->Display()));
+        cli::PrintError(command,
+                        QCoreApplication::translate("Cli", "истории %1 нет: в неё ещё ничего не добавлено")
+                            .arg(choice.location->Display()));
         return cli::BadFile;
     }
     HistoryCheckResult result;

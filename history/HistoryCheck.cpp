@@ -45,10 +45,10 @@ HistoryStatus CheckSqlite(HistoryDatabase& history, HistoryCheckResult* result)
     if (!keys.exec(QStringLiteral("PRAGMA foreign_key_check")))
         return history.Fault(keys.lastError(), QStringLiteral("foreign_key_check"));
     while (keys.next() && result->problems.size() < 100) {
-        result->problems.append(QCoreApplication::translate("HistoryCheck", "в таблице %1 строка %2 ссылается на "
-                                                                             "отсутствующую строку таблицы %3")
-                                    .arg(keys.value(0).toString(), keys.value(1).toString(),
-                                         keys.value(2).toString()));
+        result->problems.append(QCoreApplication::translate("HistoryCheck",
+                                                            "в таблице %1 строка %2 ссылается на "
+                                                            "отсутствующую строку таблицы %3")
+                                    .arg(keys.value(0).toString(), keys.value(1).toString(), keys.value(2).toString()));
     }
     return status;
 }
@@ -71,8 +71,8 @@ HistoryStatus CheckPostgres(HistoryDatabase& history, HistoryCheckResult* result
     for (const QString& table : tables) {
         // Every row made whole as text: every page read, every long value unpacked.
         QStringList count;
-        if (!Collect(history, QStringLiteral("SELECT sum(length(t::text)) FROM %1 AS t").arg(table), &count,
-                     result, &status))
+        if (!Collect(history, QStringLiteral("SELECT sum(length(t::text)) FROM %1 AS t").arg(table), &count, result,
+                     &status))
             return status;
     }
     if (amcheck.isEmpty()) {

@@ -6,10 +6,10 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QSqlDriver>
-#include <QVariant>
 #include <QSqlQuery>
 #include <QStringList>
 #include <QUrl>
+#include <QVariant>
 
 #include <algorithm>
 
@@ -95,7 +95,8 @@ std::unique_ptr<HistoryDatabase> HistoryDatabase::Connect(const HistoryLocation&
                 QDir().mkpath(file.absolutePath());
         }
     }
-    const bool connected = dialect == Dialect::Sqlite ? history->ConnectSqlite(status) : history->ConnectPostgres(status);
+    const bool connected =
+        dialect == Dialect::Sqlite ? history->ConnectSqlite(status) : history->ConnectPostgres(status);
     return connected ? std::move(history) : nullptr;
 }
 
@@ -115,8 +116,7 @@ bool HistoryDatabase::ConnectSqlite(HistoryStatus* status)
         // one a writer at work keeps; with none, nothing is writing and the file is
         // read as it stands. A log that still holds additions (a copy of a history
         // whose program was killed) cannot be read without that file.
-        const QString uri =
-            QStringLiteral("file:") + QString::fromLatin1(QUrl::toPercentEncoding(location_.path, "/"));
+        const QString uri = QStringLiteral("file:") + QString::fromLatin1(QUrl::toPercentEncoding(location_.path, "/"));
         const QString wal = location_.path + QStringLiteral("-wal");
         QString mode = QStringLiteral("?mode=rw");
         if (!file.isWritable() || !QFileInfo(file.absolutePath()).isWritable()) {
@@ -218,8 +218,7 @@ bool HistoryDatabase::ConnectPostgres(HistoryStatus* status)
     }
     // Waiting on another session's locks is bounded like SQLite's write lock; a
     // statement the server works on for too long is stopped by the server.
-    const bool set =
-        Exec(QStringLiteral("SET lock_timeout = %1").arg(location_.timeouts.lockSeconds * 1000), status)
+    const bool set = Exec(QStringLiteral("SET lock_timeout = %1").arg(location_.timeouts.lockSeconds * 1000), status)
         && Exec(QStringLiteral("SET statement_timeout = %1").arg(location_.timeouts.statementSeconds * 1000), status)
         && Exec(QStringLiteral("SET client_min_messages = warning"), status);
     // Connected and idle: a caller that reads files before its first statement is not
@@ -343,10 +342,10 @@ HistoryStatus HistoryDatabase::Fault(const QSqlError& error, const QString& doin
         case kCantOpen:
             return HistoryStatus::Fail(
                 HistoryFault::CannotOpen,
-                writing ? QCoreApplication::translate("HistoryDatabase", "история %1 недоступна для записи: %2")
-                              .arg(where, reason)
-                        : QCoreApplication::translate("HistoryDatabase", "история %1 не читается: %2")
-                              .arg(where, reason));
+                writing
+                    ? QCoreApplication::translate("HistoryDatabase", "история %1 недоступна для записи: %2")
+                          .arg(where, reason)
+                    : QCoreApplication::translate("HistoryDatabase", "история %1 не читается: %2").arg(where, reason));
         default: break;
         }
     } else {

@@ -26,9 +26,9 @@ HistoryChoice ChooseHistory(const QString& settingsPath, const HistoryOverrides&
     if (choice.location) {
         // Out-of-range values fall back to the defaults; a statement limit of 0 is none.
         HistoryTimeouts& t = choice.location->timeouts;
-        for (const auto& [key, target, least] : {std::tuple{"ConnectTimeout", &t.connectSeconds, 1},
-                                                 std::tuple{"StatementTimeout", &t.statementSeconds, 0},
-                                                 std::tuple{"LockTimeout", &t.lockSeconds, 1}}) {
+        for (const auto& [key, target, least] :
+             {std::tuple{"ConnectTimeout", &t.connectSeconds, 1},
+              std::tuple{"StatementTimeout", &t.statementSeconds, 0}, std::tuple{"LockTimeout", &t.lockSeconds, 1}}) {
             const int seconds = settings.ReadInteger(section, QLatin1String(key), *target);
             if (seconds >= least && seconds <= 86400)
                 *target = seconds;

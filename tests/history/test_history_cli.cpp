@@ -764,8 +764,9 @@ private Q_SLOTS:
         QFETCH(QString, said);
         const QString db = backend_.NewHistory();
         const QString csv = File("names.csv");
-        QVERIFY(WriteBytes(csv, "\xef\xbb\xbf\xd0\x94\xd0\xb0\xd1\x82\xd0\xb0,x,y\r\n01.03.2016 00:01:00,1.5,"
-                                    + substance + "\r\n01.03.2016 00:02:00,2,ацетон\r\n"));
+        QVERIFY(WriteBytes(csv,
+                           "\xef\xbb\xbf\xd0\x94\xd0\xb0\xd1\x82\xd0\xb0,x,y\r\n01.03.2016 00:01:00,1.5," + substance
+                               + "\r\n01.03.2016 00:02:00,2,ацетон\r\n"));
         const CliRun run = Run({"history", "import", csv, "--instrument", instrument, "--db", db});
         QCOMPARE(run.exitCode, 5);
         QVERIFY2(run.err.contains(said), qPrintable(run.err));
@@ -776,8 +777,9 @@ private Q_SLOTS:
     {
         const QString db = backend_.NewHistory();
         QCOMPARE(Run({"history", "import", File("ring10000.bin"), "--instrument", "A", "--db", db}).exitCode, 0);
-        Read(db, backend_.IsPostgres() ? "UPDATE instruments SET name = E'A\\x1b[31mB\\r'"
-                                       : "UPDATE instruments SET name = 'A' || char(27) || '[31mB' || char(13)");
+        Read(db,
+             backend_.IsPostgres() ? "UPDATE instruments SET name = E'A\\x1b[31mB\\r'"
+                                   : "UPDATE instruments SET name = 'A' || char(27) || '[31mB' || char(13)");
         const CliRun run = Run({"history", "list", "--db", db});
         QCOMPARE(run.exitCode, 0);
         QVERIFY(!run.out.contains('\x1b') && !run.out.contains('\r'));
@@ -843,10 +845,12 @@ private Q_SLOTS:
         QTest::addColumn<QString>("stall");
         QTest::addColumn<QString>("said");
         QTest::newRow("lock held past the statement limit")
-            << "lock" << "did not finish a statement within 1 s ([History] StatementTimeout)";
-        QTest::newRow("server stopped before connecting")
-            << "stop" << "did not answer within 2 s ([History] ConnectTimeout)";
-        QTest::newRow("server stopped mid-statement") << "lock+stop" << "did not answer within 6 s";
+            << "lock"
+            << "did not finish a statement within 1 s ([History] StatementTimeout)";
+        QTest::newRow("server stopped before connecting") << "stop"
+                                                          << "did not answer within 2 s ([History] ConnectTimeout)";
+        QTest::newRow("server stopped mid-statement") << "lock+stop"
+                                                      << "did not answer within 6 s";
     }
     void stalledServerBounded()
     {

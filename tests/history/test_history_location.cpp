@@ -20,8 +20,8 @@ private Q_SLOTS:
         QTest::newRow("drive letter") << "C:/gas/h.sqlite" << false << "/base/C:/gas/h.sqlite";
         QTest::newRow("postgresql://") << "postgresql://ga:pw@db.lan:5433/gas" << true << "db.lan|5433|ga|pw|gas";
         QTest::newRow("postgres://, no port") << "POSTGRES://ga@db/gas" << true << "db|5432|ga||gas";
-        QTest::newRow("libpq's query words") << "postgresql:///gas?host=/run/pg&user=ga&password=p%40w&port=6000"
-                                             << true << "/run/pg|6000|ga|p@w|gas";
+        QTest::newRow("libpq's query words")
+            << "postgresql:///gas?host=/run/pg&user=ga&password=p%40w&port=6000" << true << "/run/pg|6000|ga|p@w|gas";
         QTest::newRow("dbname in the query") << "postgresql://h?dbname=gas&sslmode=require" << true << "h|5432|||gas";
     }
     void accepted()
@@ -50,18 +50,28 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("address");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("misspelt scheme") << "postgressql://ga:secret@host/db" << "postgressql://ga:***@host/db";
-        QTest::newRow("one slash") << "postgresql:/ga:secret@host/db" << "postgresql:/ga:***@host/db";
-        QTest::newRow("another program's") << "pgsql://ga:secret@host/db" << "pgsql://ga:***@host/db";
-        QTest::newRow("http") << "http://example.org/h.sqlite" << "http://example.org/h.sqlite";
-        QTest::newRow("password with @") << "mysql://u:se@cret@h/d" << "mysql://u:***@h/d";
+        QTest::newRow("misspelt scheme") << "postgressql://ga:secret@host/db"
+                                         << "postgressql://ga:***@host/db";
+        QTest::newRow("one slash") << "postgresql:/ga:secret@host/db"
+                                   << "postgresql:/ga:***@host/db";
+        QTest::newRow("another program's") << "pgsql://ga:secret@host/db"
+                                           << "pgsql://ga:***@host/db";
+        QTest::newRow("http") << "http://example.org/h.sqlite"
+                              << "http://example.org/h.sqlite";
+        QTest::newRow("password with @") << "mysql://u:se@cret@h/d"
+                                         << "mysql://u:***@h/d";
         QTest::newRow("unknown query word") << "postgresql://h/d?password=secret&foo=1"
                                             << "postgresql://h/d?password=***&foo=1";
-        QTest::newRow("libpq keyword form") << "host=h dbname=d password=secret" << "host=h dbname=d password=***";
-        QTest::newRow("quoted keyword") << "dbname=d password='sec ret'" << "dbname=d password=***";
-        QTest::newRow("no database") << "postgresql://ga:secret@host" << "postgresql://ga:***@host";
-        QTest::newRow("bad port") << "postgresql://h/d?port=x&password=secret" << "postgresql://h/d?port=x&password=***";
-        QTest::newRow("empty") << "sqlite:" << "";
+        QTest::newRow("libpq keyword form") << "host=h dbname=d password=secret"
+                                            << "host=h dbname=d password=***";
+        QTest::newRow("quoted keyword") << "dbname=d password='sec ret'"
+                                        << "dbname=d password=***";
+        QTest::newRow("no database") << "postgresql://ga:secret@host"
+                                     << "postgresql://ga:***@host";
+        QTest::newRow("bad port") << "postgresql://h/d?port=x&password=secret"
+                                  << "postgresql://h/d?port=x&password=***";
+        QTest::newRow("empty") << "sqlite:"
+                               << "";
     }
     void refused()
     {
@@ -70,8 +80,7 @@ private Q_SLOTS:
         QString error;
         QVERIFY(!ParseHistoryLocation(address, &error, QStringLiteral("/base")));
         QVERIFY(!error.isEmpty());
-        QVERIFY2(!error.contains(QLatin1String("secret")) && !error.contains(QLatin1String("cret")),
-                 qPrintable(error));
+        QVERIFY2(!error.contains(QLatin1String("secret")) && !error.contains(QLatin1String("cret")), qPrintable(error));
         if (!shown.isEmpty())
             QVERIFY2(error.contains(shown), qPrintable(error));
     }
@@ -80,14 +89,18 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("masked");
-        QTest::newRow("nothing to mask") << "/home/u/h.sqlite" << "/home/u/h.sqlite";
-        QTest::newRow("user without password") << "postgresql://ga@h/d" << "postgresql://ga@h/d";
-        QTest::newRow("user information") << "postgresql://ga:pw@h:1/d" << "postgresql://ga:***@h:1/d";
+        QTest::newRow("nothing to mask") << "/home/u/h.sqlite"
+                                         << "/home/u/h.sqlite";
+        QTest::newRow("user without password") << "postgresql://ga@h/d"
+                                               << "postgresql://ga@h/d";
+        QTest::newRow("user information") << "postgresql://ga:pw@h:1/d"
+                                          << "postgresql://ga:***@h:1/d";
         QTest::newRow("in a sentence") << "no server at postgresql://ga:pw@h/d, sorry"
                                        << "no server at postgresql://ga:***@h/d, sorry";
         QTest::newRow("query") << "postgresql://h/d?user=u&PASSWORD=pw&sslmode=x"
                                << "postgresql://h/d?user=u&PASSWORD=***&sslmode=x";
-        QTest::newRow("keywords") << "host=h password = 'a b' dbname=d" << "host=h password = *** dbname=d";
+        QTest::newRow("keywords") << "host=h password = 'a b' dbname=d"
+                                  << "host=h password = *** dbname=d";
     }
     void masked()
     {

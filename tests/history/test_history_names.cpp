@@ -39,9 +39,13 @@ private Q_SLOTS:
         QTest::addColumn<QString>("instrument");
         QTest::addColumn<QString>("substance");
         QTest::addColumn<QString>("said");
-        QTest::newRow("fine") << "A" << "ацетон" << "";
+        QTest::newRow("fine") << "A"
+                              << "ацетон"
+                              << "";
         QTest::newRow("long instrument") << QString(1001, u'x') << "ацетон" << QString(60, u'x') + u'…';
-        QTest::newRow("escape in a substance") << "A" << "ацетон\x1b[2J" << "ацетон\\x1B[2J";
+        QTest::newRow("escape in a substance") << "A"
+                                               << "ацетон\x1b[2J"
+                                               << "ацетон\\x1B[2J";
     }
     void batchRefused()
     {

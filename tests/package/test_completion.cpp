@@ -107,10 +107,11 @@ void TestCompletion::offers_data()
     QTest::newRow("help history: a subcommand")
         << QStringList{"help", "history", ""} << QStringList{"import", "list", "export", "check"};
     QTest::newRow("help: nothing more") << QStringList{"help", "report", ""} << QStringList{};
-    QTest::newRow("download options") << QStringList{
-        "download", "--"} << QStringList{"--port", "--baud", "--retries",    "--dtr", "--rts",        "--trace",
-                                         "--out",  "--raw",  "--instrument", "--db",  "--no-history", "--history-required",
-                                         "--help"};
+    QTest::newRow("download options") << QStringList{"download", "--"}
+                                      << QStringList{"--port",       "--baud",  "--retries",    "--dtr",
+                                                     "--rts",        "--trace", "--out",        "--raw",
+                                                     "--instrument", "--db",    "--no-history", "--history-required",
+                                                     "--help"};
     QTest::newRow("decode options") << QStringList{"decode", "--"} << QStringList{"--out", "--help"};
     QTest::newRow("ports options") << QStringList{"ports", "--"} << QStringList{"--all", "--help"};
     QTest::newRow("history subcommands") << QStringList{"history", ""}

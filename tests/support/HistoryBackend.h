@@ -6,8 +6,8 @@
 #include "tests/support/PgServer.h"
 
 #include <QProcess>
-#include <QTest>
 #include <QTemporaryDir>
+#include <QTest>
 
 class HistoryBackend {
 public:
@@ -72,8 +72,8 @@ public:
             holder.setProcessEnvironment(env);
             holder.start(server_.BinDir() + QStringLiteral("/psql"),
                          {QStringLiteral("-X"), QStringLiteral("-q"), QStringLiteral("-h"), QStringLiteral("127.0.0.1"),
-                          QStringLiteral("-p"), QString::number(server_.Port()), QStringLiteral("-U"),
-                          PgServer::User(), QStringLiteral("-d"), QUrl(address).path().mid(1), QStringLiteral("-c"),
+                          QStringLiteral("-p"), QString::number(server_.Port()), QStringLiteral("-U"), PgServer::User(),
+                          QStringLiteral("-d"), QUrl(address).path().mid(1), QStringLiteral("-c"),
                           QStringLiteral("BEGIN; LOCK TABLE records IN EXCLUSIVE MODE; SELECT pg_sleep(%1); COMMIT;")
                               .arg(seconds)});
             return QTest::qWaitFor(

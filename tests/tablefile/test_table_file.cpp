@@ -584,10 +584,10 @@ void TestTableFile::labelledTable()
     QFETCH(QString, label);
     QFETCH(bool, utf8);
     const QString path = dir_.filePath(name);
-    const TableRows rows{Row(QStringLiteral("Дата"), QStringLiteral("Концентрация"), QStringLiteral("Компонент")),
-                         Row(QStringLiteral("01.02.2015 10:20:30"), QStringLiteral("12,5 (Порог 1)"),
-                             QStringLiteral("ацетон")),
-                         Row(QStringLiteral("01.02.2015 10:20:31"), QStringLiteral("1"), QStringLiteral("толуол"))};
+    const TableRows rows{
+        Row(QStringLiteral("Дата"), QStringLiteral("Концентрация"), QStringLiteral("Компонент")),
+        Row(QStringLiteral("01.02.2015 10:20:30"), QStringLiteral("12,5 (Порог 1)"), QStringLiteral("ацетон")),
+        Row(QStringLiteral("01.02.2015 10:20:31"), QStringLiteral("1"), QStringLiteral("толуол"))};
     const QStringList labels{QStringLiteral("Прибор"), label, QStringLiteral("B")};
     QString error;
     QVERIFY2(WriteLabelledTableFile(path, rows, labels, &error), qPrintable(error));
