@@ -155,6 +155,7 @@ struct DownloadArgs {
     QString out;
     QString raw;
     HistoryOverrides history;
+    bool historyRequired = false;  // --history-required
 };
 
 // False on a usage error, with the reason in *why.
@@ -162,6 +163,10 @@ bool ParseArgs(const QStringList& args, DownloadArgs* a, QString* why)
 {
     for (qsizetype i = 0; i < args.size(); ++i) {
         const QString& arg = args.at(i);
+        if (arg == QLatin1String("--history-required")) {
+            a->historyRequired = true;
+            continue;
+        }
         if (const cli::OptionTaken taken = cli::TakeHistoryOption(args, &i, &a->history, true);
             taken != cli::OptionTaken::No) {
             if (taken == cli::OptionTaken::MissingValue) {
@@ -278,6 +283,12 @@ int cli::RunDownload(const QStringList& args)
     QString why;
     if (!ParseArgs(args, &options, &why))
         return UsageError(command, why);
+    if (options.historyRequired && options.history.off)
+        return UsageError(command, QCoreApplication::translate("Cli", "--history-required и --no-history вместе"));
+    // The history is looked at before the instrument is: a download of minutes does not
+    // end in a refused address.
+    if (int refused = Done; !CheckDownloadHistory(options.history, options.historyRequired, &refused))
+        return refused;
 
     // The port and its settings: the arguments, else settings.ini's, read once.
     // Without settings.ini's, the defaults' (one owner: settings/DownloadSettings).
@@ -334,12 +345,13 @@ int cli::RunDownload(const QStringList& args)
         written = WriteTableOutput(QStringLiteral("download"), options.out,
                                    DecodeLines(viewer.Lines(), complete, SystemDecimalPoint()).rows)
             && written;
-    if (complete)
-        AddDownloadToHistory(options.history, viewer.Lines(), portName, baud);
+    // The download stands whatever becomes of the history; only a script that asked for
+    // the history (--history-required) hears of its failure in the exit code.
+    const bool historyWritten = !complete || AddDownloadToHistory(options.history, viewer.Lines(), portName, baud);
 
     switch (result) {
     case DownloadResult::Complete:
-        if (!written)
+        if (!written || (options.historyRequired && !historyWritten))
             return BadFile;
         PrintLine(QCoreApplication::translate("Cli", "Выполнено!"));
         return Done;

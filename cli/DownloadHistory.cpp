@@ -1,26 +1,57 @@
 #include "cli/DownloadHistory.h"
 
+#include "cli/Commands.h"
+#include "cli/Help.h"
 #include "cli/TableOutput.h"
 #include "common/DecimalNumber.h"
 #include "decode/ArchiveLines.h"
 #include "history/HistoryAdd.h"
 #include "history/HistoryDatabase.h"
+#include "history/HistoryNames.h"
 #include "history/HistorySchema.h"
 #include "settings/SettingsStore.h"
 
 #include <QCoreApplication>
 
-void cli::AddDownloadToHistory(const HistoryOverrides& overrides, const QStringList& lines, const QString& port,
+namespace {
+const QString kDownload = QStringLiteral("download");
+}  // namespace
+
+bool cli::CheckDownloadHistory(const HistoryOverrides& overrides, bool required, int* exitCode)
+{
+    *exitCode = Done;
+    const HistoryChoice choice = ChooseHistory(SettingsFilePath(), overrides);
+    if (!choice.enabled)
+        return true;
+    if (!choice.location && overrides.database) {
+        *exitCode = UsageError(kDownload, choice.error);
+        return false;
+    }
+    if (!required)
+        return true;  // what becomes of the history is said after the download
+    if (!choice.location) {
+        PrintError(kDownload, QCoreApplication::translate("Cli", "история не будет записана: %1").arg(choice.error));
+        *exitCode = BadFile;
+        return false;
+    }
+    HistoryStatus status = CheckHistoryNames(choice.instrument, {});
+    if (!status.Ok() || !OpenHistoryDatabase(*choice.location, HistoryDatabase::Access::ReadWrite, &status)) {
+        PrintError(kDownload, QCoreApplication::translate("Cli", "история не будет записана: %1").arg(status.message));
+        *exitCode = BadFile;
+        return false;
+    }
+    return true;
+}
+
+bool cli::AddDownloadToHistory(const HistoryOverrides& overrides, const QStringList& lines, const QString& port,
                                int baud)
 {
-    const QString settingsPath = SettingsFilePath();
-    const HistoryChoice choice = ChooseHistory(settingsPath, overrides);
+    const HistoryChoice choice = ChooseHistory(SettingsFilePath(), overrides);
     if (!choice.enabled)
-        return;
-    const QString command = QStringLiteral("download");
+        return true;
     if (!choice.location) {
-        PrintError(command, QCoreApplication::translate("Cli", "история не записана: %1").arg(choice.error));
-        return;
+        PrintError(kDownload, QCoreApplication::translate("Cli", "история не записана: %1").arg(choice.error));
+        return false;
     }
     std::vector<QByteArray> raw;
     const DecodedLines decoded = DecodeLines(lines, true, SystemDecimalPoint(), &raw);
@@ -31,11 +62,12 @@ void cli::AddDownloadToHistory(const HistoryOverrides& overrides, const QStringL
         status = AddToHistory(*history, choice.instrument, DownloadSource(port, baud), BatchOfTable(decoded.rows, raw),
                               &counts);
     if (!status.Ok()) {
-        PrintError(command, QCoreApplication::translate("Cli", "история не записана: %1").arg(status.message));
-        return;
+        PrintError(kDownload, QCoreApplication::translate("Cli", "история не записана: %1").arg(status.message));
+        return false;
     }
-    PrintError(command,
+    PrintError(kCommand,
                QCoreApplication::translate("Cli", "история %1, прибор «%2»: новых записей %3, уже известных %4")
                    .arg(choice.location->Display(), choice.instrument, QString::number(counts.fresh),
                         QString::number(counts.known)));
+    return true;
 }

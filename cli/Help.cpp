@@ -64,9 +64,10 @@ const char* const kJson = QT_TRANSLATE_NOOP("Help", "вывести JSON вме�
 const char* const kHelp = QT_TRANSLATE_NOOP("Help", "показать эту справку");
 const char* const kDb = QT_TRANSLATE_NOOP("Help",
                                           "история архива: sqlite:PATH (или просто путь) или "
-                                          "postgresql://USER[:PASSWORD]@HOST[:PORT]/DBNAME; по умолчанию "
+                                          "postgresql://USER@HOST[:PORT]/DBNAME; по умолчанию "
                                           "[History] Database из settings.ini, иначе "
-                                          "~/.local/share/GasArchive/history.sqlite");
+                                          "~/.local/share/GasArchive/history.sqlite. Пароль — в PGPASSWORD "
+                                          "или ~/.pgpass: адрес в командной строке виден в ps");
 const char* const kInstrumentOwn =
     QT_TRANSLATE_NOOP("Help",
                       "прибор, к которому относятся записи в истории; по умолчанию [History] Instrument, "
@@ -75,7 +76,7 @@ const char* const kInstrumentOwn =
 const CommandHelp kCommands[] = {
     {"download",
      "[--port NAME] [--baud N] [--retries N] [--out FILE] [--raw FILE]\n[--dtr 0|1] [--rts 0|1] [--trace FILE] "
-     "[--instrument NAME]\n[--db URL] [--no-history]",
+     "[--instrument NAME]\n[--db URL] [--no-history] [--history-required]",
      nullptr,
      QT_TRANSLATE_NOOP("Help",
                        "Считывает весь архив прибора через последовательный порт, декодирует его в таблицу и "
@@ -112,14 +113,21 @@ const CommandHelp kCommands[] = {
       {"--db URL",
        QT_TRANSLATE_NOOP("Help",
                          "история, в которую добавляется полное считывание: sqlite:PATH или "
-                         "postgresql://USER[:PASSWORD]@HOST[:PORT]/DBNAME; по умолчанию [History] "
+                         "postgresql://USER@HOST[:PORT]/DBNAME; по умолчанию [History] "
                          "Database из settings.ini, иначе ~/.local/share/GasArchive/history.sqlite. "
-                         "Названная история пишется и при [History] Enabled=0")},
+                         "Названная история пишется и при [History] Enabled=0. Адрес проверяется до "
+                         "считывания. Пароль — в PGPASSWORD или ~/.pgpass: адрес в командной строке "
+                         "виден в ps")},
       {"--no-history", QT_TRANSLATE_NOOP("Help", "не добавлять считывание в историю")},
+      {"--history-required",
+       QT_TRANSLATE_NOOP("Help",
+                         "история обязательна (для сценариев): историю, в которую нельзя писать, "
+                         "сообщить до считывания, а неудавшуюся запись после него — кодом 5")},
       {"-h, --help", kHelp}},
      QT_TRANSLATE_NOOP("Help",
                        "Историю, которую не удалось записать, сообщает одна строка в стандартном потоке ошибок; "
-                       "код завершения считывания от этого не меняется. Ctrl-C останавливает считывание, когда "
+                       "код завершения считывания от этого не меняется (с --history-required — 5). Ctrl-C "
+                       "останавливает считывание, когда "
                        "ответ прибора, который уже в пути, принят; принятое всё равно записывается (код 130). "
                        "Второй Ctrl-C завершает программу сразу."),
      {Done, Usage, SetupFailure, WrongLength, BadFile, Interrupted},
@@ -262,7 +270,9 @@ const CommandHelp kCommands[] = {
      QT_TRANSLATE_NOOP("Help",
                        "История архива, которая хранится между считываниями: прибор держит только последние "
                        "8 191 записей, и каждое считывание перекрывает предыдущее. Запись, которая уже есть, "
-                       "повторно не сохраняется."),
+                       "повторно не сохраняется. Пароль PostgreSQL в адресе виден другим пользователям "
+                       "(ps): держите его в переменной PGPASSWORD или в файле ~/.pgpass. Другие адреса вида "
+                       "слово:/… — ошибка использования; чтение несуществующей истории SQLite ничего не создаёт."),
      {{"--instrument NAME", QT_TRANSLATE_NOOP("Help", "прибор (см. справку подкоманды)")},
       {"--substance NAME", QT_TRANSLATE_NOOP("Help", "export: только это вещество (имя в точности)")},
       {"--from T, --to T", QT_TRANSLATE_NOOP("Help", "export: только записи этого периода, оба конца включительно")},
@@ -274,7 +284,8 @@ const CommandHelp kCommands[] = {
      "gasarchive-cli history list",
      {{"import", QT_TRANSLATE_NOOP("Help", "добавить в историю таблицы, образы архива и тексты строк архива")},
       {"list", QT_TRANSLATE_NOOP("Help", "показать приборы в истории и все добавления")},
-      {"export", QT_TRANSLATE_NOOP("Help", "записать записи истории таблицей в порядке даты и времени")}}},
+      {"export", QT_TRANSLATE_NOOP("Help", "записать записи истории таблицей в порядке даты и времени")},
+      {"check", QT_TRANSLATE_NOOP("Help", "проверить, не повреждено ли хранилище истории")}}},
 
     {"history import",
      "FILE... [--instrument NAME] [--db URL]",
@@ -330,6 +341,19 @@ const CommandHelp kCommands[] = {
      nullptr,
      {Done, Usage, BadFile},
      "gasarchive-cli history export --from 2024-03-01 --to 2024-03-31 --out march.csv"},
+
+    {"history check",
+     "[--db URL]",
+     nullptr,
+     QT_TRANSLATE_NOOP("Help",
+                       "Читает всё хранилище истории и ничего не меняет. SQLite: PRAGMA integrity_check и "
+                       "foreign_key_check. PostgreSQL: все строки таблиц истории читаются целиком, а если в базе "
+                       "установлено расширение amcheck — ещё и каждый индекс проверяется bt_index_check. "
+                       "Найденные нарушения выводятся по одному в строке; код 5, если они есть."),
+     {{"--db URL", kDb}, {"-h, --help", kHelp}},
+     nullptr,
+     {Done, Usage, BadFile},
+     "gasarchive-cli history check --db sqlite:/srv/gas/history.sqlite"},
 };
 
 const char* ExitCodeMeaning(int code)
@@ -473,9 +497,9 @@ QString UsageOf(const CommandHelp& help)
     const QString heading = Tr(QT_TRANSLATE_NOOP("Help", "Использование:")) + u' ';
     const QString command = QLatin1String(help.command);
     if (command == QLatin1String("history")) {
-        // The three subcommands' own synopses.
+        // The subcommands' own synopses.
         QString out;
-        for (const char* sub : {"history import", "history list", "history export"}) {
+        for (const char* sub : {"history import", "history list", "history export", "history check"}) {
             const CommandHelp& h = *Find(QLatin1String(sub));
             out += (out.isEmpty() ? heading : QString(heading.size(), u' '))
                 + Synopsis(heading.size(), QLatin1String(sub), h.synopsis);
@@ -508,7 +532,7 @@ QString ProgramHelp()
     } commands[] = {
         {"download [--port NAME] [--baud N] [--retries N] [--out FILE] [--raw FILE]\n"
          "         [--dtr 0|1] [--rts 0|1] [--trace FILE] [--instrument NAME]\n"
-         "         [--db URL] [--no-history]",
+         "         [--db URL] [--no-history] [--history-required]",
          QT_TRANSLATE_NOOP("Help", "считать весь архив прибора через последовательный порт")},
         {"decode ARCHIVE [--out FILE]",
          QT_TRANSLATE_NOOP("Help", "декодировать образ архива или текст строк архива в таблицу")},
@@ -520,7 +544,7 @@ QString ProgramHelp()
          QT_TRANSLATE_NOOP("Help", "эпизоды превышения порогов")},
         {"report IN --out FILE.pdf [--substance NAME] [--from T] [--to T] [--shift HH:MM-HH:MM]",
          QT_TRANSLATE_NOOP("Help", "анализ отчётом PDF")},
-        {"history import FILE... | list | export [--instrument NAME] [--substance NAME]\n"
+        {"history import FILE... | list | export | check [--instrument NAME] [--substance NAME]\n"
          "        [--from T] [--to T] [--out FILE] [--db URL]",
          QT_TRANSLATE_NOOP("Help", "история архива между считываниями")},
     };

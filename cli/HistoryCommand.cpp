@@ -1,8 +1,10 @@
 // gasarchive-cli history: the archive history kept across downloads. import adds files
 // (each one addition, records already known left out), list shows the instruments and
-// the additions, export writes records in date-time order as a table.
+// the additions, export writes records in date-time order as a table, check reads the
+// whole storage through for damage.
 #include "cli/Commands.h"
 #include "cli/Help.h"
+#include "cli/HistoryInput.h"
 #include "cli/HistoryOptions.h"
 #include "cli/TableOutput.h"
 #include "cli/TextTable.h"
@@ -10,12 +12,16 @@
 #include "common/ArchiveFacts.h"
 #include "common/DecimalNumber.h"
 #include "history/HistoryAdd.h"
+#include "history/HistoryCheck.h"
 #include "history/HistoryDatabase.h"
 #include "history/HistoryKeys.h"
+#include "history/HistoryNames.h"
 #include "history/HistoryQuery.h"
 #include "history/HistorySchema.h"
 #include "settings/SettingsStore.h"
 #include "tablefile/InputTable.h"
+#include "tablefile/TableFile.h"
+#include "tablefile/TableFormats.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -79,31 +85,17 @@ bool ParseArguments(const QStringList& args, const QStringList& allowed, bool ta
     return true;
 }
 
-// Opens the history the options and settings.ini name. Null after the reason went to
-// standard error.
-std::unique_ptr<HistoryDatabase> OpenHistory(const HistoryChoice& choice, HistoryDatabase::Access access)
-{
-    if (!choice.location) {
-        cli::PrintError(kCommand, choice.error);
-        return nullptr;
-    }
-    HistoryStatus status;
-    auto history = OpenHistoryDatabase(*choice.location, access, &status);
-    if (!history)
-        cli::PrintError(kCommand, status.message);
-    return history;
-}
-
 int RunImport(const Arguments& a)
 {
     if (a.files.isEmpty())
         return cli::UsageError(QStringLiteral("history import"),
                                QCoreApplication::translate("Cli", "не указан ни один файл"));
     const HistoryChoice choice = ChooseHistory(SettingsFilePath(), a.history);
-    const auto history = OpenHistory(choice, HistoryDatabase::Access::ReadWrite);
-    if (!history)
-        return cli::BadFile;
     int exitCode = cli::Done;
+    const auto history = cli::OpenChosenHistory(QStringLiteral("history import"), choice, a.history,
+                                                HistoryDatabase::Access::ReadWrite, &exitCode);
+    if (!history)
+        return exitCode;
     AdditionCounts total;
     for (const QString& file : a.files) {
         InputTable table;
@@ -152,9 +144,11 @@ QString Dash(const QString& text) { return text.isEmpty() ? QStringLiteral("-") 
 int RunList(const Arguments& a)
 {
     const HistoryChoice choice = ChooseHistory(SettingsFilePath(), a.history);
-    const auto history = OpenHistory(choice, HistoryDatabase::Access::ReadOnly);
+    int exitCode = cli::Done;
+    const auto history = cli::OpenChosenHistory(QStringLiteral("history list"), choice, a.history,
+                                                HistoryDatabase::Access::ReadOnly, &exitCode);
     if (!history)
-        return cli::BadFile;
+        return exitCode;
     std::vector<InstrumentSummary> instruments;
     std::vector<AdditionSummary> additions;
     HistoryStatus status = ListInstruments(*history, &instruments);
@@ -164,14 +158,15 @@ int RunList(const Arguments& a)
         cli::PrintError(kCommand, status.message);
         return cli::BadFile;
     }
-    cli::PrintText(QCoreApplication::translate("Cli", "История: %1").arg(choice.location->Display())
+    cli::PrintText(QCoreApplication::translate("Cli", "История: %1").arg(PrintableName(choice.location->Display()))
                    + QStringLiteral("\n\n"));
     QList<QStringList> rows{
         {QCoreApplication::translate("Cli", "Прибор"), QCoreApplication::translate("Cli", "Записей"),
          QCoreApplication::translate("Cli", "Первая"), QCoreApplication::translate("Cli", "Последняя"),
          QCoreApplication::translate("Cli", "Вне календаря")}};
     for (const InstrumentSummary& i : instruments)
-        rows.append({i.name, QString::number(i.records), Dash(i.first), Dash(i.last), QString::number(i.offCalendar)});
+        rows.append({PrintableName(i.name), QString::number(i.records), Dash(PrintableName(i.first)),
+                     Dash(PrintableName(i.last)), QString::number(i.offCalendar)});
     cli::PrintTextTable(rows, {false, true, false, false, true});
     cli::PrintText(QStringLiteral("\n"));
     rows = {{QCoreApplication::translate("Cli", "Добавлено"), QCoreApplication::translate("Cli", "Прибор"),
@@ -180,7 +175,8 @@ int RunList(const Arguments& a)
     for (const AdditionSummary& s : additions) {
         const QDateTime when = QDateTime::fromString(s.addedAt, Qt::ISODate);
         rows.append({when.isValid() ? when.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) : s.addedAt,
-                     s.instrument, QString::number(s.fresh), QString::number(s.known), s.source});
+                     PrintableName(s.instrument), QString::number(s.fresh), QString::number(s.known),
+                     PrintableName(s.source)});
     }
     cli::PrintTextTable(rows, {false, false, true, true, false});
     if (instruments.empty())
@@ -204,26 +200,110 @@ int RunExport(const Arguments& a)
             return cli::UsageError(QStringLiteral("history export"), error);
         *target = CalendarKeyOf(*bound);
     }
-    HistoryOverrides overrides = a.history;
-    const HistoryChoice choice = ChooseHistory(SettingsFilePath(), overrides);
-    const auto history = OpenHistory(choice, HistoryDatabase::Access::ReadOnly);
+    const HistoryChoice choice = ChooseHistory(SettingsFilePath(), a.history);
+    int exitCode = cli::Done;
+    const auto history = cli::OpenChosenHistory(QStringLiteral("history export"), choice, a.history,
+                                                HistoryDatabase::Access::ReadOnly, &exitCode);
     if (!history)
-        return cli::BadFile;
-    TableRows rows{HeaderRow()};
-    const HistoryStatus status = QueryRecords(*history, filter, SystemDecimalPoint(), &rows);
+        return exitCode;
+    std::vector<InstrumentSummary> instruments;
+    HistoryStatus status = ListInstruments(*history, &instruments);
     if (!status.Ok()) {
         cli::PrintError(kCommand, status.message);
         return cli::BadFile;
     }
-    if (rows.size() == 1 && filter.instrument) {
-        std::vector<InstrumentSummary> instruments;
-        if (ListInstruments(*history, &instruments).Ok()
-            && std::none_of(instruments.begin(), instruments.end(),
-                            [&](const InstrumentSummary& i) { return i.name == *filter.instrument; }))
+    if (filter.instrument && std::none_of(instruments.begin(), instruments.end(), [&](const InstrumentSummary& i) {
+            return i.name == *filter.instrument;
+        }))
+        cli::PrintError(
+            kCommand,
+            QCoreApplication::translate("Cli", "в истории нет прибора «%1»").arg(PrintableName(*filter.instrument)));
+    // A file that cannot hold the records is refused before they are read. The counts
+    // kept with the instruments are exact without a filter of time or substance; with
+    // one, the writer refuses what does not fit before it writes anything.
+    if (!a.out.isEmpty()) {
+        const tablefile::TableFormat& format = tablefile::FormatOf(TableFileKindOf(a.out));
+        qint64 records = 0;
+        for (const InstrumentSummary& i : instruments) {
+            if (!filter.instrument || i.name == *filter.instrument)
+                records += i.records;
+        }
+        if (format.maxRows > 0 && !filter.substance && !filter.HasTimeRange() && records + 1 > format.maxRows) {
             cli::PrintError(kCommand,
-                            QCoreApplication::translate("Cli", "в истории нет прибора «%1»").arg(*filter.instrument));
+                            QCoreApplication::translate("Cli", "%1 не записан: %2")
+                                .arg(a.out,
+                                     CannotCreateMessage(a.out,
+                                                         QStringLiteral("The history holds %1 records for "
+                                                                        "it; %2 holds at most %3 rows.")
+                                                             .arg(records)
+                                                             .arg(QLatin1String(format.rowsHolder))
+                                                             .arg(format.maxRows))));
+            return cli::BadFile;
+        }
     }
-    return cli::WriteTableOutput(kCommand, a.out, rows) ? cli::Done : cli::BadFile;
+    TableRows rows{HeaderRow()};
+    if (filter.instrument || instruments.size() < 2) {
+        status = QueryRecords(*history, filter, SystemDecimalPoint(), &rows);
+        if (!status.Ok()) {
+            cli::PrintError(kCommand, status.message);
+            return cli::BadFile;
+        }
+        return cli::WriteTableOutput(kCommand, a.out, rows) ? cli::Done : cli::BadFile;
+    }
+    // Several instruments: one time line each, never one of them all, each record
+    // labelled with its instrument in a fourth column.
+    QStringList labels{QStringLiteral("Прибор")};  // a file's header, as HeaderRow: never translated
+    for (const InstrumentSummary& instrument : instruments) {
+        RecordFilter one = filter;
+        one.instrument = instrument.name;
+        const size_t before = rows.size();
+        status = QueryRecords(*history, one, SystemDecimalPoint(), &rows);
+        if (!status.Ok()) {
+            cli::PrintError(kCommand, status.message);
+            return cli::BadFile;
+        }
+        for (size_t r = before; r < rows.size(); ++r)
+            labels.append(instrument.name);
+    }
+    return cli::WriteTableOutput(kCommand, a.out, rows, &labels) ? cli::Done : cli::BadFile;
+}
+
+int RunCheck(const Arguments& a)
+{
+    const QString command = QStringLiteral("history check");
+    const HistoryChoice choice = ChooseHistory(SettingsFilePath(), a.history);
+    if (!choice.location) {
+        if (a.history.database)
+            return cli::UsageError(command, choice.error);
+        cli::PrintError(command, choice.error);
+        return cli::BadFile;
+    }
+    // Connected without judging the schema: a history of any version is checked.
+    HistoryStatus status;
+    const auto history = HistoryDatabase::Connect(*choice.location, HistoryDatabase::Access::ReadOnly, &status);
+    if (history && !history->Connected()) {
+        cli::PrintError(command,
+                        QCoreApplication::translate("Cli", "истории %1 нет: в неё ещё ничего не добавлено")
+                            .arg(choice.location->Display()));
+        return cli::BadFile;
+    }
+    HistoryCheckResult result;
+    if (history)
+        status = CheckHistoryStorage(*history, &result);
+    if (!status.Ok()) {
+        cli::PrintError(command, status.message);
+        return cli::BadFile;
+    }
+    QString text = QCoreApplication::translate("Cli", "История: %1").arg(PrintableName(choice.location->Display()))
+        + u'\n' + QCoreApplication::translate("Cli", "Проверка: %1").arg(result.method) + u'\n';
+    for (const QString& problem : result.problems)
+        text += PrintableName(problem) + u'\n';
+    text += result.problems.isEmpty()
+        ? QCoreApplication::translate("Cli", "Повреждений не найдено.")
+        : QCoreApplication::translate("Cli", "История повреждена: найдено нарушений %1.").arg(result.problems.size());
+    cli::PrintText(text + u'\n');
+    std::fflush(stdout);
+    return result.problems.isEmpty() ? cli::Done : cli::BadFile;
 }
 
 }  // namespace
@@ -232,10 +312,11 @@ int cli::RunHistory(const QStringList& args)
 {
     if (args.isEmpty())
         return UsageError(kCommand,
-                          QCoreApplication::translate("Cli", "не указана подкоманда: import, list или export"));
+                          QCoreApplication::translate("Cli", "не указана подкоманда: import, list, export или check"));
     const QString sub = args.first();
     const QStringList rest = args.mid(1);
-    const bool known = sub == QLatin1String("import") || sub == QLatin1String("list") || sub == QLatin1String("export");
+    const bool known = sub == QLatin1String("import") || sub == QLatin1String("list") || sub == QLatin1String("export")
+        || sub == QLatin1String("check");
     const QString command = known ? kCommand + u' ' + sub : kCommand;
     if (sub == QLatin1String("--help") || sub == QLatin1String("-h") || rest.contains(QLatin1String("--help"))
         || rest.contains(QLatin1String("-h"))) {
@@ -252,10 +333,10 @@ int cli::RunHistory(const QStringList& args)
             return UsageError(command, why);
         return RunImport(a);
     }
-    if (sub == QLatin1String("list")) {
+    if (sub == QLatin1String("list") || sub == QLatin1String("check")) {
         if (!ParseArguments(rest, {db}, false, &a, &why))
             return UsageError(command, why);
-        return RunList(a);
+        return sub == QLatin1String("list") ? RunList(a) : RunCheck(a);
     }
     if (!ParseArguments(rest,
                         {db, QStringLiteral("--instrument"), QStringLiteral("--substance"), QStringLiteral("--from"),

@@ -1,14 +1,26 @@
 #pragma once
 // The archive history as the input of a command: an instrument's records (or every
-// instrument's, each apart) in date-time order, as the table a file would give.
+// instrument's, each apart) in date-time order, as the table a file would give; and the
+// opening of the history the options and settings.ini name, which every history command
+// shares.
 #include "common/TableRow.h"
+#include "history/HistoryDatabase.h"
 #include "history/HistorySettings.h"
 
 #include <QString>
 
+#include <memory>
 #include <vector>
 
 namespace cli {
+
+// Opens the history of choice (made from overrides). Null after the reason went to
+// standard error, with *exitCode: Usage for a --db that is no usable address (its
+// usage lines shown), BadFile for anything else. Reading a SQLite history that does
+// not exist is refused as such: nothing is made.
+std::unique_ptr<HistoryDatabase> OpenChosenHistory(const QString& command, const HistoryChoice& choice,
+                                                   const HistoryOverrides& overrides, HistoryDatabase::Access access,
+                                                   int* exitCode);
 
 struct InstrumentRows {
     QString instrument;  // empty for the one table of a single instrument

@@ -17,10 +17,11 @@ void cli::PrintText(const QString& text)
     std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
 }
 
-bool cli::WriteTableOutput(const QString& command, const QString& outPath, const TableRows& rows)
+bool cli::WriteTableOutput(const QString& command, const QString& outPath, const TableRows& rows,
+                           const QStringList* labels)
 {
     if (outPath.isEmpty()) {
-        const QByteArray text = EncodeTableText(rows);
+        const QByteArray text = EncodeTableText(rows, labels);
         if (std::fwrite(text.constData(), 1, size_t(text.size()), stdout) != size_t(text.size())
             || std::fflush(stdout) != 0) {
             PrintError(command, QCoreApplication::translate("Cli", "таблица не выводится на стандартный вывод"));
@@ -29,7 +30,7 @@ bool cli::WriteTableOutput(const QString& command, const QString& outPath, const
         return true;
     }
     QString error;
-    if (!WriteTableFile(outPath, rows, &error)) {
+    if (!(labels ? WriteLabelledTableFile(outPath, rows, *labels, &error) : WriteTableFile(outPath, rows, &error))) {
         PrintError(command, QCoreApplication::translate("Cli", "%1 не записан: %2").arg(outPath, error));
         return false;
     }

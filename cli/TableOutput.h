@@ -4,6 +4,7 @@
 #include "common/TableRow.h"
 
 #include <QString>
+#include <QStringList>
 
 namespace cli {
 // Prints one message line on standard error, in the terminal's encoding.
@@ -12,5 +13,7 @@ void PrintError(const QString& command, const QString& message);
 void PrintText(const QString& text);
 // Writes rows to outPath, or to standard output when it is empty. On failure the
 // reason goes to standard error under the command's name and the result is false.
-[[nodiscard]] bool WriteTableOutput(const QString& command, const QString& outPath, const TableRows& rows);
+// labels, when given: a fourth column (WriteLabelledTableFile).
+[[nodiscard]] bool WriteTableOutput(const QString& command, const QString& outPath, const TableRows& rows,
+                                    const QStringList* labels = nullptr);
 }  // namespace cli

@@ -3,6 +3,7 @@
 #include "common/ArchiveFacts.h"
 #include "history/HistoryDatabase.h"
 #include "history/HistoryKeys.h"
+#include "history/HistoryNames.h"
 #include "history/HistoryQuery.h"
 
 #include <QCoreApplication>
@@ -214,8 +215,8 @@ HistoryStatus AddToHistory(HistoryDatabase& history, const QString& instrument, 
                            const HistoryBatch& batch, AdditionCounts* counts)
 {
     *counts = AdditionCounts();
-    HistoryStatus status;
-    if (!history.BeginWrite(&status))
+    HistoryStatus status = CheckHistoryNames(instrument, batch);
+    if (!status.Ok() || !history.BeginWrite(&status))
         return status;
     qint64 instrumentId = 0;
     qint64 additionId = 0;

@@ -4,6 +4,8 @@
 
 #include <QFileInfo>
 
+#include <tuple>
+
 HistoryChoice ChooseHistory(const QString& settingsPath, const HistoryOverrides& overrides)
 {
     const SettingsStore settings(settingsPath);
@@ -21,6 +23,17 @@ HistoryChoice ChooseHistory(const QString& settingsPath, const HistoryOverrides&
     if (address.isEmpty() && !overrides.database)
         address = DefaultHistoryPath();
     choice.location = ParseHistoryLocation(address, &choice.error, base);
+    if (choice.location) {
+        // Out-of-range values fall back to the defaults; a statement limit of 0 is none.
+        HistoryTimeouts& t = choice.location->timeouts;
+        for (const auto& [key, target, least] :
+             {std::tuple{"ConnectTimeout", &t.connectSeconds, 1},
+              std::tuple{"StatementTimeout", &t.statementSeconds, 0}, std::tuple{"LockTimeout", &t.lockSeconds, 1}}) {
+            const int seconds = settings.ReadInteger(section, QLatin1String(key), *target);
+            if (seconds >= least && seconds <= 86400)
+                *target = seconds;
+        }
+    }
 
     choice.instrument = overrides.instrument.value_or(QString()).trimmed();
     if (choice.instrument.isEmpty())

@@ -1,7 +1,8 @@
 #pragma once
 // Which history a command or the window uses, for which instrument, and whether at all:
 // what the caller was given (the command line's --db, --instrument, --no-history) over
-// settings.ini's [History] section, over the defaults.
+// settings.ini's [History] section, over the defaults. [History] ConnectTimeout,
+// StatementTimeout and LockTimeout (seconds) bound the waits: see HistoryTimeouts.
 #include "history/HistoryLocation.h"
 
 #include <QString>

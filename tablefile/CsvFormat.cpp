@@ -15,13 +15,14 @@ bool NeedsQuotes(QByteArrayView cell)
 
 }  // namespace
 
-void AppendCsvRecord(QByteArray& out, const TableRow& row)
+void AppendCsvRecord(QByteArray& out, const TableRow& row, const QString* extra)
 {
-    for (std::size_t c = 0; c < row.size(); ++c) {
+    const std::size_t fields = row.size() + (extra ? 1 : 0);
+    for (std::size_t c = 0; c < fields; ++c) {
         if (c > 0)
             out.append(',');
         CellScratch scratch;
-        const QByteArray cell = row.View(c, scratch).toUtf8();
+        const QByteArray cell = c < row.size() ? row.View(c, scratch).toUtf8() : extra->toUtf8();
         if (!NeedsQuotes(cell)) {
             out.append(cell);
             continue;

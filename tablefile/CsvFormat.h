@@ -9,8 +9,9 @@
 
 namespace tablefile {
 
-// Appends one record, CR LF included (the file's mark is the caller's).
-void AppendCsvRecord(QByteArray& out, const TableRow& row);
+// Appends one record, CR LF included (the file's mark is the caller's); extra, when
+// given, is a fourth field.
+void AppendCsvRecord(QByteArray& out, const TableRow& row, const QString* extra = nullptr);
 
 QByteArray EncodeCsv(const TableRows& rows);
 

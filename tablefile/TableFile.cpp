@@ -14,7 +14,10 @@ TableFileKind TableFileKindOf(const QString& path)
 
 QByteArray EncodeTx1(const TableRows& rows) { return EncodeTx1Text(rows); }
 
-QByteArray EncodeTableText(const TableRows& rows) { return EncodeTx1Utf8Lines(rows); }
+QByteArray EncodeTableText(const TableRows& rows, const QStringList* labels)
+{
+    return EncodeTx1Utf8Lines(rows, labels);
+}
 
 TableRows DecodeTx1(const QByteArray& bytes) { return ReadTx1Rows(bytes); }
 

@@ -6,6 +6,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -20,8 +21,9 @@ TableFileKind TableFileKindOf(const QString& path);
 // character windows-1251 cannot hold.
 QByteArray EncodeTx1(const TableRows& rows);
 // The ".tx1" lines of a table as UTF-8 text without a byte-order mark, for standard
-// output (terminals and pipes speak UTF-8; files keep their own encoding).
-QByteArray EncodeTableText(const TableRows& rows);
+// output (terminals and pipes speak UTF-8; files keep their own encoding). labels, when
+// given, a fourth cell for each row (as WriteLabelledTableFile).
+QByteArray EncodeTableText(const TableRows& rows, const QStringList* labels = nullptr);
 // The rows of a ".tx1" text (three cells a row), one per line. Text without any line
 // (an empty file) gives no rows at all.
 TableRows DecodeTx1(const QByteArray& bytes);
@@ -37,6 +39,11 @@ using RowSource = std::function<bool(const RowVisitor& visit, QString* error)>;
 // over the target, so a failure leaves no partial file and an old file whole.
 // On failure *error holds the message for the operator.
 [[nodiscard]] bool WriteTableFile(const QString& path, const TableRows& rows, QString* error);
+// As WriteTableFile, with a fourth column: labels[i] for rows[i] (the header row's
+// included; rows beyond the labels have none). The readers of ".tx1" and ".csv" take the
+// first three columns, so such a file reads back as the three-column table.
+[[nodiscard]] bool WriteLabelledTableFile(const QString& path, const TableRows& rows, const QStringList& labels,
+                                          QString* error);
 // Reads a table in the format its name's ending asks for; a format that is not read
 // (a workbook) is refused by its name. On failure rows are untouched.
 [[nodiscard]] bool ReadTableFile(const QString& path, TableRows& rows, QString* error);

@@ -83,7 +83,14 @@ Outcome CannotCreate(const QString& path, const QString& reason) { return {false
 
 // One pass of the ".tx1" writer. In windows-1251 it gives up at the first cell that has
 // no byte there, and tells whether the bytes would read back as windows-1251.
-Outcome WriteTx1Pass(const QString& path, const RowSource& source, bool cp1251, bool* needUtf8)
+// labels: a fourth cell for each row in the order given, or null.
+const QString* LabelOf(const QStringList* labels, qsizetype row)
+{
+    return labels && row < labels->size() ? &labels->at(row) : nullptr;
+}
+
+Outcome WriteTx1Pass(const QString& path, const RowSource& source, bool cp1251, bool* needUtf8,
+                     const QStringList* labels)
 {
     OutputFile out(path);
     if (!out.Open())
@@ -94,15 +101,17 @@ Outcome WriteTx1Pass(const QString& path, const RowSource& source, bool cp1251, 
     bool outputFailed = false;
     *needUtf8 = false;
     QString sourceError;
+    qsizetype index = 0;
     const bool complete = source(
         [&](const TableRow& row) {
-            if (cp1251 && !RowFitsCp1251(row)) {
+            const QString* label = LabelOf(labels, index++);
+            if (cp1251 && (!RowFitsCp1251(row) || (label && !Cp1251CanEncode(*label)))) {
                 *needUtf8 = true;
                 return false;
             }
             QByteArray& pending = out.Pending();
             const qsizetype start = pending.size();
-            AppendTx1Line(pending, row, cp1251);
+            AppendTx1Line(pending, row, cp1251, label);
             if (cp1251)
                 check.Feed(QByteArrayView(pending).sliced(start));
             outputFailed = !out.Flush();
@@ -124,27 +133,28 @@ Outcome WriteTx1Pass(const QString& path, const RowSource& source, bool cp1251, 
     return {true, {}};
 }
 
-Outcome WriteTx1(const QString& path, const RowSource& source)
+Outcome WriteTx1(const QString& path, const RowSource& source, const QStringList* labels = nullptr)
 {
     // windows-1251 first, as the file format has it; UTF-8 with its mark when the table
     // needs it, found out on the way.
     bool needUtf8 = false;
-    Outcome outcome = WriteTx1Pass(path, source, true, &needUtf8);
+    Outcome outcome = WriteTx1Pass(path, source, true, &needUtf8, labels);
     if (needUtf8)
-        outcome = WriteTx1Pass(path, source, false, &needUtf8);
+        outcome = WriteTx1Pass(path, source, false, &needUtf8, labels);
     return outcome;
 }
 
-Outcome WriteCsv(const QString& path, const RowSource& source)
+Outcome WriteCsv(const QString& path, const RowSource& source, const QStringList* labels = nullptr)
 {
     OutputFile out(path);
     if (!out.Open() || !out.Put(QByteArrayView(kUtf8Mark)))
         return CannotCreate(path, out.Reason());
     bool outputFailed = false;
     QString sourceError;
+    qsizetype index = 0;
     const bool complete = source(
         [&](const TableRow& row) {
-            AppendCsvRecord(out.Pending(), row);
+            AppendCsvRecord(out.Pending(), row, LabelOf(labels, index++));
             outputFailed = !out.Flush();
             return !outputFailed;
         },
@@ -158,7 +168,7 @@ Outcome WriteCsv(const QString& path, const RowSource& source)
     return {true, {}};
 }
 
-Outcome WriteWorkbook(const QString& path, const RowSource& source)
+Outcome WriteWorkbook(const QString& path, const RowSource& source, const QStringList* labels = nullptr)
 {
     OutputFile out(path);
     if (!out.Open())
@@ -169,9 +179,10 @@ Outcome WriteWorkbook(const QString& path, const RowSource& source)
         return CannotCreate(path, reason);
     bool builderFailed = false;
     QString sourceError;
+    qsizetype index = 0;
     const bool complete = source(
         [&](const TableRow& row) {
-            builderFailed = !builder.Add(row, &reason);
+            builderFailed = !builder.Add(row, &reason, LabelOf(labels, index++));
             return !builderFailed;
         },
         &sourceError);
@@ -204,16 +215,12 @@ Outcome WriteWorkbook(const QString& path, const RowSource& source)
 
 namespace tablefile {
 
-namespace {
-
 bool Finished(const Outcome& outcome, QString* error)
 {
     if (!outcome.ok && error)
         *error = outcome.message;
     return outcome.ok;
 }
-
-}  // namespace
 
 bool WriteTx1File(const QString& path, const RowSource& rows, QString* error)
 {
@@ -243,9 +250,11 @@ bool WriteTableFileFrom(const QString& path, TableFileKind kind, const RowSource
     return format.write(path, rows, error);
 }
 
-bool WriteTableFileAs(const QString& path, TableFileKind kind, const TableRows& rows, QString* error)
+namespace {
+
+// Known before anything is written: whether the file can hold the table.
+bool Fits(const QString& path, TableFileKind kind, const TableRows& rows, QString* error)
 {
-    // Known before anything is written: the file cannot hold the table.
     const TableFormat& format = FormatOf(kind);
     if (format.maxRows > 0 && qsizetype(rows.size()) > format.maxRows) {
         if (error)
@@ -256,16 +265,39 @@ bool WriteTableFileAs(const QString& path, TableFileKind kind, const TableRows& 
                                              .arg(format.maxRows));
         return false;
     }
-    return WriteTableFileFrom(
-        path, kind,
-        [&rows](const RowVisitor& visit, QString*) {
-            for (const TableRow& row : rows) {
-                if (!visit(row))
-                    return false;
-            }
-            return true;
-        },
-        error);
+    return true;
+}
+
+RowSource SourceOf(const TableRows& rows)
+{
+    return [&rows](const RowVisitor& visit, QString*) {
+        for (const TableRow& row : rows) {
+            if (!visit(row))
+                return false;
+        }
+        return true;
+    };
+}
+
+}  // namespace
+
+bool WriteTableFileAs(const QString& path, TableFileKind kind, const TableRows& rows, QString* error)
+{
+    return Fits(path, kind, rows, error) && WriteTableFileFrom(path, kind, SourceOf(rows), error);
+}
+
+bool WriteLabelledTableFile(const QString& path, const TableRows& rows, const QStringList& labels, QString* error)
+{
+    const TableFileKind kind = TableFileKindOf(path);
+    if (!Fits(path, kind, rows, error))
+        return false;
+    const RowSource source = SourceOf(rows);
+    switch (kind) {
+    case TableFileKind::Tx1: return tablefile::Finished(WriteTx1(path, source, &labels), error);
+    case TableFileKind::Csv: return tablefile::Finished(WriteCsv(path, source, &labels), error);
+    case TableFileKind::Xlsx: return tablefile::Finished(WriteWorkbook(path, source, &labels), error);
+    }
+    return false;
 }
 
 bool ConvertTableFile(const QString& in, const QString& out, QString* error)

@@ -81,19 +81,25 @@ bool RowFitsCp1251(const TableRow& row)
     return true;
 }
 
-void AppendTx1Line(QByteArray& out, const TableRow& row, bool cp1251)
+void AppendTx1Line(QByteArray& out, const TableRow& row, bool cp1251, const QString* extra)
 {
-    for (std::size_t c = 0; c < row.size(); ++c) {
-        if (c > 0)
-            out.append(',');
+    auto cell = [&](QStringView text) {
         const qsizetype start = out.size();
-        CellScratch scratch;
-        const QStringView text = row.View(c, scratch);
         if (cp1251)
             AppendCp1251(out, text);
         else
             AppendUtf8(out, text);
         QuoteLastCell(out, start);
+    };
+    for (std::size_t c = 0; c < row.size(); ++c) {
+        if (c > 0)
+            out.append(',');
+        CellScratch scratch;
+        cell(row.View(c, scratch));
+    }
+    if (extra) {
+        out.append(',');
+        cell(*extra);
     }
     out.append("\r\n", 2);
 }
@@ -118,6 +124,15 @@ QByteArray EncodeTx1Text(const TableRows& rows)
     return EncodeLines(rows, false, true);
 }
 
-QByteArray EncodeTx1Utf8Lines(const TableRows& rows) { return EncodeLines(rows, false, false); }
+QByteArray EncodeTx1Utf8Lines(const TableRows& rows, const QStringList* labels)
+{
+    if (!labels)
+        return EncodeLines(rows, false, false);
+    QByteArray out;
+    out.reserve(EstimatedSize(rows) * 2);
+    for (std::size_t r = 0; r < rows.size(); ++r)
+        AppendTx1Line(out, rows[r], false, qsizetype(r) < labels->size() ? &labels->at(qsizetype(r)) : nullptr);
+    return out;
+}
 
 }  // namespace tablefile

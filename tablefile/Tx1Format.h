@@ -6,6 +6,7 @@
 #include "tablefile/TextCodec.h"
 
 #include <QByteArray>
+#include <QStringList>
 
 namespace tablefile {
 
@@ -13,8 +14,9 @@ namespace tablefile {
 bool RowFitsCp1251(const TableRow& row);
 
 // Appends the row's line, CR LF included: in windows-1251 (a character without a byte
-// there becomes '?', so check RowFitsCp1251 first) or in UTF-8.
-void AppendTx1Line(QByteArray& out, const TableRow& row, bool cp1251);
+// there becomes '?', so check RowFitsCp1251 first) or in UTF-8. extra, when given, is a
+// fourth cell (a label the readers of the format pass over).
+void AppendTx1Line(QByteArray& out, const TableRow& row, bool cp1251, const QString* extra = nullptr);
 
 // Watches the windows-1251 bytes of a file as they are written: without a mark the
 // reader takes text that looks like UTF-8, or starts like a mark, as such, so a file
@@ -34,7 +36,7 @@ private:
 QByteArray EncodeTx1Text(const TableRows& rows);
 
 // The same lines in UTF-8 without a byte-order mark: the table as text for a terminal
-// or a pipe.
-QByteArray EncodeTx1Utf8Lines(const TableRows& rows);
+// or a pipe; labels, when given, a fourth cell for each row.
+QByteArray EncodeTx1Utf8Lines(const TableRows& rows, const QStringList* labels = nullptr);
 
 }  // namespace tablefile

@@ -97,7 +97,7 @@ bool WorkbookBuilder::Start(QString* reason)
     return true;
 }
 
-bool WorkbookBuilder::Add(const TableRow& row, QString* reason)
+bool WorkbookBuilder::Add(const TableRow& row, QString* reason, const QString* extra)
 {
     if (!sheet_) {
         *reason = QStringLiteral("The workbook was not started.");
@@ -111,14 +111,16 @@ bool WorkbookBuilder::Add(const TableRow& row, QString* reason)
     }
     const qsizetype r = rows_++;
     bool wroteCell = false;
-    for (std::size_t c = 0; c < row.size(); ++c) {
+    const std::size_t columns = row.size() + (extra ? 1 : 0);
+    for (std::size_t c = 0; c < columns; ++c) {
         CellScratch scratch;
-        const QStringView cell = row.View(c, scratch);
+        const QStringView cell = c < row.size() ? row.View(c, scratch) : QStringView(*extra);
         if (cell.isEmpty())
             continue;
         widest_[c] = std::max(widest_[c], cell.size());
-        // The header row never carries a mark's colour, as in the window's grid.
-        lxw_format* format = r > 0 ? markFormats_[std::size_t(CellMarkOf(cell))] : nullptr;
+        // The header row never carries a mark's colour, as in the window's grid; a
+        // label never does.
+        lxw_format* format = r > 0 && c < row.size() ? markFormats_[std::size_t(CellMarkOf(cell))] : nullptr;
         // Always a string, never a number: the cells are the table's texts as shown.
         const QByteArray utf8 = CellText(cell);
         const lxw_error error = worksheet_write_string(sheet_, static_cast<lxw_row_t>(r), static_cast<lxw_col_t>(c),

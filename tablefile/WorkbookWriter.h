@@ -32,7 +32,8 @@ public:
     WorkbookBuilder& operator=(const WorkbookBuilder&) = delete;
 
     [[nodiscard]] bool Start(QString* reason);
-    [[nodiscard]] bool Add(const TableRow& row, QString* reason);
+    // extra, when given, is a fourth cell (column D).
+    [[nodiscard]] bool Add(const TableRow& row, QString* reason, const QString* extra = nullptr);
     // Closes the workbook and checks the finished file whole (libxlsxwriter does not
     // notice a failed write to its working files); FileName() then holds it.
     [[nodiscard]] bool Finish(QString* reason);
@@ -50,7 +51,7 @@ private:
     qsizetype rows_ = 0;                        // rows added
     qsizetype writtenRows_ = 0;                 // rows with a cell written (a row of empty cells is not)
     qsizetype writtenCells_ = 0;
-    std::array<qsizetype, 3> widest_{};  // longest text of each column, in characters
+    std::array<qsizetype, 4> widest_{};  // longest text of each column, in characters
 };
 
 // The bytes of the workbook file of rows, built in tempDir.

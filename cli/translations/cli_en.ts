@@ -192,10 +192,6 @@
         <translation>the history holds no instrument named &quot;%1&quot;</translation>
     </message>
     <message>
-        <source>не указана подкоманда: import, list или export</source>
-        <translation>no subcommand: import, list or export</translation>
-    </message>
-    <message>
         <source>неизвестная подкоманда history «%1»</source>
         <translation>unknown history command &apos;%1&apos;</translation>
     </message>
@@ -331,6 +327,34 @@
         <source>--shift: «%1» — не смена (ЧЧ:ММ-ЧЧ:ММ, например 08:00-20:00)</source>
         <translation>--shift: “%1” is no shift (HH:MM-HH:MM, e.g. 08:00-20:00)</translation>
     </message>
+    <message>
+        <source>--history-required и --no-history вместе</source>
+        <translation>--history-required and --no-history together</translation>
+    </message>
+    <message>
+        <source>истории %1 нет: в неё ещё ничего не добавлено</source>
+        <translation>there is no history %1: nothing has been added to it yet</translation>
+    </message>
+    <message>
+        <source>Проверка: %1</source>
+        <translation>Check: %1</translation>
+    </message>
+    <message>
+        <source>Повреждений не найдено.</source>
+        <translation>No damage found.</translation>
+    </message>
+    <message>
+        <source>История повреждена: найдено нарушений %1.</source>
+        <translation>The history is damaged: %1 faults found.</translation>
+    </message>
+    <message>
+        <source>не указана подкоманда: import, list, export или check</source>
+        <translation>no subcommand: import, list, export or check</translation>
+    </message>
+    <message>
+        <source>история не будет записана: %1</source>
+        <translation>history will not be written: %1</translation>
+    </message>
 </context>
 <context>
     <name>Help</name>
@@ -355,10 +379,6 @@
         <translation>show this help</translation>
     </message>
     <message>
-        <source>история архива: sqlite:PATH (или просто путь) или postgresql://USER[:PASSWORD]@HOST[:PORT]/DBNAME; по умолчанию [History] Database из settings.ini, иначе ~/.local/share/GasArchive/history.sqlite</source>
-        <translation>the archive history: sqlite:PATH (or a bare path) or postgresql://USER[:PASSWORD]@HOST[:PORT]/DBNAME; default: settings.ini&apos;s [History] Database, else ~/.local/share/GasArchive/history.sqlite</translation>
-    </message>
-    <message>
         <source>прибор, к которому относятся записи в истории; по умолчанию [History] Instrument, иначе [type] ulo из settings.ini</source>
         <translation>the instrument the records belong to in the history; default: settings.ini&apos;s [History] Instrument, else [type] ulo</translation>
     </message>
@@ -379,16 +399,8 @@
         <translation>write the archive image as received (65,536 bytes) to FILE; default: not written</translation>
     </message>
     <message>
-        <source>история, в которую добавляется полное считывание: sqlite:PATH или postgresql://USER[:PASSWORD]@HOST[:PORT]/DBNAME; по умолчанию [History] Database из settings.ini, иначе ~/.local/share/GasArchive/history.sqlite. Названная история пишется и при [History] Enabled=0</source>
-        <translation>the history a complete download is added to: sqlite:PATH or postgresql://USER[:PASSWORD]@HOST[:PORT]/DBNAME; default: settings.ini&apos;s [History] Database, else ~/.local/share/GasArchive/history.sqlite. A history named here is written even where [History] Enabled=0</translation>
-    </message>
-    <message>
         <source>не добавлять считывание в историю</source>
         <translation>do not add the download to the history</translation>
-    </message>
-    <message>
-        <source>Историю, которую не удалось записать, сообщает одна строка в стандартном потоке ошибок; код завершения считывания от этого не меняется. Ctrl-C останавливает считывание, когда ответ прибора, который уже в пути, принят; принятое всё равно записывается (код 130). Второй Ctrl-C завершает программу сразу.</source>
-        <translation>A history that cannot be written is one line on standard error; the download&apos;s exit code does not change. Ctrl-C stops the download once the reply on its way is in; what was received is still written (exit code 130). A second Ctrl-C ends at once.</translation>
     </message>
     <message>
         <source>Декодирует сохранённый архив в таблицу, строку за строкой, так же, как окно программы после считывания.</source>
@@ -417,10 +429,6 @@
     <message>
         <source>записываемый файл PDF (обязателен); заменяется целиком, при ошибке остаётся прежним</source>
         <translation>the PDF file to write (required); replaced whole, or left as it was on failure</translation>
-    </message>
-    <message>
-        <source>История архива, которая хранится между считываниями: прибор держит только последние 8 191 записей, и каждое считывание перекрывает предыдущее. Запись, которая уже есть, повторно не сохраняется.</source>
-        <translation>The archive history kept across downloads: the instrument keeps only its last 8,191 records, and each download overlaps the one before. A record already there is not stored again.</translation>
     </message>
     <message>
         <source>прибор (см. справку подкоманды)</source>
@@ -649,6 +657,34 @@
     <message>
         <source>с --history: записи этого прибора; по умолчанию каждый прибор истории отдельно (в JSON у каждого вещества ключ instrument): показания двух приборов — две разные линии времени</source>
         <translation>with --history: this instrument&apos;s records; by default each instrument of the history apart (each JSON substance has an instrument key): two instruments&apos; readings are two time lines</translation>
+    </message>
+    <message>
+        <source>история архива: sqlite:PATH (или просто путь) или postgresql://USER@HOST[:PORT]/DBNAME; по умолчанию [History] Database из settings.ini, иначе ~/.local/share/GasArchive/history.sqlite. Пароль — в PGPASSWORD или ~/.pgpass: адрес в командной строке виден в ps</source>
+        <translation>the archive history: sqlite:PATH (or a bare path) or postgresql://USER@HOST[:PORT]/DBNAME; default: settings.ini&apos;s [History] Database, else ~/.local/share/GasArchive/history.sqlite. Keep a password in PGPASSWORD or ~/.pgpass: an address on the command line shows in ps</translation>
+    </message>
+    <message>
+        <source>история, в которую добавляется полное считывание: sqlite:PATH или postgresql://USER@HOST[:PORT]/DBNAME; по умолчанию [History] Database из settings.ini, иначе ~/.local/share/GasArchive/history.sqlite. Названная история пишется и при [History] Enabled=0. Адрес проверяется до считывания. Пароль — в PGPASSWORD или ~/.pgpass: адрес в командной строке виден в ps</source>
+        <translation>the history a complete download is added to: sqlite:PATH or postgresql://USER@HOST[:PORT]/DBNAME; default: settings.ini&apos;s [History] Database, else ~/.local/share/GasArchive/history.sqlite. A history named here is written even where [History] Enabled=0. The address is checked before the download. Keep a password in PGPASSWORD or ~/.pgpass: an address on the command line shows in ps</translation>
+    </message>
+    <message>
+        <source>история обязательна (для сценариев): историю, в которую нельзя писать, сообщить до считывания, а неудавшуюся запись после него — кодом 5</source>
+        <translation>the history is required (for scripts): a history that cannot be written is reported before the download, a failed addition after it by exit code 5</translation>
+    </message>
+    <message>
+        <source>Историю, которую не удалось записать, сообщает одна строка в стандартном потоке ошибок; код завершения считывания от этого не меняется (с --history-required — 5). Ctrl-C останавливает считывание, когда ответ прибора, который уже в пути, принят; принятое всё равно записывается (код 130). Второй Ctrl-C завершает программу сразу.</source>
+        <translation>A history that cannot be written is one line on standard error; the download&apos;s exit code does not change (with --history-required it is 5). Ctrl-C stops the download once the reply on its way is in; what was received is still written (exit code 130). A second Ctrl-C ends at once.</translation>
+    </message>
+    <message>
+        <source>История архива, которая хранится между считываниями: прибор держит только последние 8 191 записей, и каждое считывание перекрывает предыдущее. Запись, которая уже есть, повторно не сохраняется. Пароль PostgreSQL в адресе виден другим пользователям (ps): держите его в переменной PGPASSWORD или в файле ~/.pgpass. Другие адреса вида слово:/… — ошибка использования; чтение несуществующей истории SQLite ничего не создаёт.</source>
+        <translation>The archive history kept across downloads: the instrument keeps only its last 8,191 records, and each download overlaps the one before. A record already there is not stored again. A PostgreSQL password in the address can be seen by other users (ps): keep it in the PGPASSWORD variable or in the file ~/.pgpass. Any other address of the form word:/… is a usage error; reading an SQLite history that does not exist creates nothing.</translation>
+    </message>
+    <message>
+        <source>проверить, не повреждено ли хранилище истории</source>
+        <translation>check the history&apos;s storage for damage</translation>
+    </message>
+    <message>
+        <source>Читает всё хранилище истории и ничего не меняет. SQLite: PRAGMA integrity_check и foreign_key_check. PostgreSQL: все строки таблиц истории читаются целиком, а если в базе установлено расширение amcheck — ещё и каждый индекс проверяется bt_index_check. Найденные нарушения выводятся по одному в строке; код 5, если они есть.</source>
+        <translation>Reads the whole of the history&apos;s storage and changes nothing. SQLite: PRAGMA integrity_check and foreign_key_check. PostgreSQL: every row of the history&apos;s tables is read, and where the database has the amcheck extension installed, every index is checked with bt_index_check too. The faults found are listed one a line; exit code 5 when there are any.</translation>
     </message>
 </context>
 </TS>

@@ -103,37 +103,7 @@ class TestHistory : public QObject {
 
     // Another process holding the history's write lock (SQLite) or the records table
     // (PostgreSQL) for seconds; started once the lock is held.
-    bool HoldLock(QProcess& holder, int seconds)
-    {
-        if (backend_.IsPostgres()) {
-            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-            env.insert(QStringLiteral("PGPASSWORD"), PgServer::Password());
-            holder.setProcessEnvironment(env);
-            holder.start(backend_.Server().BinDir() + QStringLiteral("/psql"),
-                         {QStringLiteral("-X"), QStringLiteral("-q"), QStringLiteral("-h"), QStringLiteral("127.0.0.1"),
-                          QStringLiteral("-p"), QString::number(backend_.Server().Port()), QStringLiteral("-U"),
-                          PgServer::User(), QStringLiteral("-d"), QUrl(Address()).path().mid(1), QStringLiteral("-c"),
-                          QStringLiteral("BEGIN; LOCK TABLE records IN EXCLUSIVE MODE; SELECT pg_sleep(%1); COMMIT;")
-                              .arg(seconds)});
-            return QTest::qWaitFor(
-                [&] {
-                    return Read(QStringLiteral("SELECT count(*) FROM pg_locks WHERE relation = 'records'::regclass "
-                                               "AND mode = 'ExclusiveLock' AND granted"))
-                        == QLatin1String("1");
-                },
-                20000);
-        }
-        holder.start(QStringLiteral("/usr/bin/python3"),
-                     {QStringLiteral("-c"),
-                      QStringLiteral("import sqlite3, sys, time\n"
-                                     "c = sqlite3.connect(sys.argv[1], isolation_level=None)\n"
-                                     "c.execute('BEGIN IMMEDIATE')\n"
-                                     "print('locked', flush=True)\n"
-                                     "time.sleep(float(sys.argv[2]))\n"
-                                     "c.execute('COMMIT')\n"),
-                      Address(), QString::number(seconds)});
-        return holder.waitForReadyRead(20000) && holder.readLine().startsWith("locked");
-    }
+    bool HoldLock(QProcess& holder, int seconds) { return backend_.HoldLock(holder, Address(), seconds); }
 
     static void EndHolder(QProcess& holder)
     {

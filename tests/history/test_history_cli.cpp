@@ -18,6 +18,9 @@
 #include <QtTest>
 
 #include <csignal>
+#include <functional>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -93,10 +96,18 @@ class TestHistoryCli : public QObject {
         cli.start(CliPath(), args);
     }
 
-    CliRun Run(const QStringList& args, int timeoutMs = 120000) const
+    // asNobody: as a user who may not write the test's files (when the test runs as
+    // root, the unprivileged "nobody"; else the test's own user, whose rights the
+    // files' modes take away).
+    CliRun Run(const QStringList& args, int timeoutMs = 120000, bool asNobody = false) const
     {
         QProcess cli;
-        Start(cli, args);
+        if (asNobody && ::geteuid() == 0) {
+            cli.setProcessEnvironment(Environment());
+            cli.start(QStringLiteral("runuser"), QStringList{"-u", "nobody", "--", NobodysCli()} + args);
+        } else {
+            Start(cli, args);
+        }
         CliRun run;
         if (!cli.waitForFinished(timeoutMs)) {
             cli.kill();
@@ -120,6 +131,35 @@ class TestHistoryCli : public QObject {
     void WriteSettings(const QByteArray& text) const { WriteBytes(settings_, text); }
 
     QString File(const QString& name) const { return dir_.filePath(name); }
+
+    // The program as "nobody" can start it: the build's own where its folders let
+    // nobody in, else a copy in the test's folder (the program needs no file of the
+    // build beside it).
+    QString NobodysCli() const
+    {
+        QProcess probe;
+        probe.start(QStringLiteral("runuser"), {"-u", "nobody", "--", CliPath(), "--version"});
+        if (probe.waitForFinished(30000) && probe.exitStatus() == QProcess::NormalExit && probe.exitCode() == 0)
+            return CliPath();
+        const QString copy = File(QStringLiteral("gasarchive-cli"));
+        if (!QFile::exists(copy) && !QFile::copy(CliPath(), copy))
+            qWarning("cannot copy the program to %s", qPrintable(copy));
+        ::chmod(QFile::encodeName(copy).constData(), 0755);
+        return copy;
+    }
+
+    // A history that cannot be written: no server at the address (with the password), or
+    // a file that is no database.
+    QString BrokenHistory() const
+    {
+        if (backend_.IsPostgres())
+            return QStringLiteral("postgresql://gasarchive:%1@127.0.0.1:1/h")
+                .arg(QString::fromLatin1(QUrl::toPercentEncoding(PgServer::Password())));
+        const QString db = File("broken.sqlite");
+        if (!WriteBytes(db, QByteArray(8192, 'x')))
+            qWarning("cannot write %s", qPrintable(db));
+        return db;
+    }
 
     // Whether an addition to the history at db is under way: SQLite's write-ahead log
     // holds its pages, or PostgreSQL has a session inserting records.
@@ -415,14 +455,7 @@ private Q_SLOTS:
         SimProcess sim;
         QTemporaryDir simDir;
         QVERIFY(sim.Start(simDir, RingImage(10000)));
-        QString db;
-        if (backend_.IsPostgres()) {
-            db = QStringLiteral("postgresql://gasarchive:%1@127.0.0.1:1/h")
-                     .arg(QString::fromLatin1(QUrl::toPercentEncoding(PgServer::Password())));
-        } else {
-            db = File("broken.sqlite");
-            QVERIFY(WriteBytes(db, QByteArray(8192, 'x')));
-        }
+        const QString db = BrokenHistory();
         const CliRun run = Run({"download", "--port", sim.Link(), "--db", db});
         QCOMPARE(run.exitCode, 0);
         QVERIFY(DecodeTx1(run.out) == DecodeLines(LinesOfImage(RingImage(10000)), true, SystemDecimalPoint()).rows);
@@ -501,6 +534,384 @@ private Q_SLOTS:
         qInfo("killed imports: %d left the history as before, %d as after (a whole import takes %d ms)", before, after,
               whole);
         QVERIFY(before > 0);
+    }
+
+    // Anything shaped like an address that is not ours is a usage error, said before
+    // any work (no download starts) and never with the password.
+    void misspeltAddressRefused_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        const QStringList commands[] = {{"history", "list"},
+                                        {"history", "export"},
+                                        {"history", "check"},
+                                        {"history", "import", "x.tx1"},
+                                        {"download", "--port", "/dev/no-such-port"}};
+        for (const char* db : {"postgressql://ga:secret@127.0.0.1:1/db", "postgresql:/ga:secret@127.0.0.1:1/db",
+                               "pgsql://ga:secret@host/db", "postgresql://ga@127.0.0.1:1/db?password=secret&x=1",
+                               "host=127.0.0.1 dbname=db password=secret"}) {
+            for (const QStringList& command : commands)
+                QTest::addRow("%s %s", qPrintable(command.join(u' ').section(u' ', 0, 1)), db)
+                    << command + QStringList{"--db", QString::fromLatin1(db)};
+        }
+    }
+    void misspeltAddressRefused()
+    {
+        QFETCH(QStringList, args);
+        const CliRun run = Run(args);
+        QCOMPARE(run.exitCode, 2);
+        QVERIFY2(run.err.contains(QStringLiteral("Usage:")), qPrintable(run.err));
+        QVERIFY2(run.err.contains(QStringLiteral("***")) && !run.err.contains(QStringLiteral("secret")),
+                 qPrintable(run.err));
+        QVERIFY2(!run.err.contains(QStringLiteral("port")) || !run.err.contains(QStringLiteral("no-such-port")),
+                 qPrintable(run.err));
+        QVERIFY(run.out.isEmpty());
+    }
+
+    // Reading a SQLite history that does not exist says so and makes nothing; the
+    // first addition makes it.
+    void missingHistoryNotMade()
+    {
+        if (backend_.IsPostgres())
+            QSKIP("files are SQLite's");
+        const QString db = File("never.sqlite");
+        for (const QStringList& args : {QStringList{"history", "list"}, QStringList{"history", "export"},
+                                        QStringList{"history", "check"}, QStringList{"stats", "--history"}}) {
+            const CliRun run = Run(args + QStringList{"--db", db});
+            QCOMPARE(run.exitCode, 5);
+            QVERIFY2(run.err.contains(QStringLiteral("there is no history %1").arg(db)), qPrintable(run.err));
+            QVERIFY(!QFile::exists(db));
+        }
+        QCOMPARE(Run({"history", "import", File("ring10000.bin"), "--db", db}).exitCode, 0);
+        QCOMPARE(Run({"history", "list", "--db", db}).exitCode, 0);
+    }
+
+    // A history this user may only read is read all the same, without a file left
+    // behind (a shared-memory file of the reader's would keep the owner from writing)
+    // and without a word of writing.
+    void readWithoutWriteAccess_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<int>("folderMode");
+        QTest::addColumn<bool>("readable");
+        QTest::newRow("read-only folder") << "folder" << 0555 << true;
+        QTest::newRow("read-only file") << "file" << 0777 << true;
+        QTest::newRow("owner writing meanwhile") << "writer" << 0755 << true;
+        QTest::newRow("copy with a log of additions") << "log" << 0555 << false;
+    }
+    void readWithoutWriteAccess()
+    {
+        if (backend_.IsPostgres())
+            QSKIP("files are SQLite's");
+        QFETCH(QString, kind);
+        QFETCH(int, folderMode);
+        QFETCH(bool, readable);
+        if (kind == QLatin1String("writer") && ::geteuid() != 0)
+            QSKIP("the owner and the reader are one user");
+        // The test's folder is open to the reader; the history's folder has its mode.
+        ::chmod(QFile::encodeName(dir_.path()).constData(), 0755);
+        const QString folder = File(QStringLiteral("ro-") + kind);
+        QVERIFY(QDir().mkpath(folder));
+        const QString db = folder + QStringLiteral("/h.sqlite");
+        QCOMPARE(Run({"history", "import", File("ring10000.bin"), "--db", db}).exitCode, 0);
+        QProcess holder;
+        int records = 8191;
+        if (kind == QLatin1String("writer")) {
+            // The owner keeps a reader's snapshot open: the next addition stays in the
+            // log, which only the owner's shared-memory file finds.
+            holder.start(QStringLiteral("/usr/bin/python3"),
+                         {QStringLiteral("-c"),
+                          QStringLiteral("import sqlite3, sys, time\n"
+                                         "c = sqlite3.connect(sys.argv[1], isolation_level=None)\n"
+                                         "c.execute('BEGIN')\n"
+                                         "c.execute('SELECT count(*) FROM sqlite_master').fetchall()\n"
+                                         "print('held', flush=True)\n"
+                                         "time.sleep(120)\n"),
+                          db});
+            QVERIFY(holder.waitForReadyRead(20000));
+            QCOMPARE(Run({"history", "import", File("ring14000.txt"), "--db", db}).exitCode, 0);
+            records = 12191;
+        } else if (kind == QLatin1String("log")) {
+            // A program killed after a commit, its files copied without the shared memory.
+            QString out;
+            QVERIFY2(backend_.Read(db, QStringLiteral("SELECT 1"), &out), qPrintable(out));
+            QProcess python;
+            python.start(QStringLiteral("/usr/bin/python3"),
+                         {QStringLiteral("-c"),
+                          QStringLiteral("import sqlite3, sys, os\n"
+                                         "c = sqlite3.connect(sys.argv[1], isolation_level=None)\n"
+                                         "c.execute('PRAGMA wal_autocheckpoint = 0')\n"
+                                         "c.execute('PRAGMA user_version = 7')\n"
+                                         "os._exit(0)\n"),
+                          db});
+            QVERIFY(python.waitForFinished(30000));
+            QVERIFY(QFileInfo(db + QStringLiteral("-wal")).size() > 0);
+            QVERIFY(QFile::remove(db + QStringLiteral("-shm")));
+        }
+        for (const QString& name : QDir(folder).entryList(QDir::Files))
+            QCOMPARE(::chmod(QFile::encodeName(folder + u'/' + name).constData(), 0444), 0);
+        QCOMPARE(::chmod(QFile::encodeName(folder).constData(), mode_t(folderMode)), 0);
+        const QStringList filesBefore = QDir(folder).entryList(QDir::Files);
+        const QByteArray digest = FileDigest(db);
+
+        const CliRun exported = Run({"history", "export", "--db", db}, 120000, true);
+        const CliRun listed = Run({"history", "list", "--db", db}, 120000, true);
+        const CliRun stats = Run({"stats", "--history", "--db", db}, 120000, true);
+        if (holder.state() != QProcess::NotRunning) {
+            holder.kill();
+            holder.waitForFinished(10000);
+        }
+        ::chmod(QFile::encodeName(folder).constData(), 0700);
+        for (const CliRun& run : {exported, listed, stats})
+            QVERIFY2(!run.err.contains(QStringLiteral("written"), Qt::CaseInsensitive), qPrintable(run.err));
+        if (readable) {
+            QCOMPARE(exported.exitCode, 0);
+            QCOMPARE(listed.exitCode, 0);
+            QCOMPARE(stats.exitCode, 0);
+            QCOMPARE(DecodeTx1(exported.out).size(), size_t(records + 1));
+            QVERIFY2(listed.out.contains(QStringLiteral("%1").arg(records).toUtf8()), listed.out.constData());
+        } else {
+            QCOMPARE(exported.exitCode, 5);
+            QVERIFY2(exported.err.contains(db + QStringLiteral("-wal")), qPrintable(exported.err));
+        }
+        QCOMPARE(QDir(folder).entryList(QDir::Files), filesBefore);
+        QCOMPARE(FileDigest(db), digest);
+    }
+
+    // A damaged file is found before anything is written, and history check reads it
+    // all through; a whole history checks clean.
+    void damageFoundBeforeWriting()
+    {
+        const QString db = backend_.NewHistory();
+        QCOMPARE(Run({"history", "import", File("ring10000.bin"), "--db", db}).exitCode, 0);
+        CliRun run = Run({"history", "check", "--db", db});
+        QCOMPARE(run.exitCode, 0);
+        QVERIFY2(run.out.contains("No damage found."), run.out.constData());
+        if (backend_.IsPostgres()) {
+            QString out;
+            QVERIFY2(backend_.Read(db, QStringLiteral("CREATE EXTENSION IF NOT EXISTS amcheck"), &out),
+                     qPrintable(out));
+            run = Run({"history", "check", "--db", db});
+            QCOMPARE(run.exitCode, 0);
+            QVERIFY2(run.out.contains("bt_index_check"), run.out.constData());
+            QVERIFY(!run.out.contains("s3cr"));
+            return;
+        }
+        // A page of the records' tree in the middle of the file turns to garbage.
+        {
+            QFile file(db);
+            QVERIFY(file.open(QIODevice::ReadWrite));
+            const qint64 pages = file.size() / 4096;
+            QVERIFY(file.seek(pages / 2 * 4096));
+            file.write(QByteArray(4096, char(0x5A)));
+        }
+        const QByteArray before = FileDigest(db);
+        run = Run({"history", "check", "--db", db});
+        QCOMPARE(run.exitCode, 5);
+        QVERIFY2(run.out.contains("damaged"), run.out.constData());
+        run = Run({"history", "import", File("ring16000.csv"), "--db", db});
+        QCOMPARE(run.exitCode, 5);
+        QVERIFY2(run.err.contains(QStringLiteral("is damaged")), qPrintable(run.err));
+        QCOMPARE(FileDigest(db), before);
+    }
+
+    // Without --instrument, a history of several instruments is exported one
+    // instrument after the other, never mixed into one time line, each record labelled in
+    // a fourth column; the readers of .tx1 and .csv take the three columns they know.
+    void exportSeveralInstruments()
+    {
+        const QString db = backend_.NewHistory();
+        QCOMPARE(Run({"history", "import", File("ring10000.bin"), "--instrument", "Y", "--db", db}).exitCode, 0);
+        QCOMPARE(Run({"history", "import", File("ring14000.txt"), "--instrument", "X,\"2\"", "--db", db}).exitCode, 0);
+        QStringList expected{QStringLiteral("Дата|Концентрация|Компонент|Прибор")};
+        for (const QString& line : Joined(RingTable(14000 - kRingSlots, 14000)).mid(1))
+            expected << line + QStringLiteral("|X,\"2\"");
+        for (const QString& line : Joined(RingTable(10000 - kRingSlots, 10000)).mid(1))
+            expected << line + QStringLiteral("|Y");
+        const QString csv = File("both.csv");
+        QCOMPARE(Run({"history", "export", "--db", db, "--out", csv}).exitCode, 0);
+        QCOMPARE(CsvRows(csv), expected);
+        // Read back by the program's own reader: the three columns, both instruments' rows.
+        TableRows back;
+        QString error;
+        QVERIFY2(ReadTableFile(csv, back, &error), qPrintable(error));
+        QCOMPARE(back.size(), size_t(2 * kRingSlots + 1));
+        const CliRun text = Run({"history", "export", "--db", db, "--from", "2015-03-01"});
+        QCOMPARE(text.exitCode, 0);
+        QVERIFY(text.out.startsWith("Дата,Концентрация,Компонент,Прибор\r\n"));
+        QVERIFY(text.out.contains(",\"X,\"\"2\"\"\"\r\n") && text.out.endsWith(",Y\r\n"));
+        // One instrument asked for: its three columns alone.
+        const CliRun one = Run({"history", "export", "--db", db, "--instrument", "Y"});
+        QCOMPARE(one.exitCode, 0);
+        QVERIFY(DecodeTx1(one.out) == RingTable(10000 - kRingSlots, 10000));
+        QVERIFY(one.out.startsWith("Дата,Концентрация,Компонент\r\n"));
+    }
+
+    // Names too long or holding control characters are refused alike in both
+    // databases; a name stored before (by an older program) is listed harmlessly.
+    void unstorableNamesRefused_data()
+    {
+        QTest::addColumn<QString>("instrument");
+        QTest::addColumn<QByteArray>("substance");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("long instrument") << QString(1001, u'Щ') << QByteArray("ацетон") << "longer than 1000";
+        QTest::newRow("escape in instrument") << "A\x1b[2J" << QByteArray("ацетон") << "control characters";
+        QTest::newRow("escape in substance") << "A" << QByteArray("ацетон\x1b]0;x\x07") << "control characters";
+    }
+    void unstorableNamesRefused()
+    {
+        QFETCH(QString, instrument);
+        QFETCH(QByteArray, substance);
+        QFETCH(QString, said);
+        const QString db = backend_.NewHistory();
+        const QString csv = File("names.csv");
+        QVERIFY(WriteBytes(csv,
+                           "\xef\xbb\xbf\xd0\x94\xd0\xb0\xd1\x82\xd0\xb0,x,y\r\n01.03.2016 00:01:00,1.5," + substance
+                               + "\r\n01.03.2016 00:02:00,2,ацетон\r\n"));
+        const CliRun run = Run({"history", "import", csv, "--instrument", instrument, "--db", db});
+        QCOMPARE(run.exitCode, 5);
+        QVERIFY2(run.err.contains(said), qPrintable(run.err));
+        QVERIFY(!run.err.contains(QLatin1Char('\x1b')));
+        QCOMPARE(Read(db, "SELECT count(*) FROM records"), QStringLiteral("0"));
+    }
+    void controlCharactersNeverListed()
+    {
+        const QString db = backend_.NewHistory();
+        QCOMPARE(Run({"history", "import", File("ring10000.bin"), "--instrument", "A", "--db", db}).exitCode, 0);
+        Read(db,
+             backend_.IsPostgres() ? "UPDATE instruments SET name = E'A\\x1b[31mB\\r'"
+                                   : "UPDATE instruments SET name = 'A' || char(27) || '[31mB' || char(13)");
+        const CliRun run = Run({"history", "list", "--db", db});
+        QCOMPARE(run.exitCode, 0);
+        QVERIFY(!run.out.contains('\x1b') && !run.out.contains('\r'));
+        QVERIFY2(run.out.contains("A\\x1B[31mB\\x0D"), run.out.constData());
+    }
+
+    // A workbook that cannot hold the records is refused before they are read.
+    void oversizedWorkbookRefused()
+    {
+        const QString db = backend_.NewHistory();
+        QCOMPARE(Run({"history", "import", File("ring10000.bin"), "--db", db}).exitCode, 0);
+        Read(db, "UPDATE instruments SET record_count = 2000000");
+        const CliRun run = Run({"history", "export", "--db", db, "--out", File("all.xlsx")});
+        QCOMPARE(run.exitCode, 5);
+        QVERIFY2(run.err.contains(QStringLiteral("2000000 records")) && run.err.contains(QStringLiteral("1048576")),
+                 qPrintable(run.err));
+        QVERIFY(!QFile::exists(File("all.xlsx")));
+    }
+
+    // --history-required: a history that cannot be written is exit 5, said before the
+    // download when it is known then, after it (the table written all the same) when
+    // the addition fails.
+    void historyRequired()
+    {
+        SimProcess sim;
+        QTemporaryDir simDir;
+        QVERIFY(sim.Start(simDir, RingImage(10000)));
+        const QString broken = BrokenHistory();
+        CliRun run = Run({"download", "--port", sim.Link(), "--db", broken, "--history-required"});
+        QCOMPARE(run.exitCode, 5);
+        QVERIFY(run.out.isEmpty());
+        QVERIFY2(run.err.contains(QStringLiteral("history will not be written")), qPrintable(run.err));
+        QVERIFY(!run.err.contains(QStringLiteral("s3cr")));
+
+        // Held by another process past LockTimeout: the addition fails after the download.
+        WriteSettings("[History]\r\nLockTimeout=1\r\n");
+        const QString db = backend_.NewHistory();
+        QCOMPARE(Run({"history", "import", File("ring14000.txt"), "--db", db}).exitCode, 0);
+        QProcess holder;
+        QVERIFY(backend_.HoldLock(holder, db, 120));
+        const QString table = File("required.tx1");
+        for (const bool required : {false, true}) {
+            QStringList args{"download", "--port", sim.Link(), "--db", db, "--out", table};
+            if (required)
+                args << "--history-required";
+            QFile::remove(table);
+            run = Run(args);
+            QCOMPARE(run.exitCode, required ? 5 : 0);
+            QVERIFY2(run.err.contains(QStringLiteral("history not written")), qPrintable(run.err));
+            QVERIFY(QFile::exists(table));
+        }
+        holder.kill();
+        holder.waitForFinished(10000);
+        QCOMPARE(Read(db, "SELECT count(*) FROM additions"), QStringLiteral("1"));
+        QCOMPARE(Run({"download", "--no-history", "--history-required"}).exitCode, 2);
+    }
+
+    // A server that does not answer never hangs a command: connecting is given
+    // ConnectTimeout; a statement StatementTimeout, by the server, or when the server
+    // itself is stopped mid-statement, by the program a few seconds after.
+    void stalledServerBounded_data()
+    {
+        QTest::addColumn<QString>("stall");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("lock held past the statement limit")
+            << "lock"
+            << "did not finish a statement within 1 s ([History] StatementTimeout)";
+        QTest::newRow("server stopped before connecting") << "stop"
+                                                          << "did not answer within 2 s ([History] ConnectTimeout)";
+        QTest::newRow("server stopped mid-statement") << "lock+stop"
+                                                      << "did not answer within 6 s";
+    }
+    void stalledServerBounded()
+    {
+        if (!backend_.IsPostgres())
+            QSKIP("a server of PostgreSQL's");
+        if (::geteuid() != 0)
+            QSKIP("the server runs as another user: stopping it needs root");
+        QFETCH(QString, stall);
+        QFETCH(QString, said);
+        const QString db = backend_.NewHistory();
+        QCOMPARE(Run({"history", "import", File("ring10000.bin"), "--db", db}).exitCode, 0);
+        WriteSettings("[History]\r\nConnectTimeout=2\r\nStatementTimeout=1\r\nLockTimeout=30\r\n");
+        QProcess holder;
+        if (stall.contains(QLatin1String("lock")))
+            QVERIFY(backend_.HoldLock(holder, db, 120));
+        // The server's processes: the postmaster and its children.
+        QFile pidFile(backend_.Server().SocketDir() + QStringLiteral("/data/postmaster.pid"));
+        QVERIFY(pidFile.open(QIODevice::ReadOnly));
+        const pid_t postmaster = pid_t(pidFile.readLine().trimmed().toInt());
+        QVERIFY(postmaster > 0);
+        auto signalServer = [postmaster](int signal) {
+            ::kill(postmaster, signal);
+            QFile children(QStringLiteral("/proc/%1/task/%1/children").arg(postmaster));
+            if (children.open(QIODevice::ReadOnly)) {
+                for (const QByteArray& child : children.readAll().split(' '))
+                    if (child.trimmed().toInt() > 0)
+                        ::kill(pid_t(child.trimmed().toInt()), signal);
+            }
+        };
+        struct Resume {
+            std::function<void()> go;
+            ~Resume() { go(); }
+        } resume{[&] { signalServer(SIGCONT); }};
+
+        QProcess cli;
+        QElapsedTimer clock;
+        clock.start();
+        if (stall == QLatin1String("stop")) {
+            signalServer(SIGSTOP);
+            Start(cli, {"history", "list", "--db", db});
+        } else {
+            Start(cli, {"history", "import", File("ring14000.txt"), "--db", db});
+            if (stall == QLatin1String("lock+stop")) {
+                QVERIFY(QTest::qWaitFor(
+                    [&] { return Read(db, "SELECT count(*) FROM pg_locks WHERE NOT granted") != QLatin1String("0"); },
+                    20000));
+                signalServer(SIGSTOP);
+            }
+        }
+        const bool ended = cli.waitForFinished(60000);
+        const qint64 took = clock.elapsed();
+        signalServer(SIGCONT);
+        holder.kill();
+        holder.waitForFinished(10000);
+        QVERIFY2(ended, "the command hung");
+        const QString err = QString::fromUtf8(cli.readAllStandardError());
+        QCOMPARE(cli.exitCode(), 5);
+        QVERIFY2(err.contains(said), qPrintable(err));
+        QVERIFY(!err.contains(QStringLiteral("s3cr")));
+        qInfo("ended after %lld ms", took);
+        QCOMPARE(Read(db, "SELECT count(*) FROM records"), QStringLiteral("8191"));
     }
 };
 

@@ -105,15 +105,18 @@ void TestCompletion::offers_data()
     QTest::newRow("--version") << QStringList{"--v"} << QStringList{"--version"};
     QTest::newRow("help: a command") << QStringList{"help", "h"} << QStringList{"history"};
     QTest::newRow("help history: a subcommand")
-        << QStringList{"help", "history", ""} << QStringList{"import", "list", "export"};
+        << QStringList{"help", "history", ""} << QStringList{"import", "list", "export", "check"};
     QTest::newRow("help: nothing more") << QStringList{"help", "report", ""} << QStringList{};
-    QTest::newRow("download options") << QStringList{
-        "download", "--"} << QStringList{"--port", "--baud", "--retries",    "--dtr", "--rts",        "--trace",
-                                         "--out",  "--raw",  "--instrument", "--db",  "--no-history", "--help"};
+    QTest::newRow("download options") << QStringList{"download", "--"}
+                                      << QStringList{"--port",       "--baud",  "--retries",    "--dtr",
+                                                     "--rts",        "--trace", "--out",        "--raw",
+                                                     "--instrument", "--db",    "--no-history", "--history-required",
+                                                     "--help"};
     QTest::newRow("decode options") << QStringList{"decode", "--"} << QStringList{"--out", "--help"};
     QTest::newRow("ports options") << QStringList{"ports", "--"} << QStringList{"--all", "--help"};
     QTest::newRow("history subcommands") << QStringList{"history", ""}
-                                         << QStringList{"import", "list", "export", "--help"};
+                                         << QStringList{"import", "list", "export", "check", "--help"};
+    QTest::newRow("history check options") << QStringList{"history", "check", "--"} << QStringList{"--db", "--help"};
     QTest::newRow("history export options")
         << QStringList{"history", "export", "--"}
         << QStringList{"--instrument", "--substance", "--from", "--to", "--out", "--db", "--help"};

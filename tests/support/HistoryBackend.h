@@ -7,6 +7,7 @@
 
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QTest>
 
 class HistoryBackend {
 public:
@@ -59,6 +60,43 @@ public:
             return false;
         }
         return true;
+    }
+
+    // Another process holding the history at address: its write lock (SQLite) or its
+    // records table (PostgreSQL) for seconds; true once the lock is held.
+    bool HoldLock(QProcess& holder, const QString& address, int seconds) const
+    {
+        if (postgres_) {
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            env.insert(QStringLiteral("PGPASSWORD"), PgServer::Password());
+            holder.setProcessEnvironment(env);
+            holder.start(server_.BinDir() + QStringLiteral("/psql"),
+                         {QStringLiteral("-X"), QStringLiteral("-q"), QStringLiteral("-h"), QStringLiteral("127.0.0.1"),
+                          QStringLiteral("-p"), QString::number(server_.Port()), QStringLiteral("-U"), PgServer::User(),
+                          QStringLiteral("-d"), QUrl(address).path().mid(1), QStringLiteral("-c"),
+                          QStringLiteral("BEGIN; LOCK TABLE records IN EXCLUSIVE MODE; SELECT pg_sleep(%1); COMMIT;")
+                              .arg(seconds)});
+            return QTest::qWaitFor(
+                [&] {
+                    QString out;
+                    return Read(address,
+                                QStringLiteral("SELECT count(*) FROM pg_locks WHERE relation = 'records'::regclass "
+                                               "AND mode = 'ExclusiveLock' AND granted"),
+                                &out)
+                        && out == QLatin1String("1");
+                },
+                20000);
+        }
+        holder.start(QStringLiteral("/usr/bin/python3"),
+                     {QStringLiteral("-c"),
+                      QStringLiteral("import sqlite3, sys, time\n"
+                                     "c = sqlite3.connect(sys.argv[1], isolation_level=None)\n"
+                                     "c.execute('BEGIN IMMEDIATE')\n"
+                                     "print('locked', flush=True)\n"
+                                     "time.sleep(float(sys.argv[2]))\n"
+                                     "c.execute('COMMIT')\n"),
+                      address, QString::number(seconds)});
+        return holder.waitForReadyRead(20000) && holder.readLine().startsWith("locked");
     }
 
     // An expression giving a BLOB/BYTEA column as upper-case hexadecimal in either database.

@@ -110,6 +110,8 @@ private Q_SLOTS:
     void csvReadByPython();
     void csvDecode_data();
     void csvDecode();
+    void labelledTable_data();
+    void labelledTable();
 
 private:
     QTemporaryDir dir_;
@@ -561,6 +563,65 @@ void TestTableFile::csvDecode()
     QFETCH(QByteArray, bytes);
     QFETCH(TableRows, rows);
     QCOMPARE(tablefile::DecodeCsv(bytes), rows);
+}
+
+// A fourth column of labels: Python's readers see it, the program's own readers take
+// the three columns they know; a label that windows-1251 cannot hold makes a .tx1 UTF-8.
+void TestTableFile::labelledTable_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<bool>("utf8");
+    QTest::newRow("tx1") << "l.tx1" << QStringLiteral("Цех, \"2\"") << false;
+    QTest::newRow("tx1, label beyond windows-1251") << "l.tx1" << QStringLiteral("Ω-3") << true;
+    QTest::newRow("csv") << "l.csv" << QStringLiteral("Цех, \"2\"") << true;
+    QTest::newRow("xlsx") << "l.xlsx" << QStringLiteral("Цех, \"2\"") << true;
+}
+
+void TestTableFile::labelledTable()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, label);
+    QFETCH(bool, utf8);
+    const QString path = dir_.filePath(name);
+    const TableRows rows{
+        Row(QStringLiteral("Дата"), QStringLiteral("Концентрация"), QStringLiteral("Компонент")),
+        Row(QStringLiteral("01.02.2015 10:20:30"), QStringLiteral("12,5 (Порог 1)"), QStringLiteral("ацетон")),
+        Row(QStringLiteral("01.02.2015 10:20:31"), QStringLiteral("1"), QStringLiteral("толуол"))};
+    const QStringList labels{QStringLiteral("Прибор"), label, QStringLiteral("B")};
+    QString error;
+    QVERIFY2(WriteLabelledTableFile(path, rows, labels, &error), qPrintable(error));
+    TableRows expected = rows;
+    QByteArray json;
+    if (TableFileKindOf(path) == TableFileKind::Xlsx) {
+        json = RunPython(QStringLiteral("import json, os, shutil, sys, tempfile, openpyxl\n"
+                                        "copy = os.path.join(tempfile.mkdtemp(), 'copy.xlsx')\n"
+                                        "shutil.copy(sys.argv[1], copy)\n"
+                                        "ws = openpyxl.load_workbook(copy).worksheets[0]\n"
+                                        "print(json.dumps([[c.value for c in r] for r in ws.iter_rows()]))\n"),
+                         {path});
+    } else {
+        json = RunPython(QStringLiteral("import csv, json, sys\n"
+                                        "raw = open(sys.argv[1], 'rb').read()\n"
+                                        "text = raw.decode('utf-8-sig' if sys.argv[2] == '1' else 'cp1251')\n"
+                                        "print(json.dumps(list(csv.reader(text.splitlines()))))\n"),
+                         {path, utf8 ? QStringLiteral("1") : QStringLiteral("0")});
+        TableRows back;
+        QVERIFY2(ReadTableFile(path, back, &error), qPrintable(error));
+        QCOMPARE(back, rows);
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.read(3) == "\xEF\xBB\xBF", utf8);
+    }
+    const QJsonArray got = QJsonDocument::fromJson(json).array();
+    QCOMPARE(got.size(), qsizetype(rows.size()));
+    for (qsizetype r = 0; r < got.size(); ++r) {
+        const QJsonArray cells = got[r].toArray();
+        QCOMPARE(cells.size(), 4);
+        QCOMPARE(cells[0].toString(), rows[size_t(r)][0]);
+        QCOMPARE(cells[3].toString(), labels[r]);
+    }
+    QFile::remove(path);
 }
 
 QTEST_GUILESS_MAIN(TestTableFile)
