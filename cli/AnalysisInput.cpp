@@ -171,8 +171,8 @@ int RunAnalysisCommand(const QString& command, const QStringList& args, int opti
     std::vector<InstrumentRows> tables;
     bool stoppedEarly = false;
     if (parsed.history) {
-        if (!ReadHistoryTables(command, parsed.historyOptions, &tables))
-            return BadFile;
+        if (const int code = ReadHistoryTables(command, parsed.historyOptions, &tables); code != Done)
+            return code;
     } else {
         InputTable table;
         if (!ReadInputTable(parsed.input, &table, &error, &stoppedEarly)) {

@@ -38,14 +38,14 @@ std::unique_ptr<HistoryDatabase> cli::OpenChosenHistory(const QString& command, 
     return history;
 }
 
-bool cli::ReadHistoryTables(const QString& command, const HistoryOverrides& overrides,
+int cli::ReadHistoryTables(const QString& command, const HistoryOverrides& overrides,
                             std::vector<InstrumentRows>* tables)
 {
     const HistoryChoice choice = ChooseHistory(SettingsFilePath(), overrides);
     int exitCode = Done;
     const auto history = OpenChosenHistory(command, choice, overrides, HistoryDatabase::Access::ReadOnly, &exitCode);
     if (!history)
-        return false;
+        return exitCode;
     // Readings of two instruments are two time lines, never one: each is analysed apart.
     HistoryStatus status;
     std::vector<InstrumentSummary> instruments;
@@ -69,7 +69,7 @@ bool cli::ReadHistoryTables(const QString& command, const HistoryOverrides& over
     }
     if (!status.Ok()) {
         PrintError(command, status.message);
-        return false;
+        return BadFile;
     }
-    return true;
+    return Done;
 }

@@ -29,8 +29,9 @@ struct InstrumentRows {
 
 // The history --db (or settings.ini) names: the records of --instrument, or, without it,
 // of each instrument the history has, one table each (a history of one instrument, or
-// none, gives one table with no name). False after the reason went to standard error.
-[[nodiscard]] bool ReadHistoryTables(const QString& command, const HistoryOverrides& overrides,
+// none, gives one table with no name). Done, or the exit code after the reason went to
+// standard error (Usage for a --db that is no usable address).
+[[nodiscard]] int ReadHistoryTables(const QString& command, const HistoryOverrides& overrides,
                                      std::vector<InstrumentRows>* tables);
 
 }  // namespace cli
