@@ -423,11 +423,12 @@ private Q_SLOTS:
                  qPrintable(text));
         QVERIFY2(text.contains(QStringLiteral("фенол")), qPrintable(text));
         QVERIFY(text.contains(QStringLiteral("Skipped rows: 2")));
+        // The episode lasts to the end of its last reading's hold: 10:15, when the failure comes.
         const CliResult e = RunCli({"episodes", path});
         QCOMPARE(e.exitCode, 0);
         QVERIFY2(QRegularExpression(
                      QStringLiteral(
-                         "толуол\\s+2\\s+01\\.03\\.2024 10:05:00\\s+01\\.03\\.2024 10:10:00\\s+5 min\\s+45\\s+2\\n"))
+                         "толуол\\s+2\\s+01\\.03\\.2024 10:05:00\\s+01\\.03\\.2024 10:10:00\\s+10 min\\s+45\\s+2\\n"))
                      .match(QString::fromUtf8(e.out))
                      .hasMatch(),
                  e.out.constData());
