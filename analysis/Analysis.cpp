@@ -29,7 +29,7 @@ QStringList TableAnalysis::SubstanceNames() const
 }
 
 TableAnalysis AnalyseRows(const TableRows& rows, std::size_t firstRow, const RowFilter& filter,
-                          const ShiftPlan& shifts)
+                          const ShiftPlan& shifts, bool figures)
 {
     CollectedRows collected = CollectRows(rows, firstRow, filter);
     TableAnalysis result;
@@ -42,7 +42,7 @@ TableAnalysis AnalyseRows(const TableRows& rows, std::size_t firstRow, const Row
         if (!TakesPartIn(substance.samples, period))
             continue;
         SubstanceAnalysis s{std::move(substance), {}, {}};
-        s.figures = ComputeFigures(s.rows.samples, period, shifts);
+        s.figures = figures ? ComputeFigures(s.rows.samples, period, shifts) : CountFigures(s.rows.samples, period);
         std::vector<Episode> episodes = FindEpisodes(s.rows.samples, int(result.substances.size()), period);
         s.figures.episodes = int(episodes.size());
         result.episodes.insert(result.episodes.end(), std::make_move_iterator(episodes.begin()),

@@ -49,8 +49,10 @@ struct TableAnalysis {
 
 // Rows rows[firstRow], … (1 passes over a table's header row). A substance takes part
 // when it has a row in the period or holds some time in it.
+// Without `figures` only the counts of rows and the episodes are found (what a list of
+// episodes needs), not the exposure figures.
 TableAnalysis AnalyseRows(const TableRows& rows, std::size_t firstRow, const RowFilter& filter = {},
-                          const ShiftPlan& shifts = {});
+                          const ShiftPlan& shifts = {}, bool figures = true);
 
 // The analyses of several instruments' tables as one, each substance tagged with its
 // instrument (in the order given), the episodes renumbered to match. The period and the

@@ -117,6 +117,13 @@ bool TakesPartIn(const std::vector<Sample>& samples, TimeRange period)
     return i > 0 && samples[i - 1].time + HoldOf(samples, i - 1) > period.from;
 }
 
+Figures CountFigures(const std::vector<Sample>& samples, TimeRange period)
+{
+    Figures f;
+    CountRows(samples, period, &f);
+    return f;
+}
+
 Figures ComputeFigures(const std::vector<Sample>& samples, TimeRange period, const ShiftPlan& plan)
 {
     Figures f;

@@ -51,6 +51,9 @@ struct Figures {
 // Everything but `episodes`, which Episodes.h counts.
 Figures ComputeFigures(const std::vector<Sample>& samples, TimeRange period = {}, const ShiftPlan& shifts = {});
 
+// The counts and the readings' statistics alone, without what the held time gives.
+Figures CountFigures(const std::vector<Sample>& samples, TimeRange period = {});
+
 // Whether the substance has a row in the period or holds some time in it.
 bool TakesPartIn(const std::vector<Sample>& samples, TimeRange period);
 

@@ -188,7 +188,8 @@ int RunAnalysisCommand(const QString& command, const QStringList& args, int opti
         parsed.shift.value_or(analysis::ShiftPlanSetting(SettingsStore(SettingsFilePath())));
     std::vector<std::pair<QString, analysis::TableAnalysis>> analyses;
     for (InstrumentRows& table : tables) {
-        analyses.emplace_back(table.instrument, analysis::AnalyseRows(table.rows, 1, parsed.filter, shifts));
+        analyses.emplace_back(table.instrument, analysis::AnalyseRows(table.rows, 1, parsed.filter, shifts,
+                                                                             !(options & EpisodesOnly)));
         table.rows = TableRows();  // the analysis keeps what it needs
     }
     const analysis::TableAnalysis result =

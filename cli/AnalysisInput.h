@@ -33,7 +33,8 @@ struct AnalysisArgs {
 };
 
 // Which options a command takes beyond IN and the filters.
-enum AnalysisOption { JsonOption = 1, OutOption = 2, HistoryOption = 4, ShiftOption = 8 };
+// EpisodesOnly: the command shows no exposure figures, so none are worked out.
+enum AnalysisOption { JsonOption = 1, OutOption = 2, HistoryOption = 4, ShiftOption = 8, EpisodesOnly = 16 };
 
 // Parses args; false on a usage error, with the reason in *error.
 [[nodiscard]] bool ParseAnalysisArgs(const QStringList& args, int options, AnalysisArgs* parsed, QString* error);

@@ -1,5 +1,5 @@
 // Exposure figures of a long table as whole processes, against reading the table alone:
-// a million rows, five substances over about five years. `stats --json` and
+// a million rows, five substances over about six years. `stats --json` and
 // `episodes --json` should take at most twice the read, `report` at most six times, and
 // none more than 150 MB at its peak. The read is the .tx1 reader in this process, a
 // little less than any command pays for it.
@@ -55,7 +55,7 @@ int main(int argc, char** argv)
     qputenv("GASARCHIVE_SETTINGS", dir.filePath(QStringLiteral("settings.ini")).toLocal8Bit());
     MeasurementTableOptions options;
     options.rows = 1000000;
-    options.days = 5 * 365 + 1;
+    options.days = 0;  // a million rows reach about six years
     options.substances = {QStringLiteral("толуол"), QStringLiteral("ацетон"), QStringLiteral("дихлорэтан"),
                           QStringLiteral("бензол"), QStringLiteral("сероводород")};
     const QString path = dir.filePath(QStringLiteral("years.tx1"));
