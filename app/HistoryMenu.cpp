@@ -34,6 +34,7 @@ QString AdditionLine(const HistoryStatus& status, const AdditionCounts& counts, 
         QCoreApplication::translate("HistoryMenu",
                                     "В историю прибора «%1» добавлено новых записей: %2, уже известных: %3")
             .arg(HistoryDialog::ShownName(instrument), QString::number(counts.fresh), QString::number(counts.known));
+    line += RepeatsText(counts);
     if (counts.notRecords > 0)
         line += QCoreApplication::translate("HistoryMenu", "; строк без даты и времени (не записей) пропущено: %1")
                     .arg(counts.notRecords);

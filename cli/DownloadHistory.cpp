@@ -66,8 +66,8 @@ bool cli::AddDownloadToHistory(const HistoryOverrides& overrides, const QStringL
         return false;
     }
     PrintError(kCommand,
-               QCoreApplication::translate("Cli", "история %1, прибор «%2»: новых записей %3, уже известных %4")
+               QCoreApplication::translate("Cli", "история %1, прибор «%2»: новых записей %3, уже известных %4%5")
                    .arg(choice.location->Display(), choice.instrument, QString::number(counts.fresh),
-                        QString::number(counts.known)));
+                        QString::number(counts.known), RepeatsText(counts)));
     return true;
 }

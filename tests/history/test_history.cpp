@@ -143,8 +143,9 @@ private Q_SLOTS:
         // The stored bytes are the instrument's, read back by another reader.
         QCOMPARE(Read(QStringLiteral("SELECT count(*) FROM records WHERE raw IS NOT NULL")), QStringLiteral("12191"));
         for (int k : {1809, 9999, 10000, 13999}) {
-            QCOMPARE(Read(QStringLiteral("SELECT %1 FROM records WHERE date_time = '%2'")
-                              .arg(backend_.HexOf(QStringLiteral("raw")), RingRow(k, u'.')[0])),
+            QCOMPARE(Read(QStringLiteral("SELECT %1 FROM records WHERE t = %2 AND date_text IS NULL")
+                              .arg(backend_.HexOf(QStringLiteral("raw")))
+                              .arg(*ReadCalendarTime(RingRow(k, u'.')[0]))),
                      QString::fromLatin1(RingRecord(k).toHex().toUpper()));
         }
         // A download before the ring first filled has empty slots: they are no records.
@@ -169,7 +170,8 @@ private Q_SLOTS:
     }
 
     // A record is its texts; the decimal separator of the machine that wrote them is not
-    // part of it, and a row that comes twice in one batch is known the second time.
+    // part of it, and a row that comes twice in one batch is a repeat the second time.
+    // Records of one second come in the order of their substances, then their texts.
     void separatorAndMarksMakeTheRecord()
     {
         const TableRows rows = {
@@ -184,15 +186,78 @@ private Q_SLOTS:
         };
         const AdditionCounts counts = Add(QStringLiteral("П"), Rows(rows));
         QCOMPARE(counts.fresh, 6);
-        QCOMPARE(counts.known, 2);
+        QCOMPARE(counts.known, 0);
+        QCOMPARE(counts.repeats, 2);
         QCOMPARE(counts.notRecords, 0);
         QStringList comma;
         for (const TableRow& row : Query({}, u','))
             comma.append(row[1] + QLatin1Char('/') + row[2]);
         QCOMPARE(comma,
-                 QStringList({"12,3 (Порог 1)/толуол", "12,3 (Порог 2)/толуол", "12,3/толуол", "Отказ/толуол",
-                              "12,3/ацетон", "/"}));
-        QCOMPARE(Query({}, u'.')[0][1], QStringLiteral("12.3 (Порог 1)"));
+                 QStringList({"/", "12,3/ацетон", "12,3/толуол", "12,3 (Порог 1)/толуол", "12,3 (Порог 2)/толуол",
+                              "Отказ/толуол"}));
+        QCOMPARE(Query({}, u'.')[3][1], QStringLiteral("12.3 (Порог 1)"));
+    }
+
+    // A date-time is keyed as a time: its spellings are one record, the first stored
+    // keeps its text. Records equal within one source are repeats, not known records.
+    void spellingsAndRepeats_data()
+    {
+        QTest::addColumn<QStringList>("first");   // rows "date-time|concentration|substance"
+        QTest::addColumn<QStringList>("second");  // added after first
+        QTest::addColumn<QString>("firstCounts");   // "new/known/repeats"
+        QTest::addColumn<QString>("secondCounts");
+        QTest::addColumn<QStringList>("stored");  // the date-time texts the history gives back
+
+        QTest::newRow("a re-saved spreadsheet's spelling")
+            << QStringList{"01.03.2016 00:01:00|1|А", "01.03.2016 10:00:00|2|А"}
+            << QStringList{"1.3.2016 0:01:00|1|А", "1.3.2016 10:0:0|2|А"} << "2/0/0"
+            << "0/2/0" << QStringList{"01.03.2016 00:01:00", "01.03.2016 10:00:00"};
+        QTest::newRow("the first spelling stays")
+            << QStringList{"1.3.2016 0:01:00|1|А"} << QStringList{"01.03.2016 00:01:00|1|А"} << "1/0/0"
+            << "0/1/0" << QStringList{"1.3.2016 0:01:00"};
+        QTest::newRow("a stopped clock")
+            << QStringList{"01.03.2016 00:01:00|1|А", "01.03.2016 00:01:00|1|А", "01.03.2016 00:01:00|2|А",
+                           "01.03.2016 00:01:00|1|А", "01.03.2016 00:01:00|2|А"}
+            << QStringList{"01.03.2016 00:01:00|1|А"} << "2/0/3"
+            << "0/1/0" << QStringList{"01.03.2016 00:01:00", "01.03.2016 00:01:00"};
+        QTest::newRow("two spellings in one source")
+            << QStringList{"01.03.2016 00:01:00|1|А", "1.3.2016 0:1:0|1|А"} << QStringList{} << "1/0/1"
+            << "0/0/0" << QStringList{"01.03.2016 00:01:00"};
+        QTest::newRow("off the calendar: the text is the key")
+            << QStringList{"45.13.2016 63:00:00|1|А", "45.13.2016 63:00:00|1|А"}
+            << QStringList{"45.13.2016 63:00:00|1|А", "45.13.2016 63:0:0|1|А"} << "1/0/1"
+            << "1/1/0" << QStringList{"45.13.2016 63:00:00", "45.13.2016 63:0:0"};
+    }
+    void spellingsAndRepeats()
+    {
+        QFETCH(QStringList, first);
+        QFETCH(QStringList, second);
+        QFETCH(QString, firstCounts);
+        QFETCH(QString, secondCounts);
+        QFETCH(QStringList, stored);
+        const auto rows = [](const QStringList& lines) {
+            TableRows table;
+            for (const QString& line : lines) {
+                const QStringList cells = line.split(QLatin1Char('|'));
+                table.push_back({cells[0], cells[1], cells[2]});
+            }
+            return table;
+        };
+        const auto text = [](const AdditionCounts& c) {
+            return QStringLiteral("%1/%2/%3").arg(c.fresh).arg(c.known).arg(c.repeats);
+        };
+        QCOMPARE(text(Add(QStringLiteral("П"), Rows(rows(first)))), firstCounts);
+        QCOMPARE(text(Add(QStringLiteral("П"), Rows(rows(second)))), secondCounts);
+        QStringList got;
+        for (const TableRow& row : Query({}))
+            got.append(row[0]);
+        QCOMPARE(got, stored);
+        // The addition's own record keeps its repeats.
+        const auto history = Open(HistoryDatabase::Access::ReadOnly);
+        std::vector<AdditionSummary> additions;
+        QVERIFY(history && ListAdditions(*history, &additions).Ok());
+        QCOMPARE(QStringLiteral("%1/%2/%3").arg(additions[0].fresh).arg(additions[0].known).arg(additions[0].repeats),
+                 firstCounts);
     }
 
     // What of a table is a record: not the header row, not a blank row, not a row
@@ -372,21 +437,171 @@ private Q_SLOTS:
     void schemaVersionedAndIndexed()
     {
         Add(QStringLiteral("A"), RingDownload(100));
-        QCOMPARE(Read(QStringLiteral("SELECT version FROM schema_version")), QStringLiteral("1"));
+        QCOMPARE(Read(QStringLiteral("SELECT string_agg(CAST(version AS TEXT), ',') FROM (SELECT version FROM "
+                                     "schema_version ORDER BY version) v")
+                          .replace(QStringLiteral("string_agg"),
+                                   backend_.IsPostgres() ? QStringLiteral("string_agg") : QStringLiteral("group_concat"))),
+                 QStringLiteral("1,2"));
         // Opening again migrates nothing.
         Add(QStringLiteral("A"), RingDownload(200));
-        QCOMPARE(Read(QStringLiteral("SELECT count(*) FROM schema_version")), QStringLiteral("1"));
+        QCOMPARE(Read(QStringLiteral("SELECT count(*) FROM schema_version")), QStringLiteral("2"));
         if (backend_.IsPostgres()) {
-            QCOMPARE(Read(QStringLiteral("SELECT indexdef FROM pg_indexes WHERE indexname = 'records_by_time'")),
-                     QStringLiteral("CREATE INDEX records_by_time ON public.records USING btree (instrument_id, ts)"));
+            QVERIFY(Read(QStringLiteral("SELECT indexdef FROM pg_indexes WHERE indexname = 'records_key'"))
+                        .startsWith(QLatin1String("CREATE UNIQUE INDEX records_key ON public.records USING btree "
+                                                  "(instrument_id, t, substance_id, concentration")));
+            // Texts of the key in the order of their bytes, as in SQLite, whatever the
+            // database's own collation.
+            QCOMPARE(Read(QStringLiteral("SELECT collation_name FROM information_schema.columns WHERE table_name = "
+                                         "'records' AND column_name = 'concentration'")),
+                     QStringLiteral("C"));
         } else {
-            // The time query of one instrument walks the index, never the whole table.
+            // The records are their own key, and the time query of one instrument walks it.
+            QVERIFY(Read(QStringLiteral("SELECT sql FROM sqlite_master WHERE name = 'records'"))
+                        .endsWith(QLatin1String("WITHOUT ROWID")));
             const QString plan = Read(QStringLiteral(
-                "EXPLAIN QUERY PLAN SELECT date_time, concentration, substance FROM records WHERE ts IS NOT NULL "
-                "AND instrument_id = 1 AND ts >= 20150301000000 AND ts <= 20150301235959 ORDER BY ts, id"));
-            QVERIFY2(plan.contains(QLatin1String("USING INDEX records_by_time")), qPrintable(plan));
+                "EXPLAIN QUERY PLAN SELECT t, date_text, concentration, substance_id FROM records WHERE "
+                "instrument_id = 1 AND t >= 1425168000 AND t <= 1425254399 ORDER BY t, substance_id, concentration"));
+            QVERIFY2(plan.contains(QLatin1String("USING PRIMARY KEY")), qPrintable(plan));
             QVERIFY2(!plan.contains(QLatin1String("TEMP B-TREE")), qPrintable(plan));
         }
+    }
+
+    // A history of schema 1: read as it is without a write, upgraded by the first
+    // writer, every record checked. SQLite: the committed file that program made;
+    // PostgreSQL: the same rows in that version's tables, made here.
+    void upgradeFromVersion1()
+    {
+        // The fixture's rows as schema 1 holds them: instruments, additions, records.
+        const QStringList instruments{"1|А|7", "2|Б|3"};
+        const QStringList additions{"1|1|5|0", "2|1|2|1", "3|2|3|0"};
+        const QStringList records{
+            "1|1|01.03.2016 00:01:00|20160301000100|2016003001000001000|12.5|ацетон||1",
+            "2|1|01.03.2016 00:02:00|20160301000200|2016003001000002000|130.0 (Порог 1)|ацетон||1",
+            "3|1|01.03.2016 00:03:00|20160301000300|2016003001000003000|Отказ|толуол||1",
+            "4|1|45.13.2016 63:00:00||2016013045063000000|7.0|ацетон||1",
+            "5|1|01.03.2016 00:04:00|20160301000400|2016003001000004000|3.5 (Порог 2)|толуол||1",
+            "6|1|1.3.2016 0:01:00|20160301000100|2016003001000001000|12.5|ацетон||2",
+            "7|1|1.3.2016 0:05:00|20160301000500|2016003001000005000|14.0|ацетон||2",
+            "8|2|01.03.2016 00:01:00|20160301000100|2016003001000001000|12.5|ацетон|7D00000100013300|3",
+            "9|2|01.03.2016 00:02:00|20160301000200|2016003001000002000|130 (Порог 1)|бензин|1405400200013301|3",
+            "10|2|02.03.2016 12:10:30|20160302121030|2016003002012010030|5|бензол|32009E0A0C023300|3"};
+        const QString recordsSql =
+            QStringLiteral("SELECT id, instrument_id, date_time, ts, sort_key, concentration, substance, %1, "
+                           "addition_id FROM records ORDER BY id")
+                .arg(backend_.HexOf(QStringLiteral("raw")));
+        if (backend_.IsPostgres()) {
+            // Schema 1's tables as that program made them on PostgreSQL.
+            QString sql = QStringLiteral(
+                "CREATE TABLE schema_version (version INTEGER PRIMARY KEY, applied_at TEXT NOT NULL);"
+                "CREATE TABLE instruments (id BIGINT GENERATED BY DEFAULT AS IDENTITY PRIMARY KEY, "
+                "name TEXT NOT NULL UNIQUE, record_count BIGINT NOT NULL DEFAULT 0);"
+                "CREATE TABLE additions (id BIGINT GENERATED BY DEFAULT AS IDENTITY PRIMARY KEY, "
+                "added_at TEXT NOT NULL, source TEXT NOT NULL, instrument_id BIGINT NOT NULL REFERENCES instruments "
+                "(id), new_count BIGINT NOT NULL, known_count BIGINT NOT NULL);"
+                "CREATE TABLE records (id BIGINT GENERATED BY DEFAULT AS IDENTITY PRIMARY KEY, "
+                "instrument_id BIGINT NOT NULL REFERENCES instruments (id), date_time TEXT NOT NULL, ts BIGINT, "
+                "sort_key BIGINT, concentration TEXT NOT NULL, substance TEXT NOT NULL, raw BYTEA, "
+                "addition_id BIGINT NOT NULL REFERENCES additions (id), "
+                "CONSTRAINT records_once UNIQUE (instrument_id, date_time, substance, concentration));"
+                "CREATE INDEX records_by_time ON records (instrument_id, ts);"
+                "CREATE INDEX additions_by_instrument ON additions (instrument_id);"
+                "INSERT INTO schema_version VALUES (1, '2026-12-18T04:51:17Z');");
+            for (const QString& line : instruments) {
+                const QStringList f = line.split(QLatin1Char('|'));
+                sql += QStringLiteral("INSERT INTO instruments VALUES (%1, '%2', %3);").arg(f[0], f[1], f[2]);
+            }
+            for (const QString& line : additions) {
+                const QStringList f = line.split(QLatin1Char('|'));
+                sql += QStringLiteral("INSERT INTO additions VALUES (%1, 'then', 'файл', %2, %3, %4);")
+                           .arg(f[0], f[1], f[2], f[3]);
+            }
+            for (const QString& line : records) {
+                const QStringList f = line.split(QLatin1Char('|'));
+                sql += QStringLiteral("INSERT INTO records VALUES (%1, %2, '%3', %4, %5, '%6', '%7', %8, %9);")
+                           .arg(f[0], f[1], f[2], f[3].isEmpty() ? QStringLiteral("NULL") : f[3], f[4], f[5], f[6],
+                                f[7].isEmpty() ? QStringLiteral("NULL")
+                                               : QStringLiteral("decode('%1', 'hex')").arg(f[7]),
+                                f[8]);
+            }
+            // The identities go on from the rows given, as they would have.
+            for (const char* table : {"instruments", "additions", "records"})
+                sql += QStringLiteral("SELECT setval(pg_get_serial_sequence('%1', 'id'), (SELECT max(id) FROM %1));")
+                           .arg(QLatin1String(table));
+            QString out;
+            QVERIFY2(backend_.Read(Address(), sql, &out), qPrintable(out));
+        } else {
+            QVERIFY(QFile::copy(QFINDTESTDATA("fixtures/history-v1.sqlite"), Address()));
+            QFile(Address()).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+        }
+        QCOMPARE(Read(recordsSql).split(QLatin1Char('\n')), records);
+        QCOMPARE(Read(QStringLiteral("SELECT id, name, record_count FROM instruments ORDER BY id")).split(u'\n'),
+                 instruments);
+
+        // Read as it is: both spellings still two records, nothing written.
+        const QByteArray digest = backend_.IsPostgres() ? QByteArray() : FileDigest(Address());
+        {
+            const auto history = Open(HistoryDatabase::Access::ReadOnly);
+            QVERIFY(history);
+            RecordFilter filter;
+            filter.instrument = QStringLiteral("А");
+            QStringList got;
+            TableRows rows;
+            QVERIFY(QueryRecords(*history, filter, u',', &rows).Ok());
+            for (const TableRow& row : rows)
+                got.append(row[0] + u'|' + row[1] + u'|' + row[2]);
+            QCOMPARE(got, QStringList({"01.03.2016 00:01:00|12,5|ацетон", "1.3.2016 0:01:00|12,5|ацетон",
+                                       "01.03.2016 00:02:00|130,0 (Порог 1)|ацетон", "01.03.2016 00:03:00|Отказ|толуол",
+                                       "01.03.2016 00:04:00|3,5 (Порог 2)|толуол", "1.3.2016 0:05:00|14,0|ацетон",
+                                       "45.13.2016 63:00:00|7,0|ацетон"}));
+            std::vector<InstrumentSummary> listed;
+            QVERIFY(ListInstruments(*history, &listed).Ok());
+            QCOMPARE(listed.size(), size_t(2));
+            QCOMPARE(listed[0].records, 7);
+            QCOMPARE(listed[0].offCalendar, 1);
+            QCOMPARE(listed[0].last, QStringLiteral("1.3.2016 0:05:00"));
+        }
+        QCOMPARE(Read(QStringLiteral("SELECT max(version) FROM schema_version")), QStringLiteral("1"));
+        if (!backend_.IsPostgres())
+            QCOMPARE(FileDigest(Address()), digest);
+
+        // The first writer upgrades, then adds.
+        const AdditionCounts counts = Add(QStringLiteral("Б"), Rows({{"03.03.2016 00:00:00", "1", "бензол"},
+                                                                     {"01.03.2016 00:01:00", "12.5", "ацетон"}}));
+        QCOMPARE(counts.fresh, 1);
+        QCOMPARE(counts.known, 1);
+        QCOMPARE(Read(QStringLiteral("SELECT max(version) FROM schema_version")), QStringLiteral("2"));
+        const auto t = [](const char* text) { return QString::number(*ReadCalendarTime(QString::fromUtf8(text))); };
+        QCOMPARE(Read(QStringLiteral("SELECT r.instrument_id, r.t, r.date_text, s.name, r.concentration, %1, "
+                                     "r.addition_id FROM records r JOIN substances s ON s.id = r.substance_id "
+                                     "ORDER BY r.instrument_id, r.t")
+                          .arg(backend_.HexOf(QStringLiteral("r.raw"))))
+                     .split(u'\n'),
+                 QStringList({"1|" + t("01.03.2016 00:01:00") + "||ацетон|12.5||1",
+                              "1|" + t("01.03.2016 00:02:00") + "||ацетон|130.0 (Порог 1)||1",
+                              "1|" + t("01.03.2016 00:03:00") + "||толуол|Отказ||1",
+                              "1|" + t("01.03.2016 00:04:00") + "||толуол|3.5 (Порог 2)||1",
+                              "1|" + t("01.03.2016 00:05:00") + "|1.3.2016 0:05:00|ацетон|14.0||2",
+                              "2|" + t("01.03.2016 00:01:00") + "||ацетон|12.5|7D00000100013300|3",
+                              "2|" + t("01.03.2016 00:02:00") + "||бензин|130 (Порог 1)|1405400200013301|3",
+                              "2|" + t("02.03.2016 12:10:30") + "||бензол|5|32009E0A0C023300|3",
+                              "2|" + t("03.03.2016 00:00:00") + "||бензол|1||4"}));
+        QCOMPARE(Read(QStringLiteral("SELECT o.instrument_id, o.date_time, o.sort_key, s.name, o.concentration, "
+                                     "o.addition_id FROM records_off_calendar o JOIN substances s ON s.id = "
+                                     "o.substance_id")),
+                 QStringLiteral("1|45.13.2016 63:00:00|2016013045063000000|ацетон|7.0|1"));
+        QCOMPARE(Read(QStringLiteral("SELECT id, name, record_count FROM instruments ORDER BY id")).split(u'\n'),
+                 QStringList({"1|А|6", "2|Б|4"}));
+        QCOMPARE(Read(QStringLiteral("SELECT id, new_count, known_count, repeat_count FROM additions ORDER BY id"))
+                     .split(u'\n'),
+                 QStringList({"1|5|0|0", "2|2|1|0", "3|3|0|0", "4|1|1|0"}));
+        // A program of schema 1 that still has it open fails loudly on its next addition.
+        QString out;
+        QVERIFY(!backend_.Read(Address(),
+                               QStringLiteral("INSERT INTO records (instrument_id, date_time, ts, sort_key, "
+                                              "concentration, substance, raw, addition_id) VALUES (1, "
+                                              "'01.03.2016 00:09:00', 20160301000900, 0, '1', 'ацетон', NULL, 1)"),
+                               &out));
+        QVERIFY2(out.contains(QLatin1String("date_time")), qPrintable(out));
     }
 
     void newerOrForeignDatabaseLeftAlone_data()
@@ -402,6 +617,15 @@ private Q_SLOTS:
             QCOMPARE(Add(QStringLiteral("A"), RingDownload(10)).fresh, 10);
         QString out;
         QVERIFY2(backend_.Read(Address(), setup, &out), qPrintable(out));
+        if (backend_.IsPostgres() && setup.startsWith(QLatin1String("CREATE"))) {
+            // A database shared with another program: the history's tables go beside its.
+            QVERIFY(Open(HistoryDatabase::Access::ReadOnly));
+            QVERIFY(Query({}).empty());
+            QCOMPARE(Add(QStringLiteral("A"), RingDownload(10)).fresh, 10);
+            QCOMPARE(Read(QStringLiteral("SELECT count(*) FROM readings")), QStringLiteral("0"));
+            QCOMPARE(Query({}).size(), size_t(10));
+            return;
+        }
         const QString tablesBefore =
             Read(backend_.IsPostgres() ? QStringLiteral("SELECT string_agg(tablename, ',' ORDER BY tablename) "
                                                         "FROM pg_tables WHERE schemaname = 'public'")
@@ -411,6 +635,12 @@ private Q_SLOTS:
             HistoryStatus status;
             QVERIFY(!Open(access, &status));
             QCOMPARE(status.fault, HistoryFault::NotAHistory);
+            // A newer history names the version it needs and the versions this one reads.
+            if (setup.startsWith(QLatin1String("INSERT"))) {
+                QVERIFY2(status.message.contains(QStringLiteral("схему 99")), qPrintable(status.message));
+                QVERIFY2(status.message.contains(QStringLiteral("до %1").arg(kHistorySchemaVersion)),
+                         qPrintable(status.message));
+            }
         }
         QCOMPARE(Read(backend_.IsPostgres() ? QStringLiteral("SELECT string_agg(tablename, ',' ORDER BY tablename) "
                                                              "FROM pg_tables WHERE schemaname = 'public'")

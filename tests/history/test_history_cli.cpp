@@ -3,6 +3,7 @@
 // the command stores is read back with an independent reader; what it writes with
 // Python's csv module.
 #include "common/ArchiveFacts.h"
+#include "common/DateTimeText.h"
 #include "common/DecimalNumber.h"
 #include "decode/ArchiveLines.h"
 #include "decode/LineDecoder.h"
@@ -415,8 +416,9 @@ private Q_SLOTS:
                  qPrintable(run.err));
         QCOMPARE(Read(db, "SELECT count(*) FROM records WHERE raw IS NOT NULL"), QStringLiteral("8191"));
         QCOMPARE(Read(db,
-                      QStringLiteral("SELECT %1 FROM records WHERE date_time = '%2'")
-                          .arg(backend_.HexOf("raw"), RingRow(9000)[0])),
+                      QStringLiteral("SELECT %1 FROM records WHERE t = %2")
+                          .arg(backend_.HexOf("raw"))
+                          .arg(*ReadCalendarTime(RingRow(9000)[0]))),
                  QString::fromLatin1(RingRecord(9000).toHex().toUpper()));
         QCOMPARE(Read(db, "SELECT source FROM additions"), QStringLiteral("порт %1, 9600 бод").arg(sim.Link()));
 
@@ -484,6 +486,37 @@ private Q_SLOTS:
             QCOMPARE(Read(db, "SELECT sum(new_count + known_count) FROM additions"), QString::number(4 * 8191));
             QCOMPARE(Read(db, "SELECT record_count FROM instruments"), QStringLiteral("12191"));
         }
+    }
+
+    // Imports of the same records in opposite orders at once (a download's image and
+    // its sorted table): each waits its turn or is tried again, none fails, and every
+    // record is stored once.
+    void oppositeOrdersAtOnce()
+    {
+        TableRows forward{HeaderRow()};
+        const QDateTime start(QDate(2016, 5, 1), QTime(0, 0), Qt::UTC);
+        for (int i = 0; i < 3000; ++i)
+            forward.push_back({start.addSecs(i * 60).toString(QStringLiteral("dd.MM.yyyy HH:mm:ss")),
+                               QString::number(i % 700), i % 2 ? QStringLiteral("толуол") : QStringLiteral("ацетон")});
+        TableRows backward{HeaderRow()};
+        backward.insert(backward.end(), forward.rbegin(), forward.rend() - 1);
+        QString error;
+        QVERIFY2(WriteTableFile(File("forward.tx1"), forward, &error), qPrintable(error));
+        QVERIFY2(WriteTableFile(File("backward.tx1"), backward, &error), qPrintable(error));
+        const QString db = backend_.NewHistory();
+        std::vector<std::unique_ptr<QProcess>> imports;
+        for (int i = 0; i < 4; ++i) {
+            imports.push_back(std::make_unique<QProcess>());
+            Start(*imports.back(), {"history", "import", File(i % 2 ? "backward.tx1" : "forward.tx1"), "--db", db});
+        }
+        for (auto& cli : imports) {
+            QVERIFY(cli->waitForFinished(180000));
+            QVERIFY2(cli->exitCode() == 0, cli->readAllStandardError().constData());
+        }
+        QCOMPARE(Read(db, "SELECT count(*) FROM records"), QStringLiteral("3000"));
+        QCOMPARE(Read(db, "SELECT sum(new_count) FROM additions"), QStringLiteral("3000"));
+        QCOMPARE(Read(db, "SELECT sum(new_count + known_count) FROM additions"), QStringLiteral("12000"));
+        QCOMPARE(Read(db, "SELECT record_count FROM instruments"), QStringLiteral("3000"));
     }
 
     // An import killed at any moment leaves the history as before it or as after it.
