@@ -162,12 +162,28 @@ class TestHistoryCli : public QObject {
         return db;
     }
 
-    // Whether an addition to the history at db is under way: SQLite's write-ahead log
-    // holds its pages, or PostgreSQL has a session inserting records.
+    // Whether an addition to the history at db is under way: another connection holds
+    // SQLite's write lock (its pages may all still be in its cache: records are small),
+    // or PostgreSQL has a session inserting records.
     bool Writing(const QString& db) const
     {
-        if (!backend_.IsPostgres())
-            return QFileInfo(db + QStringLiteral("-wal")).size() > 0;
+        if (!backend_.IsPostgres()) {
+            if (!QFileInfo::exists(db))
+                return false;
+            QProcess python;
+            python.start(QStringLiteral("/usr/bin/python3"),
+                         {QStringLiteral("-c"),
+                          QStringLiteral("import sqlite3, sys\n"
+                                         "c = sqlite3.connect(sys.argv[1], timeout=0, isolation_level=None)\n"
+                                         "try:\n"
+                                         "    c.execute('BEGIN IMMEDIATE')\n"
+                                         "    c.execute('ROLLBACK')\n"
+                                         "    print('free')\n"
+                                         "except sqlite3.OperationalError:\n"
+                                         "    print('held')\n"),
+                          db});
+            return python.waitForFinished(30000) && python.readAllStandardOutput().startsWith("held");
+        }
         QString out;
         return backend_.Read(db,
                              QStringLiteral("SELECT count(*) FROM pg_locks l JOIN pg_class c ON c.oid = l.relation "
