@@ -180,4 +180,23 @@
         <translation>substance</translation>
     </message>
 </context>
+<context>
+    <name>InstrumentRegistry</name>
+    <message>
+        <source>реестр приборов</source>
+        <translation>instrument registry</translation>
+    </message>
+    <message>
+        <source>в истории %1 нет прибора «%2»</source>
+        <translation>history %1 has no instrument “%2”</translation>
+    </message>
+    <message>
+        <source>прибор «%1» в истории %2 уже есть</source>
+        <translation>instrument “%1” is in history %2 already</translation>
+    </message>
+    <message>
+        <source>поверка прибора «%1» просрочена: срок %2</source>
+        <translation>the calibration of instrument “%1” is overdue: it was due %2</translation>
+    </message>
+</context>
 </TS>

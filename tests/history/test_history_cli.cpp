@@ -535,6 +535,93 @@ private Q_SLOTS:
         QCOMPARE(Read(db, "SELECT record_count FROM instruments"), QStringLiteral("3000"));
     }
 
+    // The instrument registry through the command line, read back by the independent
+    // reader; a download to an instrument whose calibration is overdue says so in one
+    // line and goes on.
+    void instrumentRegistry()
+    {
+        const QString db = backend_.NewHistory();
+        QCOMPARE(Run({"instrument", "add", "ULO-1", "--model", "УЛО-3", "--serial", "1234", "--db", db}).exitCode, 0);
+        QCOMPARE(Run({"instrument", "set", "ULO-1", "--notes", "цех 2", "--db", db}).exitCode, 0);
+        const QDate today = QDate::currentDate();
+        const QString done = today.addYears(-2).toString(Qt::ISODate);
+        const QString due = today.addDays(-1).toString(Qt::ISODate);
+        QCOMPARE(Run({"instrument", "calibrate", "ULO-1", "--date", done, "--due", due, "--by", "Иванов",
+                      "--certificate", "С-1", "--db", db})
+                     .exitCode,
+                 0);
+        QCOMPARE(
+            Run({"instrument", "bump", "ULO-1", "--date", "01.03.2024", "--gas", "ацетон", "--fail", "--db", db}).exitCode,
+            0);
+        QCOMPARE(Read(db, "SELECT name, model, serial, notes, record_count FROM instruments"),
+                 QStringLiteral("ULO-1|УЛО-3|1234|цех 2|0"));
+        QCOMPARE(Read(db, "SELECT done_on, due_on, done_by, certificate FROM calibrations"),
+                 QStringLiteral("%1|%2|Иванов|С-1").arg(done, due));
+        QCOMPARE(Read(db, "SELECT done_on, gas, CASE WHEN passed THEN 1 ELSE 0 END, done_by FROM bump_tests"),
+                 QStringLiteral("2024-03-01|ацетон|0|"));
+
+        SimProcess sim;
+        QTemporaryDir simDir;
+        QVERIFY(sim.Start(simDir, RingImage(10000)));
+        const CliRun download = Run({"download", "--port", sim.Link(), "--db", db, "--instrument", "ULO-1"});
+        QCOMPARE(download.exitCode, 0);
+        QCOMPARE(download.err.count(QStringLiteral("overdue")), 1);
+        QVERIFY2(download.err.contains(QStringLiteral("the calibration of instrument “ULO-1” is overdue: it was due %1")
+                                           .arg(due)),
+                 qPrintable(download.err));
+        QCOMPARE(Read(db, "SELECT record_count FROM instruments"), QStringLiteral("8191"));
+
+        const CliRun list = Run({"instrument", "list", "--db", db});
+        QCOMPARE(list.exitCode, 0);
+        const QStringList lines = QString::fromUtf8(list.out).split(u'\n', Qt::SkipEmptyParts);
+        QCOMPARE(lines.size(), 2);
+        QVERIFY2(lines[0].startsWith(QStringLiteral("INSTRUMENT")), qPrintable(lines[0]));
+        QVERIFY2(QRegularExpression(QStringLiteral("^ULO-1 +УЛО-3 +1234 +8191 +\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d +%1 "
+                                                   "\\(overdue\\)$")
+                                        .arg(due))
+                     .match(lines[1])
+                     .hasMatch(),
+                 qPrintable(lines[1]));
+        const CliRun show = Run({"instrument", "show", "ULO-1", "--db", db});
+        QCOMPARE(show.exitCode, 0);
+        for (const QString& part : {QStringLiteral("Notes: цех 2"), QStringLiteral("Last calibration: ") + done,
+                                    QStringLiteral("Bump tests:"), QStringLiteral("2024-03-01  ацетон  failed")})
+            QVERIFY2(QString::fromUtf8(show.out).contains(part), qPrintable(part + u'\n' + show.out));
+    }
+
+    // What the registry refuses, and how: nothing is written.
+    void instrumentRefusals_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("a name taken") << QStringList{"add", "A"} << 5 << "instrument “A” is in history";
+        QTest::newRow("no such instrument") << QStringList{"set", "B", "--notes", "x"} << 5 << "has no instrument “B”";
+        QTest::newRow("show: no such instrument") << QStringList{"show", "B"} << 5 << "has no instrument “B”";
+        QTest::newRow("no result") << QStringList{"bump", "A", "--date", "2024-03-01", "--gas", "CO"} << 2
+                                   << "--pass or --fail";
+        QTest::newRow("not a date") << QStringList{"calibrate", "A", "--date", "2024-13-01"} << 2 << "is not a date";
+        QTest::newRow("no date") << QStringList{"calibrate", "A"} << 2 << "no date given";
+        QTest::newRow("an option of another") << QStringList{"add", "C", "--gas", "CO"} << 2 << "--gas";
+        QTest::newRow("no name") << QStringList{"show"} << 2 << "no instrument name";
+    }
+    void instrumentRefusals()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(int, exitCode);
+        QFETCH(QString, message);
+        const QString db = backend_.NewHistory();
+        QCOMPARE(Run({"instrument", "add", "A", "--db", db}).exitCode, 0);
+        const QString before = Read(db, "SELECT count(*) FROM instruments") + Read(db, "SELECT count(*) FROM calibrations")
+            + Read(db, "SELECT count(*) FROM bump_tests");
+        const CliRun run = Run(QStringList{"instrument"} + args + QStringList{"--db", db});
+        QCOMPARE(run.exitCode, exitCode);
+        QVERIFY2(run.err.contains(message), qPrintable(run.err));
+        QCOMPARE(Read(db, "SELECT count(*) FROM instruments") + Read(db, "SELECT count(*) FROM calibrations")
+                     + Read(db, "SELECT count(*) FROM bump_tests"),
+                 before);
+    }
+
     // An import killed at any moment leaves the history as before it or as after it.
     void killedImportLeavesHistoryWhole()
     {
