@@ -62,9 +62,12 @@ bool AppendSqliteRows(const QSqlDatabase& db, const QString& sql, const QVariant
         if (code != SQLITE_ROW)
             break;
         TableRow& row = rows->emplace_back();
-        row.Set(0, sqlite3_column_type(statement, 1) == SQLITE_NULL
-                       ? FormatTableTime(sqlite3_column_int64(statement, 0))
-                       : Text(statement, 1));
+        // A time in the table's shape goes into the row as it keeps it, no string made.
+        char shape[19];
+        if (sqlite3_column_type(statement, 1) != SQLITE_NULL)
+            row.Set(0, Text(statement, 1));
+        else if (!WriteTableTime(sqlite3_column_int64(statement, 0), shape) || !row.SetPacked(0, shape, sizeof shape))
+            row.Set(0, FormatTableTime(sqlite3_column_int64(statement, 0)));
         const auto* bytes = reinterpret_cast<const char*>(sqlite3_column_text(statement, 2));
         const QByteArrayView view(bytes, sqlite3_column_bytes(statement, 2));
         if (view != QByteArrayView(concentrationBytes) || concentration.isNull()) {
