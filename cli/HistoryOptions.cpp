@@ -38,3 +38,4 @@ cli::OptionTaken cli::TakeHistoryOption(const QStringList& args, qsizetype* i, H
     }
     return taken;
 }
+

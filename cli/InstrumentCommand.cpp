@@ -4,12 +4,12 @@
 // its calibration is due (overdue marked), show one instrument with all its entries.
 #include "cli/Commands.h"
 #include "cli/Help.h"
+#include "cli/HistoryInput.h"
 #include "cli/HistoryOptions.h"
 #include "cli/TableOutput.h"
 #include "cli/TextTable.h"
 #include "common/DateTimeText.h"
 #include "history/HistoryDatabase.h"
-#include "history/HistorySchema.h"
 #include "history/InstrumentRegistry.h"
 #include "settings/SettingsStore.h"
 
@@ -137,18 +137,13 @@ QString DueText(const InstrumentInfo& info)
     return text;
 }
 
-std::unique_ptr<HistoryDatabase> OpenHistory(const HistoryOverrides& overrides, HistoryDatabase::Access access)
+// Opens the history the options and settings.ini name; null with *exitCode after the
+// reason went to standard error.
+std::unique_ptr<HistoryDatabase> OpenHistory(const QString& sub, const HistoryOverrides& overrides,
+                                             HistoryDatabase::Access access, int* exitCode)
 {
-    const HistoryChoice choice = ChooseHistory(SettingsFilePath(), overrides);
-    if (!choice.location) {
-        cli::PrintError(kCommand, choice.error);
-        return nullptr;
-    }
-    HistoryStatus status;
-    auto history = OpenHistoryDatabase(*choice.location, access, &status);
-    if (!history)
-        cli::PrintError(kCommand, status.message);
-    return history;
+    return cli::OpenChosenHistory(kCommand + u' ' + sub, ChooseHistory(SettingsFilePath(), overrides), overrides,
+                                  access, exitCode);
 }
 
 int Report(const HistoryStatus& status)
@@ -161,9 +156,10 @@ int Report(const HistoryStatus& status)
 
 int RunList(const Arguments& a)
 {
-    const auto history = OpenHistory(a.history, HistoryDatabase::Access::ReadOnly);
+    int exitCode = cli::Done;
+    const auto history = OpenHistory(QStringLiteral("list"), a.history, HistoryDatabase::Access::ReadOnly, &exitCode);
     if (!history)
-        return cli::BadFile;
+        return exitCode;
     std::vector<InstrumentInfo> infos;
     if (const HistoryStatus status = ReadInstrumentInfos(*history, &infos); !status.Ok())
         return Report(status);
@@ -186,9 +182,10 @@ int RunList(const Arguments& a)
 
 int RunShow(const Arguments& a)
 {
-    const auto history = OpenHistory(a.history, HistoryDatabase::Access::ReadOnly);
+    int exitCode = cli::Done;
+    const auto history = OpenHistory(QStringLiteral("show"), a.history, HistoryDatabase::Access::ReadOnly, &exitCode);
     if (!history)
-        return cli::BadFile;
+        return exitCode;
     std::optional<InstrumentInfo> info;
     if (const HistoryStatus status = ReadInstrumentInfo(*history, a.name, &info); !status.Ok())
         return Report(status);
@@ -254,9 +251,10 @@ int RunWrite(const QString& sub, const Arguments& a)
             return cli::UsageError(command, QCoreApplication::translate("Cli", "не указан газ (--gas)"));
         bump.passed = *a.passed;
     }
-    const auto history = OpenHistory(a.history, HistoryDatabase::Access::ReadWrite);
+    int exitCode = cli::Done;
+    const auto history = OpenHistory(sub, a.history, HistoryDatabase::Access::ReadWrite, &exitCode);
     if (!history)
-        return cli::BadFile;
+        return exitCode;
     HistoryStatus status;
     QString done;
     if (sub == QLatin1String("add")) {

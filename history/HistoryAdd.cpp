@@ -4,7 +4,6 @@
 #include "history/HistoryDatabase.h"
 #include "history/HistoryKeys.h"
 #include "history/HistoryNames.h"
-#include "history/HistoryQuery.h"
 #include "history/RecordInsert.h"
 
 #include <QCoreApplication>
@@ -23,30 +22,6 @@ bool BlankRow(const TableRow& row) { return row.IsEmpty(0) && row.IsEmpty(1) && 
 // busy) is tried again this many times in all, after a pause that doubles each time.
 constexpr int kAttempts = 4;
 constexpr int kFirstPauseMs = 100;
-
-// The instrument's id, the instrument added when it is new. Two sessions adding the
-// same new instrument: the second waits for the first and then finds its row.
-bool InstrumentId(HistoryDatabase& history, const QString& name, qint64* id, HistoryStatus* status)
-{
-    QSqlQuery add(history.Db());
-    if (!history.Prepare(add, QStringLiteral("INSERT INTO instruments (name) VALUES (?) ON CONFLICT DO NOTHING"),
-                         status))
-        return false;
-    add.addBindValue(name);
-    if (!history.Exec(add, status))
-        return false;
-    std::optional<qint64> found;
-    if (!FindInstrument(history, name, &found, status))
-        return false;
-    if (!found) {
-        *status = HistoryStatus::Fail(HistoryFault::Failed,
-                                      QCoreApplication::translate("HistoryAdd", "история %1: прибор «%2» не добавлен")
-                                          .arg(history.Location().Display(), name));
-        return false;
-    }
-    *id = *found;
-    return true;
-}
 
 bool StartAddition(HistoryDatabase& history, qint64 instrumentId, const QString& source, qint64* id,
                    HistoryStatus* status)
@@ -142,7 +117,7 @@ HistoryStatus AddOnce(HistoryDatabase& history, const QString& instrument, const
     qint64 additionId = 0;
     SubstanceIds substances;
     InsertCounts inserted;
-    if (!InstrumentId(history, instrument, &instrumentId, &status)
+    if (!IdOfName(history, "instruments", instrument, &instrumentId, &status)
         || !StartAddition(history, instrumentId, source, &additionId, &status)
         || !InsertRecords(history, instrumentId, additionId, batch.rows, batch.raw, &substances, &inserted,
                           &status)) {

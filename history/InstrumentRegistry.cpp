@@ -101,6 +101,24 @@ bool IdOf(HistoryDatabase& history, const QString& name, qint64* id, HistoryStat
     return true;
 }
 
+// Adds one entry of an instrument's (a calibration, a bump test): the statement's first
+// value is the instrument's id, values the others.
+HistoryStatus AddEntry(HistoryDatabase& history, const QString& name, const QString& sql, const QVariantList& values)
+{
+    return InTransaction(history, [&](HistoryStatus* status) {
+        qint64 id = 0;
+        if (!IdOf(history, name, &id, status))
+            return false;
+        QSqlQuery add(history.Db());
+        if (!history.Prepare(add, sql, status))
+            return false;
+        add.addBindValue(id);
+        for (const QVariant& value : values)
+            add.addBindValue(value);
+        return history.Exec(add, status);
+    });
+}
+
 }  // namespace
 
 HistoryStatus ReadInstrumentInfos(HistoryDatabase& history, std::vector<InstrumentInfo>* infos)
@@ -211,44 +229,19 @@ HistoryStatus SetInstrument(HistoryDatabase& history, const QString& name, const
 
 HistoryStatus AddCalibration(HistoryDatabase& history, const QString& name, const Calibration& calibration)
 {
-    return InTransaction(history, [&](HistoryStatus* status) {
-        qint64 id = 0;
-        if (!IdOf(history, name, &id, status))
-            return false;
-        QSqlQuery add(history.Db());
-        if (!history.Prepare(add,
-                             QStringLiteral("INSERT INTO calibrations (instrument_id, done_on, due_on, done_by, "
-                                            "certificate) VALUES (?, ?, ?, ?, ?)"),
-                             status))
-            return false;
-        add.addBindValue(id);
-        add.addBindValue(TextOf(calibration.done));
-        add.addBindValue(TextOf(calibration.due));
-        add.addBindValue(Plain(calibration.by));
-        add.addBindValue(Plain(calibration.certificate));
-        return history.Exec(add, status);
-    });
+    return AddEntry(history, name,
+                    QStringLiteral("INSERT INTO calibrations (instrument_id, done_on, due_on, done_by, certificate) "
+                                   "VALUES (?, ?, ?, ?, ?)"),
+                    {TextOf(calibration.done), TextOf(calibration.due), Plain(calibration.by),
+                     Plain(calibration.certificate)});
 }
 
 HistoryStatus AddBumpTest(HistoryDatabase& history, const QString& name, const BumpTest& test)
 {
-    return InTransaction(history, [&](HistoryStatus* status) {
-        qint64 id = 0;
-        if (!IdOf(history, name, &id, status))
-            return false;
-        QSqlQuery add(history.Db());
-        if (!history.Prepare(add,
-                             QStringLiteral("INSERT INTO bump_tests (instrument_id, done_on, gas, passed, done_by) "
-                                            "VALUES (?, ?, ?, ?, ?)"),
-                             status))
-            return false;
-        add.addBindValue(id);
-        add.addBindValue(TextOf(test.done));
-        add.addBindValue(Plain(test.gas));
-        add.addBindValue(test.passed);
-        add.addBindValue(Plain(test.by));
-        return history.Exec(add, status);
-    });
+    return AddEntry(history, name,
+                    QStringLiteral("INSERT INTO bump_tests (instrument_id, done_on, gas, passed, done_by) "
+                                   "VALUES (?, ?, ?, ?, ?)"),
+                    {TextOf(test.done), Plain(test.gas), test.passed, Plain(test.by)});
 }
 
 QString OverdueCalibrationWarning(HistoryDatabase& history, const QString& instrument, const QDate& today)

@@ -128,26 +128,38 @@ bool SubstanceIds::Find(HistoryDatabase& history, const std::vector<QString>& na
     std::sort(missing.begin(), missing.end());
     missing.erase(std::unique(missing.begin(), missing.end()), missing.end());
     for (const QString& name : missing) {
-        QSqlQuery add(history.Db());
-        if (!history.Prepare(add, QStringLiteral("INSERT INTO substances (name) VALUES (?) ON CONFLICT DO NOTHING"),
-                             status))
+        qint64 id = 0;
+        if (!IdOfName(history, "substances", name, &id, status))
             return false;
-        add.addBindValue(name);
-        if (!history.Exec(add, status))
-            return false;
-        QSqlQuery find(history.Db());
-        find.setForwardOnly(true);
-        if (!history.Prepare(find, QStringLiteral("SELECT id FROM substances WHERE name = ?"), status))
-            return false;
-        find.addBindValue(name);
-        if (!history.Exec(find, status))
-            return false;
-        if (!find.next()) {
-            *status = history.Fault(find.lastError(), QCoreApplication::translate("HistoryAdd", "вещество"));
-            return false;
-        }
-        ids_.insert(name, find.value(0).toLongLong());
+        ids_.insert(name, id);
     }
+    return true;
+}
+
+bool IdOfName(HistoryDatabase& history, const char* table, const QString& name, qint64* id, HistoryStatus* status)
+{
+    QSqlQuery add(history.Db());
+    if (!history.Prepare(
+            add, QStringLiteral("INSERT INTO %1 (name) VALUES (?) ON CONFLICT DO NOTHING").arg(QLatin1String(table)),
+            status))
+        return false;
+    add.addBindValue(name);
+    if (!history.Exec(add, status))
+        return false;
+    QSqlQuery find(history.Db());
+    find.setForwardOnly(true);
+    if (!history.Prepare(find, QStringLiteral("SELECT id FROM %1 WHERE name = ?").arg(QLatin1String(table)), status))
+        return false;
+    find.addBindValue(name);
+    if (!history.Exec(find, status))
+        return false;
+    if (!find.next()) {
+        *status = HistoryStatus::Fail(HistoryFault::Failed,
+                                      QCoreApplication::translate("HistoryAdd", "история %1: «%2» не добавлено в %3")
+                                          .arg(history.Location().Display(), name, QLatin1String(table)));
+        return false;
+    }
+    *id = find.value(0).toLongLong();
     return true;
 }
 

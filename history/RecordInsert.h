@@ -21,6 +21,12 @@ struct InsertCounts {
     qint64 repeats = 0;  // the same record again within these rows
 };
 
+// The id of the row named name in table (instruments, substances), the row added when
+// there is none. Two sessions adding the same name: the second waits for the first and
+// then finds its row.
+[[nodiscard]] bool IdOfName(HistoryDatabase& history, const char* table, const QString& name, qint64* id,
+                            HistoryStatus* status);
+
 // The ids of substance names, each added the first time it is met. Kept for one
 // transaction: a rolled-back one forgets the ids it made.
 class SubstanceIds {
