@@ -58,8 +58,8 @@ InstrumentsDialog::InstrumentsDialog(Run run, const QString& current, QWidget* p
     runForm = [](QDialog& form) { return form.exec() == QDialog::Accepted; };
     setWindowTitle(tr("Приборы"));
     table = new QTableWidget(0, Columns, this);
-    table->setHorizontalHeaderLabels(
-        {tr("Прибор"), tr("Модель"), tr("Заводской номер"), tr("Записей"), tr("Последнее добавление"), tr("Поверка до")});
+    table->setHorizontalHeaderLabels({tr("Прибор"), tr("Модель"), tr("Заводской номер"), tr("Записей"),
+                                      tr("Последнее добавление"), tr("Поверка до")});
     table->setSelectionBehavior(QAbstractItemView::SelectRows);
     table->setSelectionMode(QAbstractItemView::SingleSelection);
     table->setEditTriggers(QAbstractItemView::NoEditTriggers);

@@ -614,8 +614,8 @@ QString UsageOf(const CommandHelp& help)
         for (const Option& subcommand : help.subcommands) {
             const QString sub = command + u' ' + QLatin1String(subcommand.names);
             const CommandHelp& h = *Find(sub);
-            out += (out.isEmpty() ? heading : QString(heading.size(), u' '))
-                + Synopsis(heading.size(), sub, h.synopsis);
+            out +=
+                (out.isEmpty() ? heading : QString(heading.size(), u' ')) + Synopsis(heading.size(), sub, h.synopsis);
         }
         return out;
     }

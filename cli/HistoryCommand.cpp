@@ -133,12 +133,11 @@ int RunImport(const Arguments& a)
                        + u'\n');
     }
     if (a.files.size() > 1)
-        cli::PrintText(
-            QCoreApplication::translate("Cli", "всего: новых %1, уже известных %2%3")
-                .arg(total.fresh)
-                .arg(total.known)
-                .arg(RepeatsText(total))
-            + u'\n');
+        cli::PrintText(QCoreApplication::translate("Cli", "всего: новых %1, уже известных %2%3")
+                           .arg(total.fresh)
+                           .arg(total.known)
+                           .arg(RepeatsText(total))
+                       + u'\n');
     std::fflush(stdout);
     return exitCode;
 }

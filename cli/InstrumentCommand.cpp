@@ -163,11 +163,10 @@ int RunList(const Arguments& a)
     std::vector<InstrumentInfo> infos;
     if (const HistoryStatus status = ReadInstrumentInfos(*history, &infos); !status.Ok())
         return Report(status);
-    QList<QStringList> rows{{QCoreApplication::translate("Cli", "Прибор"), QCoreApplication::translate("Cli", "Модель"),
-                             QCoreApplication::translate("Cli", "Заводской номер"),
-                             QCoreApplication::translate("Cli", "Записей"),
-                             QCoreApplication::translate("Cli", "Последнее добавление"),
-                             QCoreApplication::translate("Cli", "Поверка до")}};
+    QList<QStringList> rows{
+        {QCoreApplication::translate("Cli", "Прибор"), QCoreApplication::translate("Cli", "Модель"),
+         QCoreApplication::translate("Cli", "Заводской номер"), QCoreApplication::translate("Cli", "Записей"),
+         QCoreApplication::translate("Cli", "Последнее добавление"), QCoreApplication::translate("Cli", "Поверка до")}};
     for (const InstrumentInfo& i : infos) {
         rows.append({i.name, i.model.isEmpty() ? QStringLiteral("-") : i.model,
                      i.serial.isEmpty() ? QStringLiteral("-") : i.serial, QString::number(i.records),
@@ -190,8 +189,9 @@ int RunShow(const Arguments& a)
     if (const HistoryStatus status = ReadInstrumentInfo(*history, a.name, &info); !status.Ok())
         return Report(status);
     if (!info) {
-        cli::PrintError(kCommand, QCoreApplication::translate("Cli", "в истории %1 нет прибора «%2»")
-                                      .arg(history->Location().Display(), a.name));
+        cli::PrintError(kCommand,
+                        QCoreApplication::translate("Cli", "в истории %1 нет прибора «%2»")
+                            .arg(history->Location().Display(), a.name));
         return cli::BadFile;
     }
     const auto dash = [](const QString& text) { return text.isEmpty() ? QStringLiteral("-") : text; };
@@ -282,8 +282,9 @@ int RunWrite(const QString& sub, const Arguments& a)
 int cli::RunInstrument(const QStringList& args)
 {
     if (args.isEmpty())
-        return UsageError(instrument_command::kCommand, QCoreApplication::translate(
-                                        "Cli", "не указана подкоманда: add, set, list, show, calibrate или bump"));
+        return UsageError(
+            instrument_command::kCommand,
+            QCoreApplication::translate("Cli", "не указана подкоманда: add, set, list, show, calibrate или bump"));
     const QString subName = args.first();
     const QStringList rest = args.mid(1);
     const instrument_command::Subcommand* sub = nullptr;

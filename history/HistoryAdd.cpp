@@ -119,8 +119,7 @@ HistoryStatus AddOnce(HistoryDatabase& history, const QString& instrument, const
     InsertCounts inserted;
     if (!IdOfName(history, "instruments", instrument, &instrumentId, &status)
         || !StartAddition(history, instrumentId, source, &additionId, &status)
-        || !InsertRecords(history, instrumentId, additionId, batch.rows, batch.raw, &substances, &inserted,
-                          &status)) {
+        || !InsertRecords(history, instrumentId, additionId, batch.rows, batch.raw, &substances, &inserted, &status)) {
         history.Rollback();
         return status;
     }

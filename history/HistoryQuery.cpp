@@ -94,13 +94,16 @@ RecordShape ShapeOf(HistoryDatabase& history)
     if (Version1(history))
         return {QStringLiteral("SELECT NULL, date_time, concentration, substance FROM records WHERE ts IS NOT NULL"),
                 QStringLiteral("SELECT NULL, date_time, concentration, substance FROM records WHERE ts IS NULL"),
-                QStringLiteral("ts"), QStringLiteral("ts, id"),
+                QStringLiteral("ts"),
+                QStringLiteral("ts, id"),
                 QStringLiteral("CASE WHEN sort_key IS NULL THEN 1 ELSE 0 END, sort_key, date_time, id"),
                 QStringLiteral("substance")};
     return {QStringLiteral("SELECT t, date_text, concentration, substance_id FROM records WHERE 1 = 1"),
             QStringLiteral("SELECT NULL, date_time, concentration, substance_id FROM records_off_calendar WHERE 1 = 1"),
-            QStringLiteral("t"), QStringLiteral("t, substance_id, concentration"),
-            QStringLiteral("sort_key, id"), QStringLiteral("substance_id")};
+            QStringLiteral("t"),
+            QStringLiteral("t, substance_id, concentration"),
+            QStringLiteral("sort_key, id"),
+            QStringLiteral("substance_id")};
 }
 
 }  // namespace
@@ -179,14 +182,13 @@ HistoryStatus QueryRecords(HistoryDatabase& history, const RecordFilter& filter,
             rows->reserve(rows->size() + size_t(count.value(0).toLongLong()));
     }
     onCalendar += QStringLiteral(" ORDER BY ") + shape.order;
-    if (!AppendRows(history, onCalendar, onCalendarValues, decimalPoint, names, rows, &status)
-        || filter.HasTimeRange())
+    if (!AppendRows(history, onCalendar, onCalendarValues, decimalPoint, names, rows, &status) || filter.HasTimeRange())
         return status;
 
     // The instrument writes days such as 45: such a record has no place in time and
     // goes after the others, in the order of its fields.
-    AppendRows(history, shape.offCalendar + where + QStringLiteral(" ORDER BY ") + shape.offOrder, values,
-               decimalPoint, names, rows, &status);
+    AppendRows(history, shape.offCalendar + where + QStringLiteral(" ORDER BY ") + shape.offOrder, values, decimalPoint,
+               names, rows, &status);
     return status;
 }
 
@@ -208,17 +210,17 @@ HistoryStatus ListInstruments(HistoryDatabase& history, std::vector<InstrumentSu
     }
     // Each figure is one step along the time key, however many records there are.
     const bool v1 = Version1(history);
-    const QString firstSql = v1 ? QStringLiteral("SELECT NULL, date_time FROM records WHERE instrument_id = ? AND ts IS "
-                                                 "NOT NULL ORDER BY ts, id LIMIT 1")
-                                : QStringLiteral("SELECT t, date_text FROM records WHERE instrument_id = ? "
-                                                 "ORDER BY t, substance_id, concentration LIMIT 1");
+    const QString firstSql = v1
+        ? QStringLiteral("SELECT NULL, date_time FROM records WHERE instrument_id = ? AND ts IS "
+                         "NOT NULL ORDER BY ts, id LIMIT 1")
+        : QStringLiteral("SELECT t, date_text FROM records WHERE instrument_id = ? "
+                         "ORDER BY t, substance_id, concentration LIMIT 1");
     const QString lastSql = v1 ? QStringLiteral("SELECT NULL, date_time FROM records WHERE instrument_id = ? AND ts IS "
                                                 "NOT NULL ORDER BY ts DESC, id DESC LIMIT 1")
                                : QStringLiteral("SELECT t, date_text FROM records WHERE instrument_id = ? "
                                                 "ORDER BY t DESC, substance_id DESC, concentration DESC LIMIT 1");
-    const QString offSql = v1
-        ? QStringLiteral("SELECT COUNT(*) FROM records WHERE instrument_id = ? AND ts IS NULL")
-        : QStringLiteral("SELECT COUNT(*) FROM records_off_calendar WHERE instrument_id = ?");
+    const QString offSql = v1 ? QStringLiteral("SELECT COUNT(*) FROM records WHERE instrument_id = ? AND ts IS NULL")
+                              : QStringLiteral("SELECT COUNT(*) FROM records_off_calendar WHERE instrument_id = ?");
     for (size_t i = 0; i < ids.size(); ++i) {
         QString* targets[] = {&(*instruments)[i].first, &(*instruments)[i].last, nullptr};
         const QString* sqls[] = {&firstSql, &lastSql, &offSql};

@@ -111,7 +111,10 @@ QString ForDialect(QString sql, HistoryDatabase::Dialect dialect)
 }
 
 // An identifier as PostgreSQL reads it whatever it holds.
-QString QuotedName(QString name) { return QLatin1Char('"') + name.replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"'); }
+QString QuotedName(QString name)
+{
+    return QLatin1Char('"') + name.replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
+}
 
 bool ReadVersion(HistoryDatabase& history, int* version, HistoryStatus* status)
 {

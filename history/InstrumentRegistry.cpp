@@ -31,15 +31,14 @@ HistoryStatus ReadRows(HistoryDatabase& history, const std::optional<QString>& n
     const bool registry = history.SchemaVersion() >= 2;
     const QString latest = QStringLiteral("(SELECT %1 FROM calibrations c WHERE c.instrument_id = i.id "
                                           "ORDER BY c.done_on DESC, c.id DESC LIMIT 1)");
-    const QString sql =
-        QStringLiteral("SELECT i.id, i.name, %1, i.record_count, "
-                       "(SELECT MAX(a.added_at) FROM additions a WHERE a.instrument_id = i.id), %2 "
-                       "FROM instruments i%3 ORDER BY i.name")
-            .arg(registry ? QStringLiteral("i.model, i.serial, i.notes") : QStringLiteral("'', '', ''"),
-                 registry ? latest.arg(QStringLiteral("c.done_on")) + QStringLiteral(", ")
-                         + latest.arg(QStringLiteral("c.due_on"))
-                          : QStringLiteral("NULL, NULL"),
-                 name ? QStringLiteral(" WHERE i.name = ?") : QString());
+    const QString sql = QStringLiteral("SELECT i.id, i.name, %1, i.record_count, "
+                                       "(SELECT MAX(a.added_at) FROM additions a WHERE a.instrument_id = i.id), %2 "
+                                       "FROM instruments i%3 ORDER BY i.name")
+                            .arg(registry ? QStringLiteral("i.model, i.serial, i.notes") : QStringLiteral("'', '', ''"),
+                                 registry ? latest.arg(QStringLiteral("c.done_on")) + QStringLiteral(", ")
+                                         + latest.arg(QStringLiteral("c.due_on"))
+                                          : QStringLiteral("NULL, NULL"),
+                                 name ? QStringLiteral(" WHERE i.name = ?") : QString());
     QSqlQuery query(history.Db());
     query.setForwardOnly(true);
     if (!history.Prepare(query, sql, &status))
@@ -165,8 +164,8 @@ HistoryStatus ReadInstrumentInfo(HistoryDatabase& history, const QString& name, 
         if (!history.Exec(bumps, &status))
             return status;
         while (bumps.next()) {
-            found.bumpTests.push_back(
-                {DateOf(bumps.value(0)), bumps.value(1).toString(), bumps.value(2).toBool(), bumps.value(3).toString()});
+            found.bumpTests.push_back({DateOf(bumps.value(0)), bumps.value(1).toString(), bumps.value(2).toBool(),
+                                       bumps.value(3).toString()});
         }
     }
     *info = std::move(found);
@@ -229,11 +228,11 @@ HistoryStatus SetInstrument(HistoryDatabase& history, const QString& name, const
 
 HistoryStatus AddCalibration(HistoryDatabase& history, const QString& name, const Calibration& calibration)
 {
-    return AddEntry(history, name,
-                    QStringLiteral("INSERT INTO calibrations (instrument_id, done_on, due_on, done_by, certificate) "
-                                   "VALUES (?, ?, ?, ?, ?)"),
-                    {TextOf(calibration.done), TextOf(calibration.due), Plain(calibration.by),
-                     Plain(calibration.certificate)});
+    return AddEntry(
+        history, name,
+        QStringLiteral("INSERT INTO calibrations (instrument_id, done_on, due_on, done_by, certificate) "
+                       "VALUES (?, ?, ?, ?, ?)"),
+        {TextOf(calibration.done), TextOf(calibration.due), Plain(calibration.by), Plain(calibration.certificate)});
 }
 
 HistoryStatus AddBumpTest(HistoryDatabase& history, const QString& name, const BumpTest& test)

@@ -36,9 +36,9 @@ struct InstrumentInfo {
     QString serial;
     QString notes;
     qint64 records = 0;
-    QString lastAddition;      // when records last came (UTC, ISO 8601); empty when never
-    QDate lastCalibration;     // invalid: never calibrated
-    QDate calibrationDue;      // the latest calibration's next date; invalid: none
+    QString lastAddition;   // when records last came (UTC, ISO 8601); empty when never
+    QDate lastCalibration;  // invalid: never calibrated
+    QDate calibrationDue;   // the latest calibration's next date; invalid: none
     std::vector<Calibration> calibrations;
     std::vector<BumpTest> bumpTests;
 

@@ -65,7 +65,8 @@ void Bind(QSqlQuery& query, int record, const Keyed& k)
     query.bindValue(at + 1, k.substance);
     query.bindValue(at + 2, k.concentration);
     query.bindValue(at + 3, k.text.isNull() ? QVariant(QMetaType::fromType<QString>()) : QVariant(k.text));
-    query.bindValue(at + 4, k.raw && !k.raw->isEmpty() ? QVariant(*k.raw) : QVariant(QMetaType::fromType<QByteArray>()));
+    query.bindValue(at + 4,
+                    k.raw && !k.raw->isEmpty() ? QVariant(*k.raw) : QVariant(QMetaType::fromType<QByteArray>()));
 }
 
 // Sorts the records into key order and leaves each key once (its first occurrence);
@@ -76,10 +77,9 @@ qint64 SortAndDropRepeats(std::vector<Keyed>* records, bool byText)
         return std::tuple(byText ? QStringView(k.text) : QStringView(), k.time, k.substance,
                           QStringView(k.concentration));
     };
-    std::stable_sort(records->begin(), records->end(),
-                     [&](const Keyed& a, const Keyed& b) { return key(a) < key(b); });
-    const auto end = std::unique(records->begin(), records->end(),
-                                 [&](const Keyed& a, const Keyed& b) { return key(a) == key(b); });
+    std::stable_sort(records->begin(), records->end(), [&](const Keyed& a, const Keyed& b) { return key(a) < key(b); });
+    const auto end =
+        std::unique(records->begin(), records->end(), [&](const Keyed& a, const Keyed& b) { return key(a) == key(b); });
     const qint64 repeats = qint64(records->end() - end);
     records->erase(end, records->end());
     return repeats;

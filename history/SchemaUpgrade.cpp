@@ -25,8 +25,8 @@ bool Store(HistoryDatabase& history, Run* run, SubstanceIds* substances, History
     if (run->rows.empty())
         return true;
     InsertCounts ignored;
-    const bool ok = InsertRecords(history, run->instrument, run->addition, run->rows, run->raw, substances, &ignored,
-                                  status);
+    const bool ok =
+        InsertRecords(history, run->instrument, run->addition, run->rows, run->raw, substances, &ignored, status);
     run->rows.clear();
     run->raw.clear();
     return ok;
@@ -62,13 +62,14 @@ bool CopyRecordsOfVersion1(HistoryDatabase& history, HistoryStatus* status)
                 return false;
             while (chunk.next()) {
                 after = chunk.value(0).toLongLong();
-                rows.push_back({chunk.value(1).toLongLong(), chunk.value(2).toLongLong(),
+                rows.push_back({chunk.value(1).toLongLong(),
+                                chunk.value(2).toLongLong(),
                                 {chunk.value(3).toString(), chunk.value(4).toString(), chunk.value(5).toString()},
                                 chunk.value(6).toByteArray()});
             }
             if (chunk.lastError().isValid()) {
-                *status =
-                    history.Fault(chunk.lastError(), QCoreApplication::translate("HistoryDatabase", "обновление схемы"));
+                *status = history.Fault(chunk.lastError(),
+                                        QCoreApplication::translate("HistoryDatabase", "обновление схемы"));
                 return false;
             }
         }

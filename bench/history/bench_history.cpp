@@ -91,15 +91,14 @@ bool FillInSql(const QString& path, int instruments, qint64 perInstrument, qint6
                                "VALUES (%1, '2017-01-01T00:00:00Z', 'bench', %1, %2, 0)")
                     .arg(i)
                     .arg(perInstrument));
-            run(QStringLiteral(
-                    "WITH RECURSIVE n(k) AS (SELECT 0 UNION ALL SELECT k + 1 FROM n WHERE k + 1 < %1), "
-                    "t(k, s) AS (SELECT k, %2 + CAST(k * %3 AS INTEGER) FROM n) "
-                    "INSERT INTO records (instrument_id, t, substance_id, concentration, date_text, raw, "
-                    "addition_id) "
-                    "SELECT %4, s, 1 + k % 5, "
-                    "CASE WHEN k % 97 = 0 THEN 'Отказ' ELSE printf('%d.%d', (k * 37) % 6000, k % 10) || "
-                    "CASE WHEN k % 13 = 0 THEN ' (Порог 1)' ELSE '' END END, "
-                    "NULL, randomblob(8), %4 FROM t")
+            run(QStringLiteral("WITH RECURSIVE n(k) AS (SELECT 0 UNION ALL SELECT k + 1 FROM n WHERE k + 1 < %1), "
+                               "t(k, s) AS (SELECT k, %2 + CAST(k * %3 AS INTEGER) FROM n) "
+                               "INSERT INTO records (instrument_id, t, substance_id, concentration, date_text, raw, "
+                               "addition_id) "
+                               "SELECT %4, s, 1 + k % 5, "
+                               "CASE WHEN k % 97 = 0 THEN 'Отказ' ELSE printf('%d.%d', (k * 37) % 6000, k % 10) || "
+                               "CASE WHEN k % 13 = 0 THEN ' (Порог 1)' ELSE '' END END, "
+                               "NULL, randomblob(8), %4 FROM t")
                     .arg(perInstrument)
                     .arg(firstSecond)
                     .arg(step, 0, 'f', 6)
@@ -239,7 +238,9 @@ int main(int argc, char* argv[])
         std::printf("built in %.0f s, %.0f MB\n", clock.elapsed() / 1000.0, QFile(big).size() / 1e6);
     }
     Print("size of a record in SQLite", double(QFile(big).size()) / (kInstruments * kPerInstrument), "B", 64,
-          QStringLiteral("(%1 MB for %2 records)").arg(QFile(big).size() / 1e6, 0, 'f', 0).arg(kInstruments * kPerInstrument));
+          QStringLiteral("(%1 MB for %2 records)")
+              .arg(QFile(big).size() / 1e6, 0, 'f', 0)
+              .arg(kInstruments * kPerInstrument));
 
     // ---- Export one instrument's year ----
     std::vector<double> exports, queries, exportCpu;

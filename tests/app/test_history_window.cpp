@@ -265,7 +265,8 @@ private Q_SLOTS:
             statusShown = dialog.status->text();
         };
         form.History()->Instruments->trigger();
-        QCOMPARE(overdueShown, today.addDays(-1).toString(QStringLiteral("dd.MM.yyyy")) + QStringLiteral(" (просрочена)"));
+        QCOMPARE(overdueShown,
+                 today.addDays(-1).toString(QStringLiteral("dd.MM.yyyy")) + QStringLiteral(" (просрочена)"));
         QCOMPARE(statusShown, QStringLiteral("Считывания добавляются в историю прибора «Цех 1»."));
         QCOMPARE(ChooseHistory(SettingsFilePath()).instrument, QStringLiteral("Цех 1"));
         QCOMPARE(Read(db, QStringLiteral("SELECT name, model, serial, notes FROM instruments")),

@@ -170,8 +170,7 @@ class TestHistory : public QObject {
             const QStringList f = line.split(QLatin1Char('|'));
             sql += QStringLiteral("INSERT INTO records VALUES (%1, %2, '%3', %4, %5, '%6', '%7', %8, %9);")
                        .arg(f[0], f[1], f[2], f[3].isEmpty() ? QStringLiteral("NULL") : f[3], f[4], f[5], f[6],
-                            f[7].isEmpty() ? QStringLiteral("NULL")
-                                           : QStringLiteral("decode('%1', 'hex')").arg(f[7]),
+                            f[7].isEmpty() ? QStringLiteral("NULL") : QStringLiteral("decode('%1', 'hex')").arg(f[7]),
                             f[8]);
         }
         // The identities go on from the rows given, as they would have.
@@ -271,9 +270,9 @@ private Q_SLOTS:
     // keeps its text. Records equal within one source are repeats, not known records.
     void spellingsAndRepeats_data()
     {
-        QTest::addColumn<QStringList>("first");   // rows "date-time|concentration|substance"
-        QTest::addColumn<QStringList>("second");  // added after first
-        QTest::addColumn<QString>("firstCounts");   // "new/known/repeats"
+        QTest::addColumn<QStringList>("first");    // rows "date-time|concentration|substance"
+        QTest::addColumn<QStringList>("second");   // added after first
+        QTest::addColumn<QString>("firstCounts");  // "new/known/repeats"
         QTest::addColumn<QString>("secondCounts");
         QTest::addColumn<QStringList>("stored");  // the date-time texts the history gives back
 
@@ -284,11 +283,11 @@ private Q_SLOTS:
         QTest::newRow("the first spelling stays")
             << QStringList{"1.3.2016 0:01:00|1|А"} << QStringList{"01.03.2016 00:01:00|1|А"} << "1/0/0"
             << "0/1/0" << QStringList{"1.3.2016 0:01:00"};
-        QTest::newRow("a stopped clock")
-            << QStringList{"01.03.2016 00:01:00|1|А", "01.03.2016 00:01:00|1|А", "01.03.2016 00:01:00|2|А",
-                           "01.03.2016 00:01:00|1|А", "01.03.2016 00:01:00|2|А"}
-            << QStringList{"01.03.2016 00:01:00|1|А"} << "2/0/3"
-            << "0/1/0" << QStringList{"01.03.2016 00:01:00", "01.03.2016 00:01:00"};
+        QTest::newRow("a stopped clock") << QStringList{"01.03.2016 00:01:00|1|А", "01.03.2016 00:01:00|1|А",
+                                                        "01.03.2016 00:01:00|2|А", "01.03.2016 00:01:00|1|А",
+                                                        "01.03.2016 00:01:00|2|А"}
+                                         << QStringList{"01.03.2016 00:01:00|1|А"} << "2/0/3"
+                                         << "0/1/0" << QStringList{"01.03.2016 00:01:00", "01.03.2016 00:01:00"};
         QTest::newRow("two spellings in one source")
             << QStringList{"01.03.2016 00:01:00|1|А", "1.3.2016 0:1:0|1|А"} << QStringList{} << "1/0/1"
             << "0/0/0" << QStringList{"01.03.2016 00:01:00"};
@@ -506,11 +505,12 @@ private Q_SLOTS:
     void schemaVersionedAndIndexed()
     {
         Add(QStringLiteral("A"), RingDownload(100));
-        QCOMPARE(Read(QStringLiteral("SELECT string_agg(CAST(version AS TEXT), ',') FROM (SELECT version FROM "
-                                     "schema_version ORDER BY version) v")
-                          .replace(QStringLiteral("string_agg"),
-                                   backend_.IsPostgres() ? QStringLiteral("string_agg") : QStringLiteral("group_concat"))),
-                 QStringLiteral("1,2"));
+        QCOMPARE(
+            Read(QStringLiteral("SELECT string_agg(CAST(version AS TEXT), ',') FROM (SELECT version FROM "
+                                "schema_version ORDER BY version) v")
+                     .replace(QStringLiteral("string_agg"),
+                              backend_.IsPostgres() ? QStringLiteral("string_agg") : QStringLiteral("group_concat"))),
+            QStringLiteral("1,2"));
         // Opening again migrates nothing.
         Add(QStringLiteral("A"), RingDownload(200));
         QCOMPARE(Read(QStringLiteral("SELECT count(*) FROM schema_version")), QStringLiteral("2"));
@@ -562,10 +562,11 @@ private Q_SLOTS:
             QVERIFY(QueryRecords(*history, filter, u',', &rows).Ok());
             for (const TableRow& row : rows)
                 got.append(row[0] + u'|' + row[1] + u'|' + row[2]);
-            QCOMPARE(got, QStringList({"01.03.2016 00:01:00|12,5|ацетон", "1.3.2016 0:01:00|12,5|ацетон",
-                                       "01.03.2016 00:02:00|130,0 (Порог 1)|ацетон", "01.03.2016 00:03:00|Отказ|толуол",
-                                       "01.03.2016 00:04:00|3,5 (Порог 2)|толуол", "1.3.2016 0:05:00|14,0|ацетон",
-                                       "45.13.2016 63:00:00|7,0|ацетон"}));
+            QCOMPARE(got,
+                     QStringList({"01.03.2016 00:01:00|12,5|ацетон", "1.3.2016 0:01:00|12,5|ацетон",
+                                  "01.03.2016 00:02:00|130,0 (Порог 1)|ацетон", "01.03.2016 00:03:00|Отказ|толуол",
+                                  "01.03.2016 00:04:00|3,5 (Порог 2)|толуол", "1.3.2016 0:05:00|14,0|ацетон",
+                                  "45.13.2016 63:00:00|7,0|ацетон"}));
             std::vector<InstrumentSummary> listed;
             QVERIFY(ListInstruments(*history, &listed).Ok());
             QCOMPARE(listed.size(), size_t(2));
@@ -578,8 +579,9 @@ private Q_SLOTS:
             QCOMPARE(FileDigest(Address()), digest);
 
         // The first writer upgrades, then adds.
-        const AdditionCounts counts = Add(QStringLiteral("Б"), Rows({{"03.03.2016 00:00:00", "1", "бензол"},
-                                                                     {"01.03.2016 00:01:00", "12.5", "ацетон"}}));
+        const AdditionCounts counts =
+            Add(QStringLiteral("Б"),
+                Rows({{"03.03.2016 00:00:00", "1", "бензол"}, {"01.03.2016 00:01:00", "12.5", "ацетон"}}));
         QCOMPARE(counts.fresh, 1);
         QCOMPARE(counts.known, 1);
         QCOMPARE(Read(QStringLiteral("SELECT max(version) FROM schema_version")), QStringLiteral("2"));

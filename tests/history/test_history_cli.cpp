@@ -550,9 +550,9 @@ private Q_SLOTS:
                       "--certificate", "С-1", "--db", db})
                      .exitCode,
                  0);
-        QCOMPARE(
-            Run({"instrument", "bump", "ULO-1", "--date", "01.03.2024", "--gas", "ацетон", "--fail", "--db", db}).exitCode,
-            0);
+        QCOMPARE(Run({"instrument", "bump", "ULO-1", "--date", "01.03.2024", "--gas", "ацетон", "--fail", "--db", db})
+                     .exitCode,
+                 0);
         QCOMPARE(Read(db, "SELECT name, model, serial, notes, record_count FROM instruments"),
                  QStringLiteral("ULO-1|УЛО-3|1234|цех 2|0"));
         QCOMPARE(Read(db, "SELECT done_on, due_on, done_by, certificate FROM calibrations"),
@@ -566,8 +566,8 @@ private Q_SLOTS:
         const CliRun download = Run({"download", "--port", sim.Link(), "--db", db, "--instrument", "ULO-1"});
         QCOMPARE(download.exitCode, 0);
         QCOMPARE(download.err.count(QStringLiteral("overdue")), 1);
-        QVERIFY2(download.err.contains(QStringLiteral("the calibration of instrument “ULO-1” is overdue: it was due %1")
-                                           .arg(due)),
+        QVERIFY2(download.err.contains(
+                     QStringLiteral("the calibration of instrument “ULO-1” is overdue: it was due %1").arg(due)),
                  qPrintable(download.err));
         QCOMPARE(Read(db, "SELECT record_count FROM instruments"), QStringLiteral("8191"));
 
@@ -612,8 +612,8 @@ private Q_SLOTS:
         QFETCH(QString, message);
         const QString db = backend_.NewHistory();
         QCOMPARE(Run({"instrument", "add", "A", "--db", db}).exitCode, 0);
-        const QString before = Read(db, "SELECT count(*) FROM instruments") + Read(db, "SELECT count(*) FROM calibrations")
-            + Read(db, "SELECT count(*) FROM bump_tests");
+        const QString before = Read(db, "SELECT count(*) FROM instruments")
+            + Read(db, "SELECT count(*) FROM calibrations") + Read(db, "SELECT count(*) FROM bump_tests");
         const CliRun run = Run(QStringList{"instrument"} + args + QStringList{"--db", db});
         QCOMPARE(run.exitCode, exitCode);
         QVERIFY2(run.err.contains(message), qPrintable(run.err));

@@ -99,8 +99,8 @@ void TestCompletion::offers_data()
     const QStringList anyFile{"a.tx1", "B.TX1", "c.csv", "d.xlsx", "e.pdf", "f.bin", "sub"};
 
     QTest::newRow("commands") << QStringList{""}
-                              << QStringList{"download", "decode",   "convert", "ports",  "history",  "instrument",
-                                             "stats",    "episodes", "report",  "help",   "--help", "--version"};
+                              << QStringList{"download", "decode",   "convert", "ports", "history", "instrument",
+                                             "stats",    "episodes", "report",  "help",  "--help",  "--version"};
     QTest::newRow("a command begun") << QStringList{"d"} << QStringList{"download", "decode"};
     QTest::newRow("--version") << QStringList{"--v"} << QStringList{"--version"};
     QTest::newRow("help: a command") << QStringList{"help", "h"} << QStringList{"history"};
@@ -122,8 +122,7 @@ void TestCompletion::offers_data()
         << QStringList{"--instrument", "--substance", "--from", "--to", "--out", "--db", "--help"};
     QTest::newRow("history list options") << QStringList{"history", "list", "--"} << QStringList{"--db", "--help"};
     QTest::newRow("instrument subcommands")
-        << QStringList{"instrument", ""}
-        << QStringList{"add", "set", "list", "show", "calibrate", "bump", "--help"};
+        << QStringList{"instrument", ""} << QStringList{"add", "set", "list", "show", "calibrate", "bump", "--help"};
     QTest::newRow("help instrument: a subcommand")
         << QStringList{"help", "instrument", ""} << QStringList{"add", "set", "list", "show", "calibrate", "bump"};
     QTest::newRow("instrument bump options")
