@@ -843,7 +843,9 @@ private Q_SLOTS:
         const QByteArray before = FileDigest(db);
         run = Run({"history", "check", "--db", db});
         QCOMPARE(run.exitCode, 5);
-        QVERIFY2(run.out.contains("damaged"), run.out.constData());
+        // Listed as found, or (a page SQLite cannot even walk) said as the check's error.
+        QVERIFY2(run.out.contains("damaged") || run.err.contains(QStringLiteral("is damaged")),
+                 qPrintable(run.out + run.err));
         run = Run({"history", "import", File("ring16000.csv"), "--db", db});
         QCOMPARE(run.exitCode, 5);
         QVERIFY2(run.err.contains(QStringLiteral("is damaged")), qPrintable(run.err));
