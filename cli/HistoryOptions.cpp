@@ -38,4 +38,3 @@ cli::OptionTaken cli::TakeHistoryOption(const QStringList& args, qsizetype* i, H
     }
     return taken;
 }
-
