@@ -2,6 +2,7 @@
 
 #include "app/HistoryDialog.h"
 #include "app/HistoryWorker.h"
+#include "app/InstrumentsDialog.h"
 #include "app/ResultsModel.h"
 #include "app/TMainForm.h"
 #include "chart/view/ChartView.h"
@@ -16,6 +17,7 @@
 #include "history/HistoryQuery.h"
 #include "history/HistorySchema.h"
 #include "history/HistorySettings.h"
+#include "history/InstrumentRegistry.h"
 #include "settings/SettingsStore.h"
 
 #include <QCoreApplication>
@@ -34,6 +36,7 @@ QString AdditionLine(const HistoryStatus& status, const AdditionCounts& counts, 
         QCoreApplication::translate("HistoryMenu",
                                     "В историю прибора «%1» добавлено новых записей: %2, уже известных: %3")
             .arg(HistoryDialog::ShownName(instrument), QString::number(counts.fresh), QString::number(counts.known));
+    line += RepeatsText(counts);
     if (counts.notRecords > 0)
         line += QCoreApplication::translate("HistoryMenu", "; строк без даты и времени (не записей) пропущено: %1")
                     .arg(counts.notRecords);
@@ -41,8 +44,9 @@ QString AdditionLine(const HistoryStatus& status, const AdditionCounts& counts, 
 }
 
 // Opens the chosen history and adds a batch; the batch is built on the worker thread.
+// *warning, when given: the instrument's overdue calibration, if it is.
 HistoryStatus AddBatch(const HistoryChoice& choice, const QString& source, const std::function<HistoryBatch()>& build,
-                       AdditionCounts* counts)
+                       AdditionCounts* counts, QString* warning = nullptr)
 {
     if (!choice.location)
         return HistoryStatus::Fail(HistoryFault::CannotOpen, choice.error);
@@ -50,7 +54,10 @@ HistoryStatus AddBatch(const HistoryChoice& choice, const QString& source, const
     const auto history = OpenHistoryDatabase(*choice.location, HistoryDatabase::Access::ReadWrite, &status);
     if (!history)
         return status;
-    return AddToHistory(*history, choice.instrument, source, build(), counts);
+    status = AddToHistory(*history, choice.instrument, source, build(), counts);
+    if (status.Ok() && warning)
+        *warning = OverdueCalibrationWarning(*history, choice.instrument, QDate::currentDate());
+    return status;
 }
 
 }  // namespace
@@ -65,6 +72,9 @@ HistoryMenu::HistoryMenu(TMainForm& window)
                                Guarded(this, &HistoryMenu::AddTableClick));
     OpenHistory = Menu->addAction(QCoreApplication::translate("HistoryMenu", "Открыть историю прибора..."), this,
                                   Guarded(this, &HistoryMenu::OpenHistoryClick));
+    runInstruments = [](InstrumentsDialog& dialog) { dialog.exec(); };
+    Instruments = Menu->addAction(QCoreApplication::translate("HistoryMenu", "Приборы..."), this,
+                                  Guarded(this, &HistoryMenu::InstrumentsClick));
 }
 
 HistoryMenu::~HistoryMenu()
@@ -85,6 +95,7 @@ void HistoryMenu::DownloadComplete(const QStringList& lines, const QString& port
     const QString source = DownloadSource(port, baud);
     worker_->Post([this, choice, source, lines, sync = sync_] {
         AdditionCounts counts;
+        QString warning;
         const HistoryStatus status = AddBatch(
             choice, source,
             [&] {
@@ -92,9 +103,13 @@ void HistoryMenu::DownloadComplete(const QStringList& lines, const QString& port
                 const DecodedLines decoded = DecodeLines(lines, true, SystemDecimalPoint(), &raw);
                 return BatchOfTable(decoded.rows, raw);
             },
-            &counts);
+            &counts, &warning);
         const QString line = AdditionLine(status, counts, choice.instrument);
-        sync->Call([this, line] { Show(line); });
+        sync->Call([this, line, warning] {
+            if (!warning.isEmpty())
+                Show(warning);
+            Show(line);
+        });
     });
 }
 
@@ -137,6 +152,33 @@ void HistoryMenu::OpenHistoryClick()
                 Qt::QueuedConnection);
         });
     });
+}
+
+void HistoryMenu::InstrumentsClick()
+{
+    const HistoryChoice choice = ChooseHistory(SettingsFilePath());
+    // The registry's work is a few rows, done while the operator waits on the dialog: on
+    // this thread, each piece on a connection of its own.
+    InstrumentsDialog::Run run = [choice](bool write, const InstrumentsDialog::Work& work) {
+        if (!choice.location)
+            return HistoryStatus::Fail(HistoryFault::CannotOpen, choice.error);
+        HistoryStatus status;
+        const auto history = OpenHistoryDatabase(
+            *choice.location, write ? HistoryDatabase::Access::ReadWrite : HistoryDatabase::Access::ReadOnly, &status);
+        return history ? work(*history) : status;
+    };
+    InstrumentsDialog dialog(run, choice.instrument, &window_);
+    runInstruments(dialog);
+    if (dialog.Current() == choice.instrument)
+        return;
+    QString error;
+    if (!SettingsStore(SettingsFilePath())
+             .WriteString(QStringLiteral("History"), QStringLiteral("Instrument"), dialog.Current(), &error)) {
+        Show(error);
+        return;
+    }
+    Show(QCoreApplication::translate("HistoryMenu", "Считывания добавляются в историю прибора «%1»")
+             .arg(HistoryDialog::ShownName(dialog.Current())));
 }
 
 void HistoryMenu::AskAndOpen(const QString& instrument, const std::vector<InstrumentSummary>& instruments)

@@ -13,6 +13,7 @@
 #include <memory>
 
 class HistoryDialog;
+class InstrumentsDialog;
 class HistoryWorker;
 class QAction;
 class QMenu;
@@ -30,14 +31,19 @@ public:
     QMenu* Menu;           // "История"
     QAction* AddTable;     // "Добавить таблицу в историю"
     QAction* OpenHistory;  // "Открыть историю прибора..."
-    // How the dialog is shown: modally by default; tests answer it themselves.
+    QAction* Instruments;  // "Приборы..."
+    // How the dialogs are shown: modally by default; tests answer them themselves.
     std::function<bool(HistoryDialog&)> runDialog;
+    std::function<void(InstrumentsDialog&)> runInstruments;
 
     // Called by the window when a download has been decoded to its end: lines are the
     // download's archive lines (8,191 and "System info"), port and baud what it used.
     void DownloadComplete(const QStringList& lines, const QString& port, int baud);
     void AddTableClick();
     void OpenHistoryClick();
+    // The instrument registry; the instrument chosen there is the one downloads go to
+    // ([History] Instrument).
+    void InstrumentsClick();
 
     // Whether history work is queued or running (its outcome not yet shown).
     bool Busy() const;

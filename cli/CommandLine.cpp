@@ -72,5 +72,7 @@ int cli::RunCommandLine(int argc, char* argv[], const ReportCommand& report)
         return report.run(args, argv);
     if (command == QLatin1String("history"))
         return RunHistory(args);
+    if (command == QLatin1String("instrument"))
+        return RunInstrument(args);
     return UsageError(QString(), QCoreApplication::translate("Cli", "неизвестная команда «%1»").arg(command));
 }

@@ -15,6 +15,7 @@ int RunPorts(const QStringList& args);
 int RunStats(const QStringList& args);
 int RunEpisodes(const QStringList& args);
 int RunHistory(const QStringList& args);
+int RunInstrument(const QStringList& args);
 // The report, painted with Qt GUI: in gasarchive-cli-report only (cli/report).
 int RunReport(const QStringList& args);
 // The report in gasarchive-cli: its help is answered here, the report itself is made by

@@ -9,6 +9,7 @@
 #include "history/HistoryDatabase.h"
 #include "history/HistoryNames.h"
 #include "history/HistorySchema.h"
+#include "history/InstrumentRegistry.h"
 #include "settings/SettingsStore.h"
 
 #include <QCoreApplication>
@@ -65,9 +66,13 @@ bool cli::AddDownloadToHistory(const HistoryOverrides& overrides, const QStringL
         PrintError(kDownload, QCoreApplication::translate("Cli", "история не записана: %1").arg(status.message));
         return false;
     }
-    PrintError(kCommand,
-               QCoreApplication::translate("Cli", "история %1, прибор «%2»: новых записей %3, уже известных %4")
+    // A download is never refused for it, but the operator hears of it.
+    if (const QString warning = OverdueCalibrationWarning(*history, choice.instrument, QDate::currentDate());
+        !warning.isEmpty())
+        PrintError(kDownload, warning);
+    PrintError(kDownload,
+               QCoreApplication::translate("Cli", "история %1, прибор «%2»: новых записей %3, уже известных %4%5")
                    .arg(choice.location->Display(), choice.instrument, QString::number(counts.fresh),
-                        QString::number(counts.known)));
+                        QString::number(counts.known), RepeatsText(counts)));
     return true;
 }

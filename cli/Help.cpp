@@ -354,6 +354,118 @@ const CommandHelp kCommands[] = {
      nullptr,
      {Done, Usage, BadFile},
      "gasarchive-cli history check --db sqlite:/srv/gas/history.sqlite"},
+    // The instrument registry, kept in the history.
+    {"instrument",
+     "add NAME [--model TEXT] [--serial TEXT] [--notes TEXT]\n[--db URL]",
+     nullptr,
+     QT_TRANSLATE_NOOP("Help",
+                       "Реестр приборов в истории архива: что это за прибор (модель, заводской номер, заметки), "
+                       "его поверки и проверки срабатывания. Имя прибора — то, под которым его записи хранятся в "
+                       "истории."),
+     {{"--model TEXT", QT_TRANSLATE_NOOP("Help", "add, set: модель прибора")},
+      {"--serial TEXT", QT_TRANSLATE_NOOP("Help", "add, set: заводской номер")},
+      {"--notes TEXT", QT_TRANSLATE_NOOP("Help", "add, set: заметки")},
+      {"--date DATE", QT_TRANSLATE_NOOP("Help", "calibrate, bump: дата, YYYY-MM-DD или DD.MM.YYYY")},
+      {"--due DATE", QT_TRANSLATE_NOOP("Help", "calibrate: дата следующей поверки")},
+      {"--by WHO", QT_TRANSLATE_NOOP("Help", "calibrate, bump: кто выполнил")},
+      {"--certificate NUMBER", QT_TRANSLATE_NOOP("Help", "calibrate: номер свидетельства о поверке")},
+      {"--gas GAS", QT_TRANSLATE_NOOP("Help", "bump: газ проверки")},
+      {"--pass, --fail", QT_TRANSLATE_NOOP("Help", "bump: проверка пройдена или нет")},
+      {"--db URL", kDb},
+      {"-h, --help", kHelp}},
+     QT_TRANSLATE_NOOP("Help", "Справка подкоманды: gasarchive-cli instrument SUBCOMMAND --help"),
+     {Done, Usage, BadFile},
+     "gasarchive-cli instrument list",
+     {{"add", QT_TRANSLATE_NOOP("Help", "добавить прибор в реестр")},
+      {"set", QT_TRANSLATE_NOOP("Help", "изменить модель, заводской номер или заметки прибора")},
+      {"list", QT_TRANSLATE_NOOP("Help", "показать приборы: последнее добавление, записи, срок поверки")},
+      {"show", QT_TRANSLATE_NOOP("Help", "показать прибор со всеми поверками и проверками срабатывания")},
+      {"calibrate", QT_TRANSLATE_NOOP("Help", "записать поверку прибора")},
+      {"bump", QT_TRANSLATE_NOOP("Help", "записать проверку срабатывания прибора")}}},
+
+    {"instrument add",
+     "NAME [--model TEXT] [--serial TEXT] [--notes TEXT]\n[--db URL]",
+     nullptr,
+     QT_TRANSLATE_NOOP("Help",
+                       "Добавляет прибор в реестр истории. Прибор, в историю которого уже добавлялись записи, в "
+                       "реестре уже есть: его данные задаёт set."),
+     {{"NAME", QT_TRANSLATE_NOOP("Help", "имя прибора, под которым хранятся его записи")},
+      {"--model TEXT", QT_TRANSLATE_NOOP("Help", "модель прибора")},
+      {"--serial TEXT", QT_TRANSLATE_NOOP("Help", "заводской номер")},
+      {"--notes TEXT", QT_TRANSLATE_NOOP("Help", "заметки")},
+      {"--db URL", kDb},
+      {"-h, --help", kHelp}},
+     nullptr,
+     {Done, Usage, BadFile},
+     "gasarchive-cli instrument add ULO-1 --model \"УЛО-3\" --serial 1234"},
+
+    {"instrument set",
+     "NAME [--model TEXT] [--serial TEXT] [--notes TEXT]\n[--db URL]",
+     nullptr,
+     QT_TRANSLATE_NOOP("Help", "Изменяет данные прибора реестра; не названные параметры остаются как были."),
+     {{"NAME", QT_TRANSLATE_NOOP("Help", "имя прибора")},
+      {"--model TEXT", QT_TRANSLATE_NOOP("Help", "модель прибора")},
+      {"--serial TEXT", QT_TRANSLATE_NOOP("Help", "заводской номер")},
+      {"--notes TEXT", QT_TRANSLATE_NOOP("Help", "заметки")},
+      {"--db URL", kDb},
+      {"-h, --help", kHelp}},
+     nullptr,
+     {Done, Usage, BadFile},
+     "gasarchive-cli instrument set ULO-1 --notes \"цех 2\""},
+
+    {"instrument list",
+     "[--db URL]",
+     nullptr,
+     QT_TRANSLATE_NOOP("Help",
+                       "Показывает приборы реестра: модель, заводской номер, число записей, когда записи "
+                       "добавлялись последний раз и до какой даты действует поверка; просроченная поверка "
+                       "отмечена."),
+     {{"--db URL", kDb}, {"-h, --help", kHelp}},
+     nullptr,
+     {Done, Usage, BadFile},
+     "gasarchive-cli instrument list --db sqlite:/srv/gas/history.sqlite"},
+
+    {"instrument show",
+     "NAME [--db URL]",
+     nullptr,
+     QT_TRANSLATE_NOOP("Help", "Показывает прибор реестра со всеми его поверками и проверками срабатывания."),
+     {{"NAME", QT_TRANSLATE_NOOP("Help", "имя прибора")}, {"--db URL", kDb}, {"-h, --help", kHelp}},
+     nullptr,
+     {Done, Usage, BadFile},
+     "gasarchive-cli instrument show ULO-1"},
+
+    {"instrument calibrate",
+     "NAME --date DATE [--due DATE] [--by WHO]\n[--certificate NUMBER] [--db URL]",
+     nullptr,
+     QT_TRANSLATE_NOOP("Help",
+                       "Записывает поверку прибора. Дата следующей поверки последней записанной поверки — срок, "
+                       "который показывает list; считывание прибора с просроченной поверкой пишет "
+                       "предупреждение (считывание выполняется)."),
+     {{"NAME", QT_TRANSLATE_NOOP("Help", "имя прибора")},
+      {"--date DATE", QT_TRANSLATE_NOOP("Help", "дата поверки, YYYY-MM-DD или DD.MM.YYYY")},
+      {"--due DATE", QT_TRANSLATE_NOOP("Help", "дата следующей поверки")},
+      {"--by WHO", QT_TRANSLATE_NOOP("Help", "кто поверял")},
+      {"--certificate NUMBER", QT_TRANSLATE_NOOP("Help", "номер свидетельства о поверке")},
+      {"--db URL", kDb},
+      {"-h, --help", kHelp}},
+     nullptr,
+     {Done, Usage, BadFile},
+     "gasarchive-cli instrument calibrate ULO-1 --date 2025-03-01 --due 2026-03-01 --certificate С-123"},
+
+    {"instrument bump",
+     "NAME --date DATE --gas GAS --pass|--fail [--by WHO]\n[--db URL]",
+     nullptr,
+     QT_TRANSLATE_NOOP("Help", "Записывает проверку срабатывания прибора поверочным газом."),
+     {{"NAME", QT_TRANSLATE_NOOP("Help", "имя прибора")},
+      {"--date DATE", QT_TRANSLATE_NOOP("Help", "дата проверки, YYYY-MM-DD или DD.MM.YYYY")},
+      {"--gas GAS", QT_TRANSLATE_NOOP("Help", "газ проверки")},
+      {"--pass, --fail", QT_TRANSLATE_NOOP("Help", "проверка пройдена или нет")},
+      {"--by WHO", QT_TRANSLATE_NOOP("Help", "кто проверял")},
+      {"--db URL", kDb},
+      {"-h, --help", kHelp}},
+     nullptr,
+     {Done, Usage, BadFile},
+     "gasarchive-cli instrument bump ULO-1 --date 2025-03-02 --gas ацетон --pass"},
 };
 
 const char* ExitCodeMeaning(int code)
@@ -496,13 +608,14 @@ QString UsageOf(const CommandHelp& help)
 {
     const QString heading = Tr(QT_TRANSLATE_NOOP("Help", "Использование:")) + u' ';
     const QString command = QLatin1String(help.command);
-    if (command == QLatin1String("history")) {
+    if (command == QLatin1String("history") || command == QLatin1String("instrument")) {
         // The subcommands' own synopses.
         QString out;
-        for (const char* sub : {"history import", "history list", "history export", "history check"}) {
-            const CommandHelp& h = *Find(QLatin1String(sub));
-            out += (out.isEmpty() ? heading : QString(heading.size(), u' '))
-                + Synopsis(heading.size(), QLatin1String(sub), h.synopsis);
+        for (const Option& subcommand : help.subcommands) {
+            const QString sub = command + u' ' + QLatin1String(subcommand.names);
+            const CommandHelp& h = *Find(sub);
+            out +=
+                (out.isEmpty() ? heading : QString(heading.size(), u' ')) + Synopsis(heading.size(), sub, h.synopsis);
         }
         return out;
     }
@@ -547,6 +660,8 @@ QString ProgramHelp()
         {"history import FILE... | list | export | check [--instrument NAME] [--substance NAME]\n"
          "        [--from T] [--to T] [--out FILE] [--db URL]",
          QT_TRANSLATE_NOOP("Help", "история архива между считываниями")},
+        {"instrument add | set | list | show | calibrate | bump NAME [OPTIONS]",
+         QT_TRANSLATE_NOOP("Help", "реестр приборов: модель, заводской номер, поверки, проверки срабатывания")},
     };
     for (const auto& c : commands) {
         for (const QString& line : QString::fromLatin1(c.line).split(u'\n'))

@@ -120,21 +120,24 @@ int RunImport(const Arguments& a)
         }
         total.fresh += counts.fresh;
         total.known += counts.known;
+        total.repeats += counts.repeats;
         const QString left = counts.notRecords == 0
             ? QString()
             : QCoreApplication::translate("Cli", ", строк без даты и времени (не записи) пропущено: %1")
                   .arg(counts.notRecords);
-        cli::PrintText(QCoreApplication::translate("Cli", "%1: новых %2, уже известных %3%4 (прибор %5)")
+        cli::PrintText(QCoreApplication::translate("Cli", "%1: новых %2, уже известных %3%4%5 (прибор %6)")
                            .arg(file)
                            .arg(counts.fresh)
                            .arg(counts.known)
-                           .arg(left, choice.instrument)
+                           .arg(RepeatsText(counts), left, choice.instrument)
                        + u'\n');
     }
     if (a.files.size() > 1)
-        cli::PrintText(
-            QCoreApplication::translate("Cli", "всего: новых %1, уже известных %2").arg(total.fresh).arg(total.known)
-            + u'\n');
+        cli::PrintText(QCoreApplication::translate("Cli", "всего: новых %1, уже известных %2%3")
+                           .arg(total.fresh)
+                           .arg(total.known)
+                           .arg(RepeatsText(total))
+                       + u'\n');
     std::fflush(stdout);
     return exitCode;
 }

@@ -220,12 +220,41 @@ std::optional<DateTimeFields> ReadTimeBound(QStringView text, BoundEnd end)
     return f;
 }
 
+namespace {
+
+// Fields of at most two digits (four for the year) in the table's shape, at out.
+template <typename Unit>
+bool WriteTableFields(const DateTimeFields& f, Unit* out)
+{
+    const auto fits = [](int value, int most) { return value >= 0 && value <= most; };
+    if (!fits(f.day, 99) || !fits(f.month, 99) || !fits(f.year, 9999) || !fits(f.hour, 99) || !fits(f.minute, 99)
+        || !fits(f.second, 99))
+        return false;
+    const auto put = [&out](int value, int width) {
+        for (int k = width - 1; k >= 0; --k, value /= 10)
+            out[k] = Unit('0' + value % 10);
+        out += width;
+    };
+    const auto sign = [&out](char c) { *out++ = Unit(c); };
+    put(f.day, 2), sign('.'), put(f.month, 2), sign('.'), put(f.year, 4), sign(' ');
+    put(f.hour, 2), sign(':'), put(f.minute, 2), sign(':'), put(f.second, 2);
+    return true;
+}
+
+}  // namespace
+
 QString FormatTableDateTime(const DateTimeFields& f)
 {
+    // The common case written digit by digit: an export formats half a million of them.
+    QString text(19, Qt::Uninitialized);
+    if (WriteTableFields(f, reinterpret_cast<char16_t*>(text.data())))
+        return text;
     return QStringLiteral("%1.%2.%3 %4:%5:%6")
         .arg(Padded(f.day, 2), Padded(f.month, 2), Padded(f.year, 4), Padded(f.hour, 2), Padded(f.minute, 2),
              Padded(f.second, 2));
 }
+
+bool WriteTableTime(Seconds t, char* out) { return WriteTableFields(FieldsOf(t), out); }
 
 QString FormatTableTime(Seconds t) { return FormatTableDateTime(FieldsOf(t)); }
 

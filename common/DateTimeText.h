@@ -79,5 +79,8 @@ std::optional<DateTimeFields> ReadTimeBound(QStringView text, BoundEnd end);
 
 // "DD.MM.YYYY HH:MM:SS" (the table's shape) and "YYYY-MM-DDTHH:MM:SS" (JSON).
 QString FormatTableDateTime(const DateTimeFields& fields);
+// The table's shape of t in 19 ASCII characters at out, without allocating (an export
+// writes half a million); false, out untouched, for a year past 9999 or before 0.
+bool WriteTableTime(Seconds t, char* out);
 QString FormatTableTime(Seconds t);
 QString FormatIsoTime(Seconds t);

@@ -2,7 +2,10 @@
 // Adding records to the history: one download, one imported file or one table is one
 // addition, done in one transaction (a crash or kill halfway leaves the history as it
 // was) and recorded with its counts. A record the instrument's history already holds
-// (same date-time, substance and concentration text with its marks) is not stored again.
+// (same date-time, substance and concentration text with its marks) is not stored again;
+// the date-time is compared as a time, so "1.3.2016 0:01:00" is "01.03.2016 00:01:00".
+// An addition that loses to another session (a deadlock, a lock held too long) is
+// tried again a few times.
 #include "common/TableRow.h"
 #include "history/HistoryStatus.h"
 
@@ -31,7 +34,8 @@ HistoryBatch BatchOfTable(const TableRows& table, const std::vector<QByteArray>&
 
 struct AdditionCounts {
     qint64 fresh = 0;       // records the history did not hold
-    qint64 known = 0;       // records it held already (or that came twice in this batch)
+    qint64 known = 0;       // records it held already
+    qint64 repeats = 0;     // records that came again within this batch (a stopped clock)
     qint64 notRecords = 0;  // the batch's rows that were no records
 };
 
@@ -39,6 +43,10 @@ struct AdditionCounts {
 // 9600 бод", "файл …"). On failure nothing at all is added.
 [[nodiscard]] HistoryStatus AddToHistory(HistoryDatabase& history, const QString& instrument, const QString& source,
                                          const HistoryBatch& batch, AdditionCounts* counts);
+
+// ", повторов в источнике N" for a message of the counts where records came again
+// within the source; empty where none did.
+QString RepeatsText(const AdditionCounts& counts);
 
 // The source texts of an addition.
 QString DownloadSource(const QString& port, int baud);

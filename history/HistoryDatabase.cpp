@@ -220,7 +220,11 @@ bool HistoryDatabase::ConnectPostgres(HistoryStatus* status)
     // statement the server works on for too long is stopped by the server.
     const bool set = Exec(QStringLiteral("SET lock_timeout = %1").arg(location_.timeouts.lockSeconds * 1000), status)
         && Exec(QStringLiteral("SET statement_timeout = %1").arg(location_.timeouts.statementSeconds * 1000), status)
-        && Exec(QStringLiteral("SET client_min_messages = warning"), status);
+        && Exec(QStringLiteral("SET client_min_messages = warning"), status)
+        // The history's own schema (made by the first writer, history/HistorySchema): its
+        // tables and nothing else. The name is letters, digits, _ . - (HistoryLocation).
+        && (location_.schema.isEmpty()
+            || Exec(QStringLiteral("SET search_path TO \"%1\"").arg(location_.schema), status));
     // Connected and idle: a caller that reads files before its first statement is not
     // taken for a server that stopped answering.
     if (guard_)

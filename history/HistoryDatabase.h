@@ -44,6 +44,10 @@ public:
     // exist, opened for reading): queries find nothing. Set as the schema is judged.
     bool HasTables() const { return hasTables_; }
     void SetHasTables(bool hasTables) { hasTables_ = hasTables; }
+    // The schema version of the history's tables (history/HistorySchema), set as the
+    // schema is judged: a reader of an older history reads its tables as they are.
+    int SchemaVersion() const { return schemaVersion_; }
+    void SetSchemaVersion(int version) { schemaVersion_ = version; }
     QSqlDatabase& Db() { return db_; }
     // False where Connect had nothing to connect to (see Connect).
     bool Connected() const { return db_.isOpen(); }
@@ -78,4 +82,5 @@ private:
     QSqlDatabase db_;
     std::unique_ptr<StallGuard> guard_;  // PostgreSQL's
     bool hasTables_ = false;
+    int schemaVersion_ = 0;
 };

@@ -34,8 +34,10 @@ DateTimeKey KeyOfDateTime(QStringView text)
     // sorts, and the numbers stay those the history has always stored.
     key.order = ((((qint64(f->year) * 1000 + f->month) * 1000 + f->day) * 1000 + f->hour) * 1000 + f->minute) * 1000
         + f->second;
-    if (IsOnCalendar(*f))
+    if (IsOnCalendar(*f)) {
         key.time = CalendarKeyOf(*f);
+        key.seconds = SecondsOf(*f);
+    }
     return key;
 }
 

@@ -17,6 +17,10 @@ struct DateTimeKey {
     // The fields in order for any text of the form D.M.YYYY H:M:S (each field up to three
     // digits, the year four), so that texts off the calendar also sort among themselves.
     std::optional<qint64> order;
+    // Seconds on the instrument's clock (common/DateTimeText) for a date-time on the
+    // calendar: what the history keys such a record on, so that "1.3.2016 0:01:00" and
+    // "01.03.2016 00:01:00" are one record.
+    std::optional<qint64> seconds;
 };
 
 // Keys of a date-time text as the instrument writes it (kInstrumentText).

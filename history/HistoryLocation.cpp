@@ -20,6 +20,8 @@ QString HistoryLocation::Display() const
     }
     text += host.contains(QLatin1Char('/')) ? QString::fromLatin1(QUrl::toPercentEncoding(host)) : host;
     text += QStringLiteral(":%1/%2").arg(port).arg(database);
+    if (!schema.isEmpty())
+        text += QStringLiteral("?schema=") + schema;
     return text;
 }
 
@@ -86,10 +88,13 @@ std::optional<HistoryLocation> ParsePostgres(const QString& address, QString* er
         } else if (key == QLatin1String("sslmode")) {
             location.sslMode = value;
             ok = PlainOptionValue(value);
+        } else if (key == QLatin1String("schema")) {
+            location.schema = value;
+            ok = PlainOptionValue(value);
         } else {
             return fail(QCoreApplication::translate("HistoryLocation",
                                                     "параметр «%1» не поддерживается (можно host, port, user, "
-                                                    "password, dbname и sslmode)")
+                                                    "password, dbname, sslmode и schema)")
                             .arg(key));
         }
         if (!ok)

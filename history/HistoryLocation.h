@@ -2,7 +2,8 @@
 // Where the history lives: a SQLite file (the default, one per user) or a PostgreSQL
 // database that a team shares. Written as "sqlite:PATH" (or a bare path) or
 // "postgresql://USER[:PASSWORD]@HOST[:PORT]/DBNAME" (also "postgres://"), with libpq's
-// query keywords host, port, user, password, dbname and sslmode. Anything else shaped
+// query keywords host, port, user, password, dbname and sslmode, and schema (the
+// history's tables in a PostgreSQL schema of their own). Anything else shaped
 // like an address ("word://…", "word:/…") is refused, never taken for a file name.
 #include <QString>
 
@@ -26,6 +27,7 @@ struct HistoryLocation {
     QString password;  // never shown: see Display()
     QString database;
     QString sslMode;  // libpq's sslmode, when the address asks for one
+    QString schema;   // ?schema=NAME: the history's tables in a schema of their own
     HistoryTimeouts timeouts;
 
     // The address as messages show it: a password is replaced by "***".

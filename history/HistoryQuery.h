@@ -45,6 +45,7 @@ struct AdditionSummary {
     QString instrument;
     qint64 fresh = 0;
     qint64 known = 0;
+    qint64 repeats = 0;  // records that came again within the addition
 };
 // In the order they were made.
 [[nodiscard]] HistoryStatus ListAdditions(HistoryDatabase& history, std::vector<AdditionSummary>* additions);

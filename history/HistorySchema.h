@@ -11,14 +11,16 @@
 
 // Opens the history at location: connects, then judges its schema. For writing, a
 // history that is missing is created and an older schema brought up to date; for
-// reading nothing is changed, and a history with no tables yet reads as empty. A newer
-// schema, or a database that is not a history, is refused and left as it is. Null with
-// *status on failure.
+// reading nothing is changed: an older schema is read as it is, and a history with no
+// tables yet reads as empty. A newer schema (the message names the version it needs),
+// or a SQLite file that is not a history, is refused and left as it is; a PostgreSQL
+// database that holds other tables takes the history's beside them. Null with *status
+// on failure.
 std::unique_ptr<HistoryDatabase> OpenHistoryDatabase(const HistoryLocation& location, HistoryDatabase::Access access,
                                                      HistoryStatus* status);
 
-// The schema this program writes and reads.
-inline constexpr int kHistorySchemaVersion = 1;
+// The schema this program writes; it reads this one and every older one.
+inline constexpr int kHistorySchemaVersion = 2;
 
 struct SchemaState {
     int version = 0;           // 0: no history tables yet

@@ -1,5 +1,6 @@
 #include "history/SqliteRows.h"
 
+#include "common/DateTimeText.h"
 #include "history/HistoryKeys.h"
 
 #include <QSqlDriver>
@@ -33,7 +34,7 @@ QString Text(sqlite3_stmt* statement, int column)
 bool HasSqliteHandle(const QSqlDatabase& db) { return HandleOf(db) != nullptr; }
 
 bool AppendSqliteRows(const QSqlDatabase& db, const QString& sql, const QVariantList& values, QChar decimalPoint,
-                      TableRows* rows, QSqlError* error)
+                      const SubstanceNames& names, TableRows* rows, QSqlError* error)
 {
     sqlite3* handle = HandleOf(db);
     if (!handle) {
@@ -55,22 +56,40 @@ bool AppendSqliteRows(const QSqlDatabase& db, const QString& sql, const QVariant
     // Substances and concentrations repeat: one string each, shared by its rows.
     QString substance, concentration;
     QByteArray substanceBytes, concentrationBytes;
+    qint64 substanceId = -1;
     while (code == SQLITE_OK || code == SQLITE_ROW) {
         code = sqlite3_step(statement);
         if (code != SQLITE_ROW)
             break;
         TableRow& row = rows->emplace_back();
-        row.Set(0, Text(statement, 0));
-        for (auto [column, last, lastBytes] :
-             {std::tuple{1, &concentration, &concentrationBytes}, std::tuple{2, &substance, &substanceBytes}}) {
-            const auto* bytes = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
-            const QByteArrayView view(bytes, sqlite3_column_bytes(statement, column));
-            if (view != QByteArrayView(*lastBytes) || last->isNull()) {
-                *lastBytes = view.toByteArray();
-                *last =
-                    column == 1 ? ShownConcentration(QString::fromUtf8(view), decimalPoint) : QString::fromUtf8(view);
+        // A time in the table's shape goes into the row as it keeps it, no string made.
+        char shape[19];
+        if (sqlite3_column_type(statement, 1) != SQLITE_NULL)
+            row.Set(0, Text(statement, 1));
+        else if (!WriteTableTime(sqlite3_column_int64(statement, 0), shape) || !row.SetPacked(0, shape, sizeof shape))
+            row.Set(0, FormatTableTime(sqlite3_column_int64(statement, 0)));
+        const auto* bytes = reinterpret_cast<const char*>(sqlite3_column_text(statement, 2));
+        const QByteArrayView view(bytes, sqlite3_column_bytes(statement, 2));
+        if (view != QByteArrayView(concentrationBytes) || concentration.isNull()) {
+            concentrationBytes = view.toByteArray();
+            concentration = ShownConcentration(QString::fromUtf8(view), decimalPoint);
+        }
+        row.Set(1, concentration);
+        if (sqlite3_column_type(statement, 3) == SQLITE_INTEGER) {
+            const qint64 id = sqlite3_column_int64(statement, 3);
+            if (id != substanceId) {
+                substanceId = id;
+                substance = id >= 0 && id < qint64(names.size()) ? names[size_t(id)] : QString();
             }
-            row.Set(size_t(column), *last);
+            row.Set(2, substance);
+        } else {
+            const auto* name = reinterpret_cast<const char*>(sqlite3_column_text(statement, 3));
+            const QByteArrayView nameView(name, sqlite3_column_bytes(statement, 3));
+            if (nameView != QByteArrayView(substanceBytes) || substance.isNull()) {
+                substanceBytes = nameView.toByteArray();
+                substance = QString::fromUtf8(nameView);
+            }
+            row.Set(2, substance);
         }
     }
     const bool done = code == SQLITE_DONE;

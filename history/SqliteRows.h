@@ -10,11 +10,18 @@
 #include <QSqlError>
 #include <QVariantList>
 
+#include <vector>
+
 // Whether db is a SQLite connection whose handle can be read directly.
 bool HasSqliteHandle(const QSqlDatabase& db);
 
-// Runs sql (its three columns: date-time, stored concentration, substance) with values
-// bound in order (integers and texts) and appends a row per result, the concentration
-// shown with decimalPoint. On failure the error is as Qt's driver would give it.
+// The substances' names by id (history/HistoryQuery reads them once a query).
+using SubstanceNames = std::vector<QString>;
+
+// Runs sql with values bound in order (integers and texts) and appends a row per result,
+// the concentration shown with decimalPoint. The four columns: the record's seconds (or
+// NULL), its date-time text (NULL: the table's shape of the seconds), the stored
+// concentration, the substance (an id in names, or its text). On failure the error is
+// as Qt's driver would give it.
 bool AppendSqliteRows(const QSqlDatabase& db, const QString& sql, const QVariantList& values, QChar decimalPoint,
-                      TableRows* rows, QSqlError* error);
+                      const SubstanceNames& names, TableRows* rows, QSqlError* error);

@@ -85,6 +85,149 @@
         <source>Открыта история прибора %1: записей %2</source>
         <translation>Opened the history of instrument %1: %2 records</translation>
     </message>
+    <message>
+        <source>Приборы...</source>
+        <translation>Instruments...</translation>
+    </message>
+    <message>
+        <source>Считывания добавляются в историю прибора «%1»</source>
+        <translation>Downloads are added to the history of instrument “%1”</translation>
+    </message>
+</context>
+<context>
+    <name>InstrumentsDialog</name>
+    <message>
+        <source>Отмена</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Приборы</source>
+        <translation>Instruments</translation>
+    </message>
+    <message>
+        <source>Прибор</source>
+        <translation>Instrument</translation>
+    </message>
+    <message>
+        <source>Модель</source>
+        <translation>Model</translation>
+    </message>
+    <message>
+        <source>Заводской номер</source>
+        <translation>Serial number</translation>
+    </message>
+    <message>
+        <source>Записей</source>
+        <translation>Records</translation>
+    </message>
+    <message>
+        <source>Последнее добавление</source>
+        <translation>Last addition</translation>
+    </message>
+    <message>
+        <source>Поверка до</source>
+        <translation>Calibration due</translation>
+    </message>
+    <message>
+        <source>Добавить...</source>
+        <translation>Add...</translation>
+    </message>
+    <message>
+        <source>Изменить...</source>
+        <translation>Change...</translation>
+    </message>
+    <message>
+        <source>Поверка...</source>
+        <translation>Calibration...</translation>
+    </message>
+    <message>
+        <source>Проверка срабатывания...</source>
+        <translation>Bump test...</translation>
+    </message>
+    <message>
+        <source>Считывать в этот прибор</source>
+        <translation>Download into this instrument</translation>
+    </message>
+    <message>
+        <source>Закрыть</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source> (просрочена)</source>
+        <translation> (overdue)</translation>
+    </message>
+    <message>
+        <source>Считывания добавляются в историю прибора «%1».</source>
+        <translation>Downloads are added to the history of instrument “%1”.</translation>
+    </message>
+    <message>
+        <source>Новый прибор</source>
+        <translation>New instrument</translation>
+    </message>
+    <message>
+        <source>Имя:</source>
+        <translation>Name:</translation>
+    </message>
+    <message>
+        <source>Модель:</source>
+        <translation>Model:</translation>
+    </message>
+    <message>
+        <source>Заводской номер:</source>
+        <translation>Serial number:</translation>
+    </message>
+    <message>
+        <source>Заметки:</source>
+        <translation>Notes:</translation>
+    </message>
+    <message>
+        <source>Не указано имя прибора.</source>
+        <translation>No instrument name given.</translation>
+    </message>
+    <message>
+        <source>Прибор «%1»</source>
+        <translation>Instrument “%1”</translation>
+    </message>
+    <message>
+        <source>Поверка прибора «%1»</source>
+        <translation>Calibration of instrument “%1”</translation>
+    </message>
+    <message>
+        <source>Дата:</source>
+        <translation>Date:</translation>
+    </message>
+    <message>
+        <source>Следующая:</source>
+        <translation>Next due:</translation>
+    </message>
+    <message>
+        <source>Кто поверял:</source>
+        <translation>Calibrated by:</translation>
+    </message>
+    <message>
+        <source>Свидетельство №:</source>
+        <translation>Certificate No.:</translation>
+    </message>
+    <message>
+        <source>Проверка срабатывания прибора «%1»</source>
+        <translation>Bump test of instrument “%1”</translation>
+    </message>
+    <message>
+        <source>Газ:</source>
+        <translation>Gas:</translation>
+    </message>
+    <message>
+        <source>Пройдена:</source>
+        <translation>Passed:</translation>
+    </message>
+    <message>
+        <source>Кто проверял:</source>
+        <translation>Tested by:</translation>
+    </message>
+    <message>
+        <source>Не указан газ проверки.</source>
+        <translation>No test gas given.</translation>
+    </message>
 </context>
 <context>
     <name>ResultsModel</name>

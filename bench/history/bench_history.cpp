@@ -32,7 +32,7 @@ namespace {
 // The large history: 20 instruments, each with a year (2016) of 500,000 records.
 constexpr int kInstruments = 20;
 constexpr qint64 kPerInstrument = 500000;
-const QString kBigName = QStringLiteral("history-10M-v1.sqlite");
+const QString kBigName = QStringLiteral("history-10M-v2.sqlite");
 
 void Print(const char* what, double figure, const char* unit, double goal, const QString& more = {})
 {
@@ -81,6 +81,8 @@ bool FillInSql(const QString& path, int instruments, qint64 perInstrument, qint6
         run(QStringLiteral("PRAGMA synchronous = OFF"));
         run(QStringLiteral("PRAGMA cache_size = -1000000"));
         run(QStringLiteral("BEGIN"));
+        run(QStringLiteral("INSERT INTO substances (id, name) VALUES (1, 'толуол'), (2, 'ацетон'), (3, 'пары ДТ'), "
+                           "(4, 'бензин'), (5, 'дихлорэтан')"));
         for (int i = 1; i <= instruments && ok; ++i) {
             run(QStringLiteral("INSERT INTO instruments (id, name, record_count) VALUES (%1, 'П-%1', %2)")
                     .arg(i)
@@ -89,23 +91,14 @@ bool FillInSql(const QString& path, int instruments, qint64 perInstrument, qint6
                                "VALUES (%1, '2017-01-01T00:00:00Z', 'bench', %1, %2, 0)")
                     .arg(i)
                     .arg(perInstrument));
-            run(QStringLiteral(
-                    "WITH RECURSIVE n(k) AS (SELECT 0 UNION ALL SELECT k + 1 FROM n WHERE k + 1 < %1), "
-                    "t(k, s) AS (SELECT k, %2 + CAST(k * %3 AS INTEGER) FROM n) "
-                    "INSERT INTO records (instrument_id, date_time, ts, sort_key, concentration, substance, raw, "
-                    "addition_id) "
-                    "SELECT %4, strftime('%d.%m.%Y %H:%M:%S', s, 'unixepoch'), "
-                    "CAST(strftime('%Y%m%d%H%M%S', s, 'unixepoch') AS INTEGER), "
-                    "CAST(strftime('%Y', s, 'unixepoch') AS INTEGER) * 1000000000000000 + "
-                    "CAST(strftime('%m', s, 'unixepoch') AS INTEGER) * 1000000000000 + "
-                    "CAST(strftime('%d', s, 'unixepoch') AS INTEGER) * 1000000000 + "
-                    "CAST(strftime('%H', s, 'unixepoch') AS INTEGER) * 1000000 + "
-                    "CAST(strftime('%M', s, 'unixepoch') AS INTEGER) * 1000 + CAST(strftime('%S', s, 'unixepoch') AS "
-                    "INTEGER), "
-                    "CASE WHEN k % 97 = 0 THEN 'Отказ' ELSE printf('%d.%d', (k * 37) % 6000, k % 10) || "
-                    "CASE WHEN k % 13 = 0 THEN ' (Порог 1)' ELSE '' END END, "
-                    "CASE k % 5 WHEN 0 THEN 'толуол' WHEN 1 THEN 'ацетон' WHEN 2 THEN 'пары ДТ' WHEN 3 THEN 'бензин' "
-                    "ELSE 'дихлорэтан' END, randomblob(8), %4 FROM t")
+            run(QStringLiteral("WITH RECURSIVE n(k) AS (SELECT 0 UNION ALL SELECT k + 1 FROM n WHERE k + 1 < %1), "
+                               "t(k, s) AS (SELECT k, %2 + CAST(k * %3 AS INTEGER) FROM n) "
+                               "INSERT INTO records (instrument_id, t, substance_id, concentration, date_text, raw, "
+                               "addition_id) "
+                               "SELECT %4, s, 1 + k % 5, "
+                               "CASE WHEN k % 97 = 0 THEN 'Отказ' ELSE printf('%d.%d', (k * 37) % 6000, k % 10) || "
+                               "CASE WHEN k % 13 = 0 THEN ' (Порог 1)' ELSE '' END END, "
+                               "NULL, randomblob(8), %4 FROM t")
                     .arg(perInstrument)
                     .arg(firstSecond)
                     .arg(step, 0, 'f', 6)
@@ -205,7 +198,7 @@ int main(int argc, char* argv[])
     Print("add a download (8,191) to a new history", Median(intoNew), "ms", 100,
           QStringLiteral("(median of 5; processor %1 ms; %2 new)").arg(Median(cpuNew), 0, 'f', 1).arg(counts.fresh));
 
-    const QString million = dataDir + QStringLiteral("/history-1M-v2.sqlite");
+    const QString million = dataDir + QStringLiteral("/history-1M-v3.sqlite");
     if (!QFile::exists(million)) {
         const qint64 from = QDateTime(QDate(2013, 6, 1), QTime(0, 0), Qt::UTC).toSecsSinceEpoch();
         if (!FillInSql(million + QStringLiteral(".part"), 1, 1000000, from, 60.0)
@@ -244,6 +237,10 @@ int main(int argc, char* argv[])
             return 1;
         std::printf("built in %.0f s, %.0f MB\n", clock.elapsed() / 1000.0, QFile(big).size() / 1e6);
     }
+    Print("size of a record in SQLite", double(QFile(big).size()) / (kInstruments * kPerInstrument), "B", 64,
+          QStringLiteral("(%1 MB for %2 records)")
+              .arg(QFile(big).size() / 1e6, 0, 'f', 0)
+              .arg(kInstruments * kPerInstrument));
 
     // ---- Export one instrument's year ----
     std::vector<double> exports, queries, exportCpu;

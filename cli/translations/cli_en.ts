@@ -92,10 +92,6 @@
         <translation>history not written: %1</translation>
     </message>
     <message>
-        <source>история %1, прибор «%2»: новых записей %3, уже известных %4</source>
-        <translation>history %1, instrument &quot;%2&quot;: %3 new records, %4 already known</translation>
-    </message>
-    <message>
         <source>Вещество</source>
         <translation>SUBSTANCE</translation>
     </message>
@@ -134,14 +130,6 @@
     <message>
         <source>, строк без даты и времени (не записи) пропущено: %1</source>
         <translation>, %1 rows left out (no date-time, so no record)</translation>
-    </message>
-    <message>
-        <source>%1: новых %2, уже известных %3%4 (прибор %5)</source>
-        <translation>%1: %2 new, %3 already known%4 (instrument %5)</translation>
-    </message>
-    <message>
-        <source>всего: новых %1, уже известных %2</source>
-        <translation>total: %1 new, %2 already known</translation>
     </message>
     <message>
         <source>История: %1</source>
@@ -354,6 +342,162 @@
     <message>
         <source>история не будет записана: %1</source>
         <translation>history will not be written: %1</translation>
+    </message>
+    <message>
+        <source>%1: новых %2, уже известных %3%4%5 (прибор %6)</source>
+        <translation>%1: %2 new, %3 already known%4%5 (instrument %6)</translation>
+    </message>
+    <message>
+        <source>всего: новых %1, уже известных %2%3</source>
+        <translation>total: %1 new, %2 already known%3</translation>
+    </message>
+    <message>
+        <source>не указано имя прибора</source>
+        <translation>no instrument name given</translation>
+    </message>
+    <message>
+        <source>%1: «%2» — не дата; ожидается YYYY-MM-DD или DD.MM.YYYY</source>
+        <translation>%1: “%2” is not a date; YYYY-MM-DD or DD.MM.YYYY expected</translation>
+    </message>
+    <message>
+        <source> (просрочена)</source>
+        <translation> (overdue)</translation>
+    </message>
+    <message>
+        <source>Модель</source>
+        <translation>MODEL</translation>
+    </message>
+    <message>
+        <source>Заводской номер</source>
+        <translation>SERIAL NUMBER</translation>
+    </message>
+    <message>
+        <source>Последнее добавление</source>
+        <translation>LAST ADDITION</translation>
+    </message>
+    <message>
+        <source>Поверка до</source>
+        <translation>CALIBRATION DUE</translation>
+    </message>
+    <message>
+        <source>В истории пока нет приборов.</source>
+        <translation>The history has no instruments yet.</translation>
+    </message>
+    <message>
+        <source>в истории %1 нет прибора «%2»</source>
+        <translation>history %1 has no instrument “%2”</translation>
+    </message>
+    <message>
+        <source>Прибор:</source>
+        <translation>Instrument:</translation>
+    </message>
+    <message>
+        <source>Модель:</source>
+        <translation>Model:</translation>
+    </message>
+    <message>
+        <source>Заводской номер:</source>
+        <translation>Serial number:</translation>
+    </message>
+    <message>
+        <source>Заметки:</source>
+        <translation>Notes:</translation>
+    </message>
+    <message>
+        <source>Записей:</source>
+        <translation>Records:</translation>
+    </message>
+    <message>
+        <source>Последнее добавление:</source>
+        <translation>Last addition:</translation>
+    </message>
+    <message>
+        <source>Последняя поверка:</source>
+        <translation>Last calibration:</translation>
+    </message>
+    <message>
+        <source>Поверка до:</source>
+        <translation>Calibration due:</translation>
+    </message>
+    <message>
+        <source>Поверки:</source>
+        <translation>Calibrations:</translation>
+    </message>
+    <message>
+        <source>Дата</source>
+        <translation>DATE</translation>
+    </message>
+    <message>
+        <source>До</source>
+        <translation>DUE</translation>
+    </message>
+    <message>
+        <source>Кто</source>
+        <translation>BY</translation>
+    </message>
+    <message>
+        <source>Свидетельство</source>
+        <translation>CERTIFICATE</translation>
+    </message>
+    <message>
+        <source>Проверки срабатывания:</source>
+        <translation>Bump tests:</translation>
+    </message>
+    <message>
+        <source>Газ</source>
+        <translation>GAS</translation>
+    </message>
+    <message>
+        <source>Итог</source>
+        <translation>RESULT</translation>
+    </message>
+    <message>
+        <source>пройдена</source>
+        <translation>passed</translation>
+    </message>
+    <message>
+        <source>не пройдена</source>
+        <translation>failed</translation>
+    </message>
+    <message>
+        <source>не указана дата (--date)</source>
+        <translation>no date given (--date)</translation>
+    </message>
+    <message>
+        <source>не указан итог: --pass или --fail</source>
+        <translation>no result given: --pass or --fail</translation>
+    </message>
+    <message>
+        <source>не указан газ (--gas)</source>
+        <translation>no gas given (--gas)</translation>
+    </message>
+    <message>
+        <source>прибор «%1» добавлен</source>
+        <translation>instrument “%1” added</translation>
+    </message>
+    <message>
+        <source>прибор «%1» изменён</source>
+        <translation>instrument “%1” changed</translation>
+    </message>
+    <message>
+        <source>поверка прибора «%1» записана</source>
+        <translation>calibration of instrument “%1” recorded</translation>
+    </message>
+    <message>
+        <source>проверка срабатывания прибора «%1» записана</source>
+        <translation>bump test of instrument “%1” recorded</translation>
+    </message>
+    <message>
+        <source>не указана подкоманда: add, set, list, show, calibrate или bump</source>
+        <translation>no subcommand given: add, set, list, show, calibrate or bump</translation>
+    </message>
+    <message>
+        <source>неизвестная подкоманда instrument «%1»</source>
+        <translation>unknown instrument subcommand “%1”</translation>
+    </message>
+    <message>
+        <source>история %1, прибор «%2»: новых записей %3, уже известных %4%5</source>
+        <translation>history %1, instrument &quot;%2&quot;: %3 new records, %4 already known%5</translation>
     </message>
 </context>
 <context>
@@ -685,6 +829,154 @@
     <message>
         <source>Читает всё хранилище истории и ничего не меняет. SQLite: PRAGMA integrity_check и foreign_key_check. PostgreSQL: все строки таблиц истории читаются целиком, а если в базе установлено расширение amcheck — ещё и каждый индекс проверяется bt_index_check. Найденные нарушения выводятся по одному в строке; код 5, если они есть.</source>
         <translation>Reads the whole of the history&apos;s storage and changes nothing. SQLite: PRAGMA integrity_check and foreign_key_check. PostgreSQL: every row of the history&apos;s tables is read, and where the database has the amcheck extension installed, every index is checked with bt_index_check too. The faults found are listed one a line; exit code 5 when there are any.</translation>
+    </message>
+    <message>
+        <source>Реестр приборов в истории архива: что это за прибор (модель, заводской номер, заметки), его поверки и проверки срабатывания. Имя прибора — то, под которым его записи хранятся в истории.</source>
+        <translation>The instrument registry in the archive history: what an instrument is (model, serial number, notes), its calibrations and its bump tests. An instrument's name is the one its records are kept under in the history.</translation>
+    </message>
+    <message>
+        <source>add, set: модель прибора</source>
+        <translation>add, set: the instrument's model</translation>
+    </message>
+    <message>
+        <source>add, set: заводской номер</source>
+        <translation>add, set: the serial number</translation>
+    </message>
+    <message>
+        <source>add, set: заметки</source>
+        <translation>add, set: notes</translation>
+    </message>
+    <message>
+        <source>calibrate, bump: дата, YYYY-MM-DD или DD.MM.YYYY</source>
+        <translation>calibrate, bump: the date, YYYY-MM-DD or DD.MM.YYYY</translation>
+    </message>
+    <message>
+        <source>calibrate: дата следующей поверки</source>
+        <translation>calibrate: the date the next calibration is due</translation>
+    </message>
+    <message>
+        <source>calibrate, bump: кто выполнил</source>
+        <translation>calibrate, bump: who did it</translation>
+    </message>
+    <message>
+        <source>calibrate: номер свидетельства о поверке</source>
+        <translation>calibrate: the calibration certificate's number</translation>
+    </message>
+    <message>
+        <source>bump: газ проверки</source>
+        <translation>bump: the test gas</translation>
+    </message>
+    <message>
+        <source>bump: проверка пройдена или нет</source>
+        <translation>bump: whether the test was passed</translation>
+    </message>
+    <message>
+        <source>Справка подкоманды: gasarchive-cli instrument SUBCOMMAND --help</source>
+        <translation>A subcommand's help: gasarchive-cli instrument SUBCOMMAND --help</translation>
+    </message>
+    <message>
+        <source>добавить прибор в реестр</source>
+        <translation>add an instrument to the registry</translation>
+    </message>
+    <message>
+        <source>изменить модель, заводской номер или заметки прибора</source>
+        <translation>change an instrument's model, serial number or notes</translation>
+    </message>
+    <message>
+        <source>показать приборы: последнее добавление, записи, срок поверки</source>
+        <translation>show the instruments: last addition, records, calibration due</translation>
+    </message>
+    <message>
+        <source>показать прибор со всеми поверками и проверками срабатывания</source>
+        <translation>show an instrument with all its calibrations and bump tests</translation>
+    </message>
+    <message>
+        <source>записать поверку прибора</source>
+        <translation>record an instrument's calibration</translation>
+    </message>
+    <message>
+        <source>записать проверку срабатывания прибора</source>
+        <translation>record an instrument's bump test</translation>
+    </message>
+    <message>
+        <source>Добавляет прибор в реестр истории. Прибор, в историю которого уже добавлялись записи, в реестре уже есть: его данные задаёт set.</source>
+        <translation>Adds an instrument to the history's registry. An instrument whose records were added is in the registry already: set gives it its details.</translation>
+    </message>
+    <message>
+        <source>имя прибора, под которым хранятся его записи</source>
+        <translation>the instrument's name, the one its records are kept under</translation>
+    </message>
+    <message>
+        <source>модель прибора</source>
+        <translation>the instrument's model</translation>
+    </message>
+    <message>
+        <source>заводской номер</source>
+        <translation>the serial number</translation>
+    </message>
+    <message>
+        <source>заметки</source>
+        <translation>notes</translation>
+    </message>
+    <message>
+        <source>Изменяет данные прибора реестра; не названные параметры остаются как были.</source>
+        <translation>Changes the details of an instrument of the registry; details not named stay as they were.</translation>
+    </message>
+    <message>
+        <source>имя прибора</source>
+        <translation>the instrument's name</translation>
+    </message>
+    <message>
+        <source>Показывает приборы реестра: модель, заводской номер, число записей, когда записи добавлялись последний раз и до какой даты действует поверка; просроченная поверка отмечена.</source>
+        <translation>Shows the instruments of the registry: model, serial number, record count, when records were last added and the date the calibration is due; an overdue calibration is marked.</translation>
+    </message>
+    <message>
+        <source>Показывает прибор реестра со всеми его поверками и проверками срабатывания.</source>
+        <translation>Shows an instrument of the registry with all its calibrations and bump tests.</translation>
+    </message>
+    <message>
+        <source>Записывает поверку прибора. Дата следующей поверки последней записанной поверки — срок, который показывает list; считывание прибора с просроченной поверкой пишет предупреждение (считывание выполняется).</source>
+        <translation>Records an instrument's calibration. The next date of the latest calibration is the due date list shows; a download of an instrument whose calibration is overdue writes a warning (the download goes on).</translation>
+    </message>
+    <message>
+        <source>дата поверки, YYYY-MM-DD или DD.MM.YYYY</source>
+        <translation>the day of the calibration, YYYY-MM-DD or DD.MM.YYYY</translation>
+    </message>
+    <message>
+        <source>дата следующей поверки</source>
+        <translation>the date the next calibration is due</translation>
+    </message>
+    <message>
+        <source>кто поверял</source>
+        <translation>who calibrated it</translation>
+    </message>
+    <message>
+        <source>номер свидетельства о поверке</source>
+        <translation>the calibration certificate's number</translation>
+    </message>
+    <message>
+        <source>Записывает проверку срабатывания прибора поверочным газом.</source>
+        <translation>Records a bump test of the instrument with a test gas.</translation>
+    </message>
+    <message>
+        <source>дата проверки, YYYY-MM-DD или DD.MM.YYYY</source>
+        <translation>the day of the test, YYYY-MM-DD or DD.MM.YYYY</translation>
+    </message>
+    <message>
+        <source>газ проверки</source>
+        <translation>the test gas</translation>
+    </message>
+    <message>
+        <source>проверка пройдена или нет</source>
+        <translation>whether the test was passed</translation>
+    </message>
+    <message>
+        <source>кто проверял</source>
+        <translation>who tested it</translation>
+    </message>
+    <message>
+        <source>реестр приборов: модель, заводской номер, поверки, проверки срабатывания</source>
+        <translation>the instrument registry: model, serial number, calibrations, bump tests</translation>
     </message>
 </context>
 </TS>

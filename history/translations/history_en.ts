@@ -4,12 +4,16 @@
 <context>
     <name>HistoryAdd</name>
     <message>
-        <source>история %1: прибор «%2» не добавлен</source>
-        <translation>history %1: instrument “%2” not added</translation>
-    </message>
-    <message>
         <source>добавление</source>
         <translation>adding</translation>
+    </message>
+    <message>
+        <source>, повторов в источнике %1</source>
+        <translation>, %1 repeated within the source</translation>
+    </message>
+    <message>
+        <source>история %1: «%2» не добавлено в %3</source>
+        <translation>history %1: “%2” was not added to %3</translation>
     </message>
 </context>
 <context>
@@ -46,16 +50,8 @@
         <translation>history %1 does not open: %2</translation>
     </message>
     <message>
-        <source>история %1 записана более новой версией программы (схема %2, эта версия знает до %3); она не изменена</source>
-        <translation>history %1 was written by a newer version of the program (schema %2, this version knows up to %3); it is unchanged</translation>
-    </message>
-    <message>
         <source>%1 — база данных, но не история GasArchive; она не изменена</source>
         <translation>%1 is a database but not a GasArchive history; it is unchanged</translation>
-    </message>
-    <message>
-        <source>история %1 старой схемы %2: её обновит первое добавление</source>
-        <translation>history %1 has the old schema %2: the first addition will update it</translation>
     </message>
     <message>
         <source>файл истории %1 не является базой данных SQLite (%2); он не изменён</source>
@@ -129,6 +125,14 @@
         <source>история %1 отсюда не читается: последние добавления ещё в её журнале %2, а он читается только с правом изменять папку; откройте историю один раз с этим правом или скопируйте оба файла в свою папку</source>
         <translation>history %1 cannot be read from here: its latest additions are still in its log %2, which is read only with the right to change the folder; open the history once with that right, or copy both files into a folder of your own</translation>
     </message>
+    <message>
+        <source>история %1 записана более новой версией GasArchive: она требует схему %2, а эта программа читает схемы до %3; обновите программу. История не изменена</source>
+        <translation>history %1 was written by a newer version of GasArchive: it needs schema %2, and this program reads schemas up to %3; update the program. The history is unchanged</translation>
+    </message>
+    <message>
+        <source>обновление схемы</source>
+        <translation>schema upgrade</translation>
+    </message>
 </context>
 <context>
     <name>HistoryLocation</name>
@@ -149,12 +153,12 @@
         <translation>expected postgresql://USER@HOST[:PORT]/DATABASE, sqlite:PATH or a file path</translation>
     </message>
     <message>
-        <source>параметр «%1» не поддерживается (можно host, port, user, password, dbname и sslmode)</source>
-        <translation>parameter “%1” is not supported (host, port, user, password, dbname and sslmode are)</translation>
-    </message>
-    <message>
         <source>неверное значение параметра «%1»</source>
         <translation>wrong value of parameter “%1”</translation>
+    </message>
+    <message>
+        <source>параметр «%1» не поддерживается (можно host, port, user, password, dbname, sslmode и schema)</source>
+        <translation>parameter “%1” is not supported (host, port, user, password, dbname, sslmode and schema are)</translation>
     </message>
 </context>
 <context>
@@ -178,6 +182,25 @@
     <message>
         <source>вещество</source>
         <translation>substance</translation>
+    </message>
+</context>
+<context>
+    <name>InstrumentRegistry</name>
+    <message>
+        <source>реестр приборов</source>
+        <translation>instrument registry</translation>
+    </message>
+    <message>
+        <source>в истории %1 нет прибора «%2»</source>
+        <translation>history %1 has no instrument “%2”</translation>
+    </message>
+    <message>
+        <source>прибор «%1» в истории %2 уже есть</source>
+        <translation>instrument “%1” is in history %2 already</translation>
+    </message>
+    <message>
+        <source>поверка прибора «%1» просрочена: срок %2</source>
+        <translation>the calibration of instrument “%1” is overdue: it was due %2</translation>
     </message>
 </context>
 </TS>

@@ -5,11 +5,14 @@
 #include "TestWindow.h"
 #include "app/HistoryDialog.h"
 #include "app/HistoryMenu.h"
+#include "app/InstrumentsDialog.h"
 #include "app/ResultsModel.h"
 #include "chart/view/ChartView.h"
 #include "common/ArchiveFacts.h"
 #include "decode/ArchiveLines.h"
 #include "decode/LineDecoder.h"
+#include "history/HistorySettings.h"
+#include "settings/SettingsStore.h"
 #include "tablefile/TableFile.h"
 #include "tests/support/FileDigest.h"
 #include "tests/support/HistoryBackend.h"
@@ -17,12 +20,15 @@
 #include "tests/support/SimProcess.h"
 
 #include <QComboBox>
+#include <QDateEdit>
 #include <QDateTimeEdit>
 #include <QLabel>
+#include <QLineEdit>
 #include <QLocale>
 #include <QMenuBar>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTableWidget>
 #include <QTemporaryDir>
 
 namespace {
@@ -97,6 +103,7 @@ private Q_SLOTS:
         QCOMPARE(titles, QStringList({"Файл", "Параметры", "Анализ", "История", "Справка"}));
         QCOMPARE(form.History()->AddTable->text(), QStringLiteral("Добавить таблицу в историю"));
         QCOMPARE(form.History()->OpenHistory->text(), QStringLiteral("Открыть историю прибора..."));
+        QCOMPARE(form.History()->Instruments->text(), QStringLiteral("Приборы..."));
     }
 
     // Two downloads of a ring that wrapped between them, the second while a command-line
@@ -219,6 +226,65 @@ private Q_SLOTS:
         QString error;
         QVERIFY2(ReadTableFile(dir_.filePath(QStringLiteral("opened.tx1")), saved, &error), qPrintable(error));
         QVERIFY(saved == expected);
+    }
+
+    // The registry through the window's dialog: an instrument added, calibrated (due
+    // yesterday) and bump-tested, then chosen for downloads; the next download's log
+    // warns of the overdue calibration once.
+    void instrumentsDialog()
+    {
+        const QString db = dir_.filePath(QStringLiteral("registry.sqlite"));
+        UseSettings(QStringLiteral("COM1"), "Database=" + QFile::encodeName(db) + "\r\nInstrument=B\r\n");
+        TestWindow form;
+        const QDate today = QDate::currentDate();
+        QString overdueShown;
+        QString statusShown;
+        form.History()->runInstruments = [&](InstrumentsDialog& dialog) {
+            QStringList texts = {QStringLiteral("Цех 1"), QStringLiteral("УЛО-3"), QStringLiteral("1234"),
+                                 QStringLiteral("заметка")};
+            dialog.runForm = [&](QDialog& fields) {
+                const QList<QLineEdit*> edits = fields.findChildren<QLineEdit*>(Qt::FindDirectChildrenOnly);
+                for (int i = 0; i < edits.size() && i < texts.size(); ++i)
+                    edits[i]->setText(texts[i]);
+                const QList<QDateEdit*> dates = fields.findChildren<QDateEdit*>(Qt::FindDirectChildrenOnly);
+                if (dates.size() == 2) {
+                    dates[0]->setDate(today.addYears(-1));
+                    dates[1]->setDate(today.addDays(-1));
+                }
+                return true;
+            };
+            dialog.AddClick();
+            QCOMPARE(dialog.table->rowCount(), 1);
+            dialog.table->selectRow(0);
+            texts = {QStringLiteral("Иванов"), QStringLiteral("С-1")};
+            dialog.CalibrateClick();
+            texts = {QStringLiteral("ацетон"), QStringLiteral("Петров")};
+            dialog.BumpClick();
+            dialog.ChooseClick();
+            overdueShown = dialog.table->item(0, 5)->text();
+            statusShown = dialog.status->text();
+        };
+        form.History()->Instruments->trigger();
+        QCOMPARE(overdueShown,
+                 today.addDays(-1).toString(QStringLiteral("dd.MM.yyyy")) + QStringLiteral(" (просрочена)"));
+        QCOMPARE(statusShown, QStringLiteral("Считывания добавляются в историю прибора «Цех 1»."));
+        QCOMPARE(ChooseHistory(SettingsFilePath()).instrument, QStringLiteral("Цех 1"));
+        QCOMPARE(Read(db, QStringLiteral("SELECT name, model, serial, notes FROM instruments")),
+                 QStringLiteral("Цех 1|УЛО-3|1234|заметка"));
+        QCOMPARE(Read(db, QStringLiteral("SELECT done_on, due_on, done_by, certificate FROM calibrations")),
+                 QStringLiteral("%1|%2|Иванов|С-1")
+                     .arg(today.addYears(-1).toString(Qt::ISODate), today.addDays(-1).toString(Qt::ISODate)));
+        QCOMPARE(Read(db, QStringLiteral("SELECT done_on, gas, passed, done_by FROM bump_tests")),
+                 QStringLiteral("%1|ацетон|1|Петров").arg(today.toString(Qt::ISODate)));
+
+        form.History()->DownloadComplete(LinesOfImage(RingImage(9000)), QStringLiteral("COM1"), 115200);
+        QTRY_VERIFY_WITH_TIMEOUT(!form.History()->Busy(), 30000);
+        QCoreApplication::processEvents();
+        const QStringList warnings = ConsoleLines(form).filter(QStringLiteral("просрочена"));
+        QCOMPARE(warnings,
+                 QStringList{QStringLiteral("поверка прибора «Цех 1» просрочена: срок %1")
+                                 .arg(today.addDays(-1).toString(Qt::ISODate))});
+        QCOMPARE(Read(db, QStringLiteral("SELECT record_count FROM instruments")), QStringLiteral("8191"));
     }
 
     void addCurrentTable()

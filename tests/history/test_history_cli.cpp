@@ -3,6 +3,7 @@
 // the command stores is read back with an independent reader; what it writes with
 // Python's csv module.
 #include "common/ArchiveFacts.h"
+#include "common/DateTimeText.h"
 #include "common/DecimalNumber.h"
 #include "decode/ArchiveLines.h"
 #include "decode/LineDecoder.h"
@@ -161,12 +162,28 @@ class TestHistoryCli : public QObject {
         return db;
     }
 
-    // Whether an addition to the history at db is under way: SQLite's write-ahead log
-    // holds its pages, or PostgreSQL has a session inserting records.
+    // Whether an addition to the history at db is under way: another connection holds
+    // SQLite's write lock (its pages may all still be in its cache: records are small),
+    // or PostgreSQL has a session inserting records.
     bool Writing(const QString& db) const
     {
-        if (!backend_.IsPostgres())
-            return QFileInfo(db + QStringLiteral("-wal")).size() > 0;
+        if (!backend_.IsPostgres()) {
+            if (!QFileInfo::exists(db))
+                return false;
+            QProcess python;
+            python.start(QStringLiteral("/usr/bin/python3"),
+                         {QStringLiteral("-c"),
+                          QStringLiteral("import sqlite3, sys\n"
+                                         "c = sqlite3.connect(sys.argv[1], timeout=0, isolation_level=None)\n"
+                                         "try:\n"
+                                         "    c.execute('BEGIN IMMEDIATE')\n"
+                                         "    c.execute('ROLLBACK')\n"
+                                         "    print('free')\n"
+                                         "except sqlite3.OperationalError:\n"
+                                         "    print('held')\n"),
+                          db});
+            return python.waitForFinished(30000) && python.readAllStandardOutput().startsWith("held");
+        }
         QString out;
         return backend_.Read(db,
                              QStringLiteral("SELECT count(*) FROM pg_locks l JOIN pg_class c ON c.oid = l.relation "
@@ -415,8 +432,9 @@ private Q_SLOTS:
                  qPrintable(run.err));
         QCOMPARE(Read(db, "SELECT count(*) FROM records WHERE raw IS NOT NULL"), QStringLiteral("8191"));
         QCOMPARE(Read(db,
-                      QStringLiteral("SELECT %1 FROM records WHERE date_time = '%2'")
-                          .arg(backend_.HexOf("raw"), RingRow(9000)[0])),
+                      QStringLiteral("SELECT %1 FROM records WHERE t = %2")
+                          .arg(backend_.HexOf("raw"))
+                          .arg(*ReadCalendarTime(RingRow(9000)[0]))),
                  QString::fromLatin1(RingRecord(9000).toHex().toUpper()));
         QCOMPARE(Read(db, "SELECT source FROM additions"), QStringLiteral("порт %1, 9600 бод").arg(sim.Link()));
 
@@ -484,6 +502,124 @@ private Q_SLOTS:
             QCOMPARE(Read(db, "SELECT sum(new_count + known_count) FROM additions"), QString::number(4 * 8191));
             QCOMPARE(Read(db, "SELECT record_count FROM instruments"), QStringLiteral("12191"));
         }
+    }
+
+    // Imports of the same records in opposite orders at once (a download's image and
+    // its sorted table): each waits its turn or is tried again, none fails, and every
+    // record is stored once.
+    void oppositeOrdersAtOnce()
+    {
+        TableRows forward{HeaderRow()};
+        const QDateTime start(QDate(2016, 5, 1), QTime(0, 0), Qt::UTC);
+        for (int i = 0; i < 3000; ++i)
+            forward.push_back({start.addSecs(i * 60).toString(QStringLiteral("dd.MM.yyyy HH:mm:ss")),
+                               QString::number(i % 700), i % 2 ? QStringLiteral("толуол") : QStringLiteral("ацетон")});
+        TableRows backward{HeaderRow()};
+        backward.insert(backward.end(), forward.rbegin(), forward.rend() - 1);
+        QString error;
+        QVERIFY2(WriteTableFile(File("forward.tx1"), forward, &error), qPrintable(error));
+        QVERIFY2(WriteTableFile(File("backward.tx1"), backward, &error), qPrintable(error));
+        const QString db = backend_.NewHistory();
+        std::vector<std::unique_ptr<QProcess>> imports;
+        for (int i = 0; i < 4; ++i) {
+            imports.push_back(std::make_unique<QProcess>());
+            Start(*imports.back(), {"history", "import", File(i % 2 ? "backward.tx1" : "forward.tx1"), "--db", db});
+        }
+        for (auto& cli : imports) {
+            QVERIFY(cli->waitForFinished(180000));
+            QVERIFY2(cli->exitCode() == 0, cli->readAllStandardError().constData());
+        }
+        QCOMPARE(Read(db, "SELECT count(*) FROM records"), QStringLiteral("3000"));
+        QCOMPARE(Read(db, "SELECT sum(new_count) FROM additions"), QStringLiteral("3000"));
+        QCOMPARE(Read(db, "SELECT sum(new_count + known_count) FROM additions"), QStringLiteral("12000"));
+        QCOMPARE(Read(db, "SELECT record_count FROM instruments"), QStringLiteral("3000"));
+    }
+
+    // The instrument registry through the command line, read back by the independent
+    // reader; a download to an instrument whose calibration is overdue says so in one
+    // line and goes on.
+    void instrumentRegistry()
+    {
+        const QString db = backend_.NewHistory();
+        QCOMPARE(Run({"instrument", "add", "ULO-1", "--model", "УЛО-3", "--serial", "1234", "--db", db}).exitCode, 0);
+        QCOMPARE(Run({"instrument", "set", "ULO-1", "--notes", "цех 2", "--db", db}).exitCode, 0);
+        const QDate today = QDate::currentDate();
+        const QString done = today.addYears(-2).toString(Qt::ISODate);
+        const QString due = today.addDays(-1).toString(Qt::ISODate);
+        QCOMPARE(Run({"instrument", "calibrate", "ULO-1", "--date", done, "--due", due, "--by", "Иванов",
+                      "--certificate", "С-1", "--db", db})
+                     .exitCode,
+                 0);
+        QCOMPARE(Run({"instrument", "bump", "ULO-1", "--date", "01.03.2024", "--gas", "ацетон", "--fail", "--db", db})
+                     .exitCode,
+                 0);
+        QCOMPARE(Read(db, "SELECT name, model, serial, notes, record_count FROM instruments"),
+                 QStringLiteral("ULO-1|УЛО-3|1234|цех 2|0"));
+        QCOMPARE(Read(db, "SELECT done_on, due_on, done_by, certificate FROM calibrations"),
+                 QStringLiteral("%1|%2|Иванов|С-1").arg(done, due));
+        QCOMPARE(Read(db, "SELECT done_on, gas, CASE WHEN passed THEN 1 ELSE 0 END, done_by FROM bump_tests"),
+                 QStringLiteral("2024-03-01|ацетон|0|"));
+
+        SimProcess sim;
+        QTemporaryDir simDir;
+        QVERIFY(sim.Start(simDir, RingImage(10000)));
+        const CliRun download = Run({"download", "--port", sim.Link(), "--db", db, "--instrument", "ULO-1"});
+        QCOMPARE(download.exitCode, 0);
+        QCOMPARE(download.err.count(QStringLiteral("overdue")), 1);
+        QVERIFY2(download.err.contains(
+                     QStringLiteral("the calibration of instrument “ULO-1” is overdue: it was due %1").arg(due)),
+                 qPrintable(download.err));
+        QCOMPARE(Read(db, "SELECT record_count FROM instruments"), QStringLiteral("8191"));
+
+        const CliRun list = Run({"instrument", "list", "--db", db});
+        QCOMPARE(list.exitCode, 0);
+        const QStringList lines = QString::fromUtf8(list.out).split(u'\n', Qt::SkipEmptyParts);
+        QCOMPARE(lines.size(), 2);
+        QVERIFY2(lines[0].startsWith(QStringLiteral("INSTRUMENT")), qPrintable(lines[0]));
+        QVERIFY2(QRegularExpression(QStringLiteral("^ULO-1 +УЛО-3 +1234 +8191 +\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d +%1 "
+                                                   "\\(overdue\\)$")
+                                        .arg(due))
+                     .match(lines[1])
+                     .hasMatch(),
+                 qPrintable(lines[1]));
+        const CliRun show = Run({"instrument", "show", "ULO-1", "--db", db});
+        QCOMPARE(show.exitCode, 0);
+        for (const QString& part : {QStringLiteral("Notes: цех 2"), QStringLiteral("Last calibration: ") + done,
+                                    QStringLiteral("Bump tests:"), QStringLiteral("2024-03-01  ацетон  failed")})
+            QVERIFY2(QString::fromUtf8(show.out).contains(part), qPrintable(part + u'\n' + show.out));
+    }
+
+    // What the registry refuses, and how: nothing is written.
+    void instrumentRefusals_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("a name taken") << QStringList{"add", "A"} << 5 << "instrument “A” is in history";
+        QTest::newRow("no such instrument") << QStringList{"set", "B", "--notes", "x"} << 5 << "has no instrument “B”";
+        QTest::newRow("show: no such instrument") << QStringList{"show", "B"} << 5 << "has no instrument “B”";
+        QTest::newRow("no result") << QStringList{"bump", "A", "--date", "2024-03-01", "--gas", "CO"} << 2
+                                   << "--pass or --fail";
+        QTest::newRow("not a date") << QStringList{"calibrate", "A", "--date", "2024-13-01"} << 2 << "is not a date";
+        QTest::newRow("no date") << QStringList{"calibrate", "A"} << 2 << "no date given";
+        QTest::newRow("an option of another") << QStringList{"add", "C", "--gas", "CO"} << 2 << "--gas";
+        QTest::newRow("no name") << QStringList{"show"} << 2 << "no instrument name";
+    }
+    void instrumentRefusals()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(int, exitCode);
+        QFETCH(QString, message);
+        const QString db = backend_.NewHistory();
+        QCOMPARE(Run({"instrument", "add", "A", "--db", db}).exitCode, 0);
+        const QString before = Read(db, "SELECT count(*) FROM instruments")
+            + Read(db, "SELECT count(*) FROM calibrations") + Read(db, "SELECT count(*) FROM bump_tests");
+        const CliRun run = Run(QStringList{"instrument"} + args + QStringList{"--db", db});
+        QCOMPARE(run.exitCode, exitCode);
+        QVERIFY2(run.err.contains(message), qPrintable(run.err));
+        QCOMPARE(Read(db, "SELECT count(*) FROM instruments") + Read(db, "SELECT count(*) FROM calibrations")
+                     + Read(db, "SELECT count(*) FROM bump_tests"),
+                 before);
     }
 
     // An import killed at any moment leaves the history as before it or as after it.
@@ -707,7 +843,9 @@ private Q_SLOTS:
         const QByteArray before = FileDigest(db);
         run = Run({"history", "check", "--db", db});
         QCOMPARE(run.exitCode, 5);
-        QVERIFY2(run.out.contains("damaged"), run.out.constData());
+        // Listed as found, or (a page SQLite cannot even walk) said as the check's error.
+        QVERIFY2(run.out.contains("damaged") || run.err.contains(QStringLiteral("is damaged")),
+                 qPrintable(run.out + run.err));
         run = Run({"history", "import", File("ring16000.csv"), "--db", db});
         QCOMPARE(run.exitCode, 5);
         QVERIFY2(run.err.contains(QStringLiteral("is damaged")), qPrintable(run.err));

@@ -99,8 +99,8 @@ void TestCompletion::offers_data()
     const QStringList anyFile{"a.tx1", "B.TX1", "c.csv", "d.xlsx", "e.pdf", "f.bin", "sub"};
 
     QTest::newRow("commands") << QStringList{""}
-                              << QStringList{"download", "decode", "convert", "ports",  "history",  "stats",
-                                             "episodes", "report", "help",    "--help", "--version"};
+                              << QStringList{"download", "decode",   "convert", "ports", "history", "instrument",
+                                             "stats",    "episodes", "report",  "help",  "--help",  "--version"};
     QTest::newRow("a command begun") << QStringList{"d"} << QStringList{"download", "decode"};
     QTest::newRow("--version") << QStringList{"--v"} << QStringList{"--version"};
     QTest::newRow("help: a command") << QStringList{"help", "h"} << QStringList{"history"};
@@ -121,6 +121,15 @@ void TestCompletion::offers_data()
         << QStringList{"history", "export", "--"}
         << QStringList{"--instrument", "--substance", "--from", "--to", "--out", "--db", "--help"};
     QTest::newRow("history list options") << QStringList{"history", "list", "--"} << QStringList{"--db", "--help"};
+    QTest::newRow("instrument subcommands")
+        << QStringList{"instrument", ""} << QStringList{"add", "set", "list", "show", "calibrate", "bump", "--help"};
+    QTest::newRow("help instrument: a subcommand")
+        << QStringList{"help", "instrument", ""} << QStringList{"add", "set", "list", "show", "calibrate", "bump"};
+    QTest::newRow("instrument bump options")
+        << QStringList{"instrument", "bump", "ULO-1", "--"}
+        << QStringList{"--date", "--gas", "--pass", "--fail", "--by", "--db", "--help"};
+    QTest::newRow("instrument calibrate --by: free text")
+        << QStringList{"instrument", "calibrate", "ULO-1", "--by", ""} << QStringList{};
     QTest::newRow("stats options") << QStringList{"stats", "x.tx1", "--"}
                                    << QStringList{"--substance", "--from", "--to", "--shift", "--json",
                                                   "--history",   "--instrument", "--db", "--help"};

@@ -413,7 +413,8 @@ void TestPackage::usageDocumented_data()
     QTest::newRow("gasarchive-cli") << "gasarchive-cli"
                                     << "";
     // Commands to come are documented ahead; those the program has are checked here.
-    for (const char* command : {"download", "decode", "convert", "ports", "history", "stats", "episodes", "report"})
+    for (const char* command :
+         {"download", "decode", "convert", "ports", "history", "instrument", "stats", "episodes", "report"})
         QTest::addRow("gasarchive-cli %s", command) << "gasarchive-cli" << QString::fromLatin1(command);
 }
 
