@@ -411,8 +411,17 @@ void TMainForm::Analysis1Click()
         analysis_->SetRowSelector([this](const QList<int>& rows) {
             return analysis::SelectTableRows(Grid2, table_->Rows(), analysis_->Rows(), rows);
         });
+        // The window follows the table: the model copies its rows before it changes
+        // them while the window shares them, so a changed table is a new one.
+        analysis_->SetRowSource([this] { return table_->Share(); });
+        analysis::AnalysisWindow* window = analysis_.data();
+        connect(table_, &QAbstractItemModel::modelReset, window, &analysis::AnalysisWindow::TableChanged);
+        connect(table_, &QAbstractItemModel::layoutChanged, window, &analysis::AnalysisWindow::TableChanged);
+        connect(table_, &QAbstractItemModel::rowsInserted, window, &analysis::AnalysisWindow::TableChanged);
+        connect(table_, &QAbstractItemModel::rowsRemoved, window, &analysis::AnalysisWindow::TableChanged);
+        connect(table_, &QAbstractItemModel::dataChanged, window, &analysis::AnalysisWindow::TableChanged);
     }
-    analysis_->SetRows(table_->Rows());
+    analysis_->SetRows(table_->Share());
     analysis_->show();
     analysis_->raise();
     analysis_->activateWindow();

@@ -45,8 +45,9 @@ bool TakeValue(const QStringList& args, qsizetype* i, const QString& name, QStri
 
 bool ParseAnalysisArgs(const QStringList& args, int options, AnalysisArgs* parsed, QString* error)
 {
-    QString from, to, substance, shift;
-    bool haveFrom = false, haveTo = false, haveSubstance = false, haveShift = false;
+    QString from, to, substance, shift, operatorName, location, task;
+    bool haveFrom = false, haveTo = false, haveSubstance = false, haveShift = false, haveOperator = false,
+         haveLocation = false, haveTask = false;
     for (qsizetype i = 0; i < args.size(); ++i) {
         const QString& arg = args.at(i);
         if (arg == QLatin1String("--help") || arg == QLatin1String("-h")) {
@@ -77,11 +78,15 @@ bool ParseAnalysisArgs(const QStringList& args, int options, AnalysisArgs* parse
             bool allowed;
         };
         bool outSeen = false;
+        const bool fields = (options & ReportFieldOptions) != 0;
         const Valued valued[] = {{"--substance", &substance, &haveSubstance, true},
                                  {"--from", &from, &haveFrom, true},
                                  {"--to", &to, &haveTo, true},
                                  {"--shift", &shift, &haveShift, (options & ShiftOption) != 0},
-                                 {"--out", &parsed->out, &outSeen, (options & OutOption) != 0}};
+                                 {"--out", &parsed->out, &outSeen, (options & OutOption) != 0},
+                                 {"--operator", &operatorName, &haveOperator, fields},
+                                 {"--location", &location, &haveLocation, fields},
+                                 {"--task", &task, &haveTask, fields}};
         bool matched = false;
         for (const Valued& v : valued) {
             if (!v.allowed)
@@ -151,6 +156,11 @@ bool ParseAnalysisArgs(const QStringList& args, int options, AnalysisArgs* parse
         *error = QCoreApplication::translate("Cli", "--from %1 позже --to %2").arg(from, to);
         return false;
     }
+    for (const auto& [given, text, target] : {std::tuple{haveOperator, &operatorName, &parsed->operatorName},
+                                              std::tuple{haveLocation, &location, &parsed->location},
+                                              std::tuple{haveTask, &task, &parsed->task}})
+        if (given)
+            *target = *text;
     if ((options & OutOption) && parsed->out.isEmpty()) {
         *error = QCoreApplication::translate("Cli", "нужен --out FILE");
         return false;
@@ -209,12 +219,6 @@ void WithInstrumentColumn(const analysis::TableAnalysis& analysis, QList<QString
                                : instrumentOf ? instrumentOf(int(r - 1))
                                               : analysis.substances[std::size_t(r - 1)].instrument);
     rightAligned->prepend(false);
-}
-
-QString InstrumentLabel(const SettingsStore& settings)
-{
-    return settings.ReadString(QStringLiteral("type"), QStringLiteral("ulo"),
-                               QCoreApplication::translate("Cli", "Неизвестно"));
 }
 
 }  // namespace cli

@@ -3,6 +3,7 @@
 // table they analyse.
 //
 //   IN [--substance NAME] [--from T] [--to T] [--shift HH:MM-HH:MM] [--json] [--out FILE]
+//      [--operator TEXT] [--location TEXT] [--task TEXT] (report)
 //
 // IN is a .tx1 or .csv table, a 65,536-byte archive image or a text of archive lines.
 // T is YYYY-MM-DD, YYYY-MM-DD HH:MM[:SS] (a "T" may stand for the blank) or
@@ -16,6 +17,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 
 class SettingsStore;
 
@@ -27,6 +29,8 @@ struct AnalysisArgs {
     std::optional<analysis::ShiftPlan> shift;  // --shift; else settings.ini's
     bool json = false;  // --json (stats, episodes)
     QString out;        // --out (report)
+    // --operator, --location, --task (report): empty optionals where not given
+    std::optional<QString> operatorName, location, task;
     bool help = false;
     bool history = false;             // --history: the archive history in place of IN
     HistoryOverrides historyOptions;  // with --history: --instrument, --db
@@ -34,7 +38,14 @@ struct AnalysisArgs {
 
 // Which options a command takes beyond IN and the filters.
 // EpisodesOnly: the command shows no exposure figures, so none are worked out.
-enum AnalysisOption { JsonOption = 1, OutOption = 2, HistoryOption = 4, ShiftOption = 8, EpisodesOnly = 16 };
+enum AnalysisOption {
+    JsonOption = 1,
+    OutOption = 2,
+    HistoryOption = 4,
+    ShiftOption = 8,
+    EpisodesOnly = 16,
+    ReportFieldOptions = 32
+};
 
 // Parses args; false on a usage error, with the reason in *error.
 [[nodiscard]] bool ParseAnalysisArgs(const QStringList& args, int options, AnalysisArgs* parsed, QString* error);
@@ -54,8 +65,5 @@ int RunAnalysisCommand(const QString& command, const QStringList& args, int opti
 // table for people whose rows[1 + i] shows item i (by default substance i).
 void WithInstrumentColumn(const analysis::TableAnalysis& analysis, QList<QStringList>* rows, QList<bool>* rightAligned,
                           const std::function<QString(int)>& instrumentOf = {});
-
-// The instrument a report names: settings.ini's [type] ulo, as in the window's caption.
-QString InstrumentLabel(const SettingsStore& settings);
 
 }  // namespace cli

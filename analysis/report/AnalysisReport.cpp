@@ -2,8 +2,9 @@
 
 #include "analysis/Exposure.h"
 #include "analysis/FigureText.h"
-#include "analysis/report/ReportChart.h"
+#include "analysis/report/LimitLabels.h"
 #include "analysis/report/ReportPages.h"
+#include "analysis/report/ReportSubstance.h"
 #include "analysis/report/ReportTable.h"
 #include "analysis/report/SubstanceColors.h"
 #include "common/DecimalNumber.h"
@@ -11,7 +12,6 @@
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QFileInfo>
-#include <QFontMetricsF>
 #include <QPageLayout>
 #include <QPainter>
 #include <QPdfWriter>
@@ -21,23 +21,6 @@ namespace analysis {
 
 namespace {
 
-constexpr double kChartHeightMm = 62;
-constexpr double kLegendHeightMm = 5;
-
-double LineHeight(QPainter& p, const QFont& font) { return QFontMetricsF(font, p.device()).height(); }
-
-// One line of text at the current position.
-void Line(ReportPages& pages, const QString& text, const QFont& font, double gapMm = 0.8)
-{
-    QPainter& p = pages.Painter();
-    const double h = LineHeight(p, font);
-    pages.Ensure(h);
-    p.setFont(font);
-    p.setPen(Qt::black);
-    p.drawText(QRectF(pages.Column().left(), pages.Y(), pages.Column().width(), h), Qt::AlignLeft | Qt::AlignVCenter,
-               text);
-    pages.Advance(h + pages.Mm(gapMm));
-}
 
 QString SelectionText(const RowFilter& filter)
 {
@@ -51,141 +34,121 @@ QString SelectionText(const RowFilter& filter)
     return parts.join(QStringLiteral(", "));
 }
 
+QString InstrumentText(const ReportIdentity& identity)
+{
+    QString text = QCoreApplication::translate("AnalysisReport", "Прибор: %1").arg(identity.name);
+    if (!identity.model.isEmpty())
+        text += QCoreApplication::translate("AnalysisReport", ", модель %1").arg(identity.model);
+    if (!identity.serial.isEmpty())
+        text += QCoreApplication::translate("AnalysisReport", ", заводской № %1").arg(identity.serial);
+    return text;
+}
+
+QString CalibrationText(const ReportIdentity& identity)
+{
+    const QString format = QStringLiteral("dd.MM.yyyy");
+    if (identity.calibrationDate.isValid() && identity.calibrationDue.isValid())
+        return QCoreApplication::translate("AnalysisReport", "Поверка (калибровка): %1, действительна до %2")
+            .arg(identity.calibrationDate.toString(format), identity.calibrationDue.toString(format));
+    if (identity.calibrationDate.isValid())
+        return QCoreApplication::translate("AnalysisReport", "Поверка (калибровка): %1").arg(identity.calibrationDate.toString(format));
+    if (identity.calibrationDue.isValid())
+        return QCoreApplication::translate("AnalysisReport", "Поверка (калибровка) действительна до %1").arg(identity.calibrationDue.toString(format));
+    return QCoreApplication::translate("AnalysisReport", "Поверка (калибровка): сведений нет");
+}
+
+QString ShiftsText(const ShiftPlan& plan)
+{
+    if (plan.start == 0 && plan.length == kDay)
+        return QCoreApplication::translate("AnalysisReport", "Смены: календарные сутки (00:00-24:00)");
+    const QString text = QCoreApplication::translate("AnalysisReport", "Смены: %1 каждого дня").arg(ShiftPlanText(plan));
+    return plan.start + plan.length > kDay ? text + QCoreApplication::translate("AnalysisReport", " (смена через полночь относится к дню своего начала)") : text;
+}
+
 void Heading(ReportPages& pages, const TableAnalysis& analysis, const ReportRequest& request)
 {
-    Line(pages, QCoreApplication::translate("AnalysisReport", "Отчёт об измерениях"), ReportPages::Font(15, true), 2.5);
+    pages.Paragraph(QCoreApplication::translate("AnalysisReport", "Отчёт об измерениях"), ReportPages::Font(15, true), 2.5);
     const QFont font = ReportPages::Font(9.5);
-    Line(pages, QCoreApplication::translate("AnalysisReport", "Прибор: %1").arg(request.instrument), font);
+    pages.Paragraph(InstrumentText(request.instrument), font);
+    pages.Paragraph(CalibrationText(request.instrument), font);
+    const std::pair<QString, QString> fields[] = {{QCoreApplication::translate("AnalysisReport", "Оператор: %1"), request.fields.operatorName},
+                                                  {QCoreApplication::translate("AnalysisReport", "Место измерений: %1"), request.fields.location},
+                                                  {QCoreApplication::translate("AnalysisReport", "Задание: %1"), request.fields.task}};
+    for (const auto& [caption, value] : fields)
+        if (!value.trimmed().isEmpty())
+            pages.Paragraph(caption.arg(value.trimmed()), font);
     if (!request.source.isEmpty())
-        Line(pages, QCoreApplication::translate("AnalysisReport", "Источник: %1").arg(request.source), font);
+        pages.Paragraph(QCoreApplication::translate("AnalysisReport", "Источник: %1").arg(request.source), font);
     const auto first = analysis.FirstReading(), last = analysis.LastReading();
-    Line(pages,
-         first ? QCoreApplication::translate("AnalysisReport", "Период: %1 — %2")
-                     .arg(FormatTableTime(*first), FormatTableTime(*last))
-               : QCoreApplication::translate("AnalysisReport", "Период: показаний нет"),
-         font);
+    pages.Paragraph(first ? QCoreApplication::translate("AnalysisReport", "Период: %1 — %2").arg(FormatTableTime(*first), FormatTableTime(*last))
+                          : QCoreApplication::translate("AnalysisReport", "Период: показаний нет"),
+                    font);
     const QString selection = SelectionText(request.filter);
     if (!selection.isEmpty())
-        Line(pages, QCoreApplication::translate("AnalysisReport", "Отбор строк: %1").arg(selection), font);
-    Line(pages,
-         QCoreApplication::translate("AnalysisReport", "Отчёт составлен: %1")
-             .arg(request.made.toString(QStringLiteral("dd.MM.yyyy HH:mm:ss"))),
-         font);
+        pages.Paragraph(QCoreApplication::translate("AnalysisReport", "Отбор строк: %1").arg(selection), font);
+    pages.Paragraph(ShiftsText(analysis.shifts), font);
+    pages.Paragraph(QCoreApplication::translate("AnalysisReport", "Отчёт составлен: %1").arg(ZonedTimeText(request.made)), font);
+    pages.Paragraph(QCoreApplication::translate("AnalysisReport", "Время показаний — по часам прибора, как оно записано в архиве, без поправки на часовой пояс."),
+                    font);
     if (analysis.skippedRows > 0)
-        Line(pages,
-             QCoreApplication::translate("AnalysisReport", "Строк без даты или значения (не учтены): %1")
-                 .arg(analysis.skippedRows),
-             font);
-    pages.Advance(pages.Mm(3));
+        pages.Paragraph(QCoreApplication::translate("AnalysisReport", "Строк без даты или значения (не учтены): %1").arg(analysis.skippedRows), font);
+    pages.Advance(pages.Mm(2));
 }
 
-void Legend(ReportPages& pages, QColor color, bool withLimit)
+void LimitsTable(ReportPages& pages, const TableAnalysis& analysis, const ReportRequest& request)
 {
-    QPainter& p = pages.Painter();
-    const QFont font = ReportPages::Font(7);
-    const QFontMetricsF metrics(font, p.device());
-    p.save();
-    p.setFont(font);
-    const double y = pages.Y() + pages.Mm(kLegendHeightMm) / 2;
-    double x = pages.Column().left() + pages.Mm(12);
-    const auto caption = [&](const QString& text) {
-        p.setPen(Qt::black);
-        p.drawText(QPointF(x + pages.Mm(1.5), y + metrics.ascent() / 2 - metrics.descent() / 2), text);
-        x += pages.Mm(1.5) + metrics.horizontalAdvance(text) + pages.Mm(5);
-    };
-    QPen pen(color);
-    pen.setWidthF(pages.Mm(0.35));
-    p.setPen(pen);
-    p.drawLine(QPointF(x, y), QPointF(x + pages.Mm(6), y));
-    x += pages.Mm(6);
-    caption(QCoreApplication::translate("AnalysisReport", "показания"));
-    if (withLimit) {
-        pen.setStyle(Qt::DashLine);
-        p.setPen(pen);
-        p.drawLine(QPointF(x, y), QPointF(x + pages.Mm(6), y));
-        x += pages.Mm(6);
-        caption(QCoreApplication::translate("AnalysisReport", "предел"));
+    if (analysis.substances.empty())
+        return;
+    pages.Ensure(pages.Mm(20));
+    pages.Paragraph(QCoreApplication::translate("AnalysisReport", "Пределы и единицы"), ReportPages::Font(12, true), 1.5);
+    const Qt::Alignment right = Qt::AlignRight;
+    ReportTableContent table;
+    table.columns = {{QCoreApplication::translate("AnalysisReport", "Вещество"), 50},
+                     {QCoreApplication::translate("AnalysisReport", "Единицы"), 25},
+                     {QCoreApplication::translate("AnalysisReport", "Предел 8 ч (СВ за смену)"), 35, right},
+                     {QCoreApplication::translate("AnalysisReport", "Предел 15 мин (кратковременный)"), 35, right},
+                     {QCoreApplication::translate("AnalysisReport", "Потолок (наибольшее показание)"), 35, right}};
+    const QChar point = SystemDecimalPoint();
+    const auto limit = [&](const std::optional<double>& value) { return value ? LimitText(*value, point) : kNoFigure; };
+    for (const SubstanceAnalysis& s : analysis.substances) {
+        const SubstanceLimits l = LimitsOf(request.limits, s.rows.name);
+        const QString unit = UnitOf(request.units, s.rows.name);
+        table.rows.push_back({{s.rows.name},
+                              {unit.isEmpty() ? QCoreApplication::translate("AnalysisReport", "не заданы") : unit},
+                              {limit(l.twa8)},
+                              {limit(l.stel15)},
+                              {limit(l.ceiling)}});
     }
-    const double size = pages.Mm(1.6);
-    const std::pair<MarkerKind, QString> marks[] = {
-        {MarkerKind::Threshold1, QCoreApplication::translate("AnalysisReport", "Порог 1")},
-        {MarkerKind::Threshold2, QCoreApplication::translate("AnalysisReport", "Порог 2")},
-        {MarkerKind::Failure, QCoreApplication::translate("AnalysisReport", "Отказ")}};
-    for (const auto& [kind, text] : marks) {
-        PaintMarker(p, QPointF(x + size / 2, y), kind, size);
-        x += size;
-        caption(text);
-    }
-    p.restore();
-    pages.Advance(pages.Mm(kLegendHeightMm));
-}
-
-void Charts(ReportPages& pages, const TableAnalysis& analysis, const ReportRequest& request)
-{
-    Seconds from = 0, to = 1;
-    ChartPeriod(analysis, &from, &to);
-    const QFont titleFont = ReportPages::Font(10, true);
-    for (std::size_t i = 0; i < analysis.substances.size(); ++i) {
-        const SubstanceAnalysis& s = analysis.substances[i];
-        const std::optional<double> limit = LimitsOf(request.limits, s.rows.name).twa8;
-        const double title = LineHeight(pages.Painter(), titleFont) + pages.Mm(1);
-        pages.Ensure(title + pages.Mm(kChartHeightMm + kLegendHeightMm));
-        QString heading = s.rows.name;
-        if (limit)
-            heading += QCoreApplication::translate("AnalysisReport", " (предел %1)")
-                           .arg(FigureText(*limit, SystemDecimalPoint(), 6));
-        Line(pages, heading, titleFont, 1);
-        ReportChartContent content;
-        content.substance = &s;
-        const qsizetype place = request.colorOrder.indexOf(s.rows.name);
-        content.color = SubstanceColor(place >= 0 ? int(place) : int(i));
-        content.limit = limit;
-        content.from = from;
-        content.to = to;
-        content.unitsPerMm = pages.Mm(1);
-        const QRectF rect(pages.Column().left(), pages.Y(), pages.Column().width(), pages.Mm(kChartHeightMm));
-        PaintReportChart(pages.Painter(), rect, content);
-        pages.Advance(rect.height());
-        Legend(pages, content.color, limit.has_value());
-        pages.Advance(pages.Mm(3));
-    }
-}
-
-ReportCell FigureCell(const std::optional<double>& value, const std::optional<double>& limit)
-{
-    ReportCell cell{FigureText(value, SystemDecimalPoint(), limit)};
-    if (AboveLimit(value, limit))
-        cell.color = OverLimitColor();
-    return cell;
+    PaintReportTable(pages, table);
+    pages.Advance(pages.Mm(4));
 }
 
 void FigureTables(ReportPages& pages, const TableAnalysis& analysis, const ReportRequest& request)
 {
     pages.Ensure(pages.Mm(30));
-    Line(pages, QCoreApplication::translate("AnalysisReport", "Показатели"), ReportPages::Font(12, true), 1.5);
+    pages.Paragraph(QCoreApplication::translate("AnalysisReport", "Показатели за период"), ReportPages::Font(12, true), 1.5);
     const Qt::Alignment right = Qt::AlignRight;
     ReportTableContent counts;
     counts.columns = {{QCoreApplication::translate("AnalysisReport", "Вещество"), 28},
-                      {QCoreApplication::translate("AnalysisReport", "Показаний"), 17, right},
-                      {QCoreApplication::translate("AnalysisReport", "Отказов"), 15, right},
+                      {QCoreApplication::translate("AnalysisReport", "Показаний"), 16, right},
+                      {QCoreApplication::translate("AnalysisReport", "Отказов"), 14, right},
                       {QCoreApplication::translate("AnalysisReport", "Порог 1"), 12, right},
                       {QCoreApplication::translate("AnalysisReport", "Порог 2"), 12, right},
-                      {QCoreApplication::translate("AnalysisReport", "Эпизодов"), 16, right},
-                      {QCoreApplication::translate("AnalysisReport", "Первое показание"), 31},
-                      {QCoreApplication::translate("AnalysisReport", "Последнее показание"), 31},
-                      {QCoreApplication::translate("AnalysisReport", "Часов с данными"), 18, right}};
+                      {QCoreApplication::translate("AnalysisReport", "Эпизодов"), 15, right},
+                      {QCoreApplication::translate("AnalysisReport", "Первое показание"), 28},
+                      {QCoreApplication::translate("AnalysisReport", "Последнее показание"), 28},
+                      {QCoreApplication::translate("AnalysisReport", "Часов с данными"), 13, right},
+                      {QCoreApplication::translate("AnalysisReport", "Часов отказа"), 14, right}};
     ReportTableContent levels;
-    levels.columns = {{QCoreApplication::translate("AnalysisReport", "Вещество"), 28},
-                      {QCoreApplication::translate("AnalysisReport", "Мин."), 20, right},
-                      {QCoreApplication::translate("AnalysisReport", "Макс."), 20, right},
-                      {QCoreApplication::translate("AnalysisReport", "Среднее"), 20, right},
-                      {QCoreApplication::translate("AnalysisReport", "Наибольшее среднее за 15 мин"), 30, right},
-                      {QCoreApplication::translate("AnalysisReport", "Наибольшее среднее за 8 ч"), 30, right},
-                      {QCoreApplication::translate("AnalysisReport", "Предел"), 32, right}};
+    levels.columns = {{QCoreApplication::translate("AnalysisReport", "Вещество"), 28},       {QCoreApplication::translate("AnalysisReport", "Единицы"), 16},
+                      {QCoreApplication::translate("AnalysisReport", "Мин."), 16, right},    {QCoreApplication::translate("AnalysisReport", "Макс."), 18, right},
+                      {QCoreApplication::translate("AnalysisReport", "Среднее"), 16, right}, {QCoreApplication::translate("AnalysisReport", "Наиб. за 15 мин"), 20, right},
+                      {QCoreApplication::translate("AnalysisReport", "Начало 15 мин"), 27},  {QCoreApplication::translate("AnalysisReport", "Наиб. СВ 8 ч"), 20, right},
+                      {QCoreApplication::translate("AnalysisReport", "Смена наиб. СВ"), 19}};
     const QChar point = SystemDecimalPoint();
     for (const SubstanceAnalysis& s : analysis.substances) {
         const Figures& f = s.figures;
-        const SubstanceLimits limit = LimitsOf(request.limits, s.rows.name);
+        const SubstanceLimits limits = LimitsOf(request.limits, s.rows.name);
         counts.rows.push_back({{s.rows.name},
                                {QString::number(f.readings)},
                                {QString::number(f.failures)},
@@ -194,40 +157,31 @@ void FigureTables(ReportPages& pages, const TableAnalysis& analysis, const Repor
                                {QString::number(f.episodes)},
                                {TimeText(f.first)},
                                {TimeText(f.last)},
-                               {FigureText(f.hours, point)}});
+                               {FigureText(f.hours, point)},
+                               {FigureText(f.failureHours, point)}});
         levels.rows.push_back({{s.rows.name},
+                               {UnitOf(request.units, s.rows.name)},
                                FigureCell(f.min, std::nullopt),
-                               FigureCell(f.max, limit.ceiling),
+                               FigureCell(f.max, limits.ceiling),
                                FigureCell(f.mean, std::nullopt),
-                               FigureCell(f.stel15Max, limit.stel15),
-                               FigureCell(f.twa8Max, limit.twa8),
-                               {limit.twa8 ? FigureText(*limit.twa8, point, 6) : kNoFigure}});
+                               FigureCell(f.stel15Max, limits.stel15),
+                               {TimeText(f.stel15At)},
+                               FigureCell(f.twa8Max, limits.twa8),
+                               {f.twa8At ? FormatTableTime(*f.twa8At).left(10) : kNoFigure}});
     }
     PaintReportTable(pages, counts);
     pages.Advance(pages.Mm(3));
     PaintReportTable(pages, levels);
-    pages.Advance(pages.Mm(1.5));
-    const QFont note = ReportPages::Font(7);
-    Line(pages,
-         QCoreApplication::translate("AnalysisReport",
-                                     "Показание действует до следующей строки того же вещества, но не дольше 10 минут; "
-                                     "время без данных считается нулём."),
-         note, 0.3);
-    Line(pages,
-         QCoreApplication::translate("AnalysisReport",
-                                     "Наибольшее среднее — по окнам 15 минут и 8 часов, начинающимся с показания. "
-                                     "Значения выше предела выделены красным."),
-         note, 0);
     pages.Advance(pages.Mm(4));
 }
 
 void EpisodeTable(ReportPages& pages, const TableAnalysis& analysis)
 {
     pages.Ensure(pages.Mm(25));
-    Line(pages, QCoreApplication::translate("AnalysisReport", "Эпизоды превышения порогов"),
-         ReportPages::Font(12, true), 1.5);
+    pages.Paragraph(QCoreApplication::translate("AnalysisReport", "Эпизоды превышения порогов"), ReportPages::Font(12, true), 1.5);
     if (analysis.episodes.empty()) {
-        Line(pages, QCoreApplication::translate("AnalysisReport", "Эпизодов нет."), ReportPages::Font(9.5));
+        pages.Paragraph(QCoreApplication::translate("AnalysisReport", "Эпизодов нет."), ReportPages::Font(9.5));
+        pages.Advance(pages.Mm(4));
         return;
     }
     const Qt::Alignment right = Qt::AlignRight;
@@ -245,22 +199,117 @@ void EpisodeTable(ReportPages& pages, const TableAnalysis& analysis)
     const QChar point = SystemDecimalPoint();
     int number = 0;
     for (const Episode& e : analysis.episodes) {
-        ReportCell level{e.level == Mark::Threshold2 ? QCoreApplication::translate("AnalysisReport", "Порог 2")
-                                                     : QCoreApplication::translate("AnalysisReport", "Порог 1")};
-        level.background = MarkColor(e.level);
+        ReportCell level{e.level == Mark::Threshold2 ? QCoreApplication::translate("AnalysisReport", "Порог 2") : QCoreApplication::translate("AnalysisReport", "Порог 1")};
+        level.background = MarkTint(e.level);
+        level.bold = e.level == Mark::Threshold2;
         table.rows.push_back({{QString::number(++number)},
                               {analysis.substances[std::size_t(e.substance)].rows.name},
                               level,
                               {FormatTableTime(e.start)},
                               {FormatTableTime(e.end)},
-                              {DurationText(e.end - e.start)},
+                              {DurationText(e.duration)},
                               {FigureText(e.peak, point)},
                               {QString::number(e.rows.size())}});
     }
     PaintReportTable(pages, table);
+    pages.Advance(pages.Mm(4));
+}
+
+void Definitions(ReportPages& pages)
+{
+    pages.Ensure(pages.Mm(30));
+    pages.Paragraph(QCoreApplication::translate("AnalysisReport", "Как получены показатели"), ReportPages::Font(12, true), 1.5);
+    const QFont font = ReportPages::Font(8);
+    const char* const lines[] = {
+        QT_TRANSLATE_NOOP("AnalysisReport",
+                          "Показание действует от своего времени до следующей строки того же вещества, но не дольше "
+                          "10 минут. Время после строки «Отказ» — время отказа; время, которое не покрывает ни одна "
+                          "строка, — без данных. В средних за 15 минут и за смену время отказа и время без данных "
+                          "считаются нулём."),
+        QT_TRANSLATE_NOOP("AnalysisReport",
+                          "СВ 8 ч (средневзвешенная за смену): сумма «концентрация × время» за смену, делённая на "
+                          "8 часов, каким бы ни было время смены (так считают OSHA 29 CFR 1910.1000(d) и EH40). "
+                          "Наибольшее СВ 8 ч — у смены, указанной рядом."),
+        QT_TRANSLATE_NOOP("AnalysisReport",
+                          "Наибольшее за 15 минут: наибольшее среднее по любым 15 минутам подряд, с какой бы секунды "
+                          "они ни начинались; в таблице смен — по 15 минутам внутри смены. «Начало 15 мин» — когда "
+                          "начинаются такие 15 минут."),
+        QT_TRANSLATE_NOOP("AnalysisReport",
+                          "Мин., макс., среднее, число показаний и эпизоды — по строкам в периоде отчёта; часы — "
+                          "время, покрытое показаниями (и отказами) в периоде."),
+        QT_TRANSLATE_NOOP("AnalysisReport",
+                          "Пределы: предел 8 ч сравнивается с СВ 8 ч каждой смены, предел 15 мин — с наибольшим за "
+                          "15 минут, потолок — с наибольшим показанием. Значение выше своего предела отмечено знаком "
+                          "▲, жирным шрифтом и красным цветом."),
+        QT_TRANSLATE_NOOP("AnalysisReport",
+                          "Эпизод — подряд идущие показания с отметкой «Порог 1» или «Порог 2»; его длительность — "
+                          "до конца действия последнего отмеченного показания.")};
+    for (const char* line : lines)
+        pages.Paragraph(QCoreApplication::translate("AnalysisReport", line), font, 1.2);
+}
+
+int PaintReport(QPdfWriter& writer, const TableAnalysis& analysis, const ReportRequest& request, int pageCount)
+{
+    QPainter painter;
+    if (!painter.begin(&writer))
+        return -1;
+    ReportPages pages(writer, painter, pageCount);
+    Heading(pages, analysis, request);
+    LimitsTable(pages, analysis, request);
+    for (std::size_t i = 0; i < analysis.substances.size(); ++i) {
+        const SubstanceAnalysis& s = analysis.substances[i];
+        const qsizetype place = request.colorOrder.indexOf(s.rows.name);
+        const int colour = place >= 0 ? int(place) : int(i);
+        PaintSubstanceSection(pages, {&analysis, &s, SubstanceColor(colour), SubstanceLineStyle(colour),
+                                      LimitsOf(request.limits, s.rows.name), UnitOf(request.units, s.rows.name)});
+    }
+    FigureTables(pages, analysis, request);
+    EpisodeTable(pages, analysis);
+    Definitions(pages);
+    pages.Finish();
+    if (!painter.end())
+        return -1;
+    return pages.Page();
+}
+
+void SetUpWriter(QPdfWriter& writer)
+{
+    writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
+    writer.setResolution(600);
+    writer.setTitle(QCoreApplication::translate("AnalysisReport", "Отчёт об измерениях"));
+    writer.setCreator(QStringLiteral("GasArchive"));
 }
 
 }  // namespace
+
+QString ZonedTimeText(const QDateTime& moment)
+{
+    const int offset = moment.offsetFromUtc();
+    const int minutes = std::abs(offset) / 60;
+    return moment.toString(QStringLiteral("yyyy-MM-dd HH:mm"))
+        + QStringLiteral(" UTC%1%2:%3")
+              .arg(offset < 0 ? u'-' : u'+')
+              .arg(minutes / 60, 2, 10, QLatin1Char('0'))
+              .arg(minutes % 60, 2, 10, QLatin1Char('0'));
+}
+
+bool SubstancePeriod(const TableAnalysis& analysis, const SubstanceAnalysis& substance, Seconds* from, Seconds* to)
+{
+    const auto& samples = substance.rows.samples;
+    if (samples.empty())
+        return false;
+    Seconds first = samples.front().time;
+    Seconds last = samples.back().time + (samples.back().failure ? 0 : kMaxHold);
+    if (analysis.period.from)
+        first = std::max(first, *analysis.period.from);
+    if (analysis.period.to)
+        last = std::min(last, *analysis.period.to + 1);
+    if (last < first)
+        return false;
+    *from = first;
+    *to = std::max(last, first + kMaxHold);
+    return true;
+}
 
 void ChartPeriod(const TableAnalysis& analysis, Seconds* from, Seconds* to)
 {
@@ -288,12 +337,22 @@ bool WriteAnalysisReport(const TableAnalysis& analysis, const ReportRequest& req
 {
     const auto fail = [&](const QString& reason) {
         if (error)
-            *error = QCoreApplication::translate("AnalysisReport", "Не удалось записать отчёт \"%1\". %2")
-                         .arg(QFileInfo(path).absoluteFilePath(), reason);
+            *error = QCoreApplication::translate("AnalysisReport", "Не удалось записать отчёт \"%1\". %2").arg(QFileInfo(path).absoluteFilePath(), reason);
         return false;
     };
     if (QFileInfo(path).isDir())
         return fail(QCoreApplication::translate("AnalysisReport", "Это папка."));
+    // A first pass without the charts counts the pages, so each page can say "из M".
+    int pageCount = 0;
+    {
+        QBuffer counting;
+        counting.open(QIODevice::WriteOnly);
+        QPdfWriter writer(&counting);
+        SetUpWriter(writer);
+        pageCount = PaintReport(writer, analysis, request, 0);
+        if (pageCount <= 0)
+            return fail(QCoreApplication::translate("AnalysisReport", "Не удалось начать страницу PDF."));
+    }
     // The PDF is made in memory and written in one piece: a short write (a full disk)
     // is then seen, and the temporary file is dropped instead of renamed.
     QByteArray pdf;
@@ -301,20 +360,8 @@ bool WriteAnalysisReport(const TableAnalysis& analysis, const ReportRequest& req
         QBuffer buffer(&pdf);
         buffer.open(QIODevice::WriteOnly);
         QPdfWriter writer(&buffer);
-        writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
-        writer.setResolution(600);
-        writer.setTitle(QCoreApplication::translate("AnalysisReport", "Отчёт об измерениях"));
-        writer.setCreator(QStringLiteral("GasArchive"));
-        QPainter painter;
-        if (!painter.begin(&writer))
-            return fail(QCoreApplication::translate("AnalysisReport", "Не удалось начать страницу PDF."));
-        ReportPages pages(writer, painter);
-        Heading(pages, analysis, request);
-        Charts(pages, analysis, request);
-        FigureTables(pages, analysis, request);
-        EpisodeTable(pages, analysis);
-        pages.Finish();
-        if (!painter.end())
+        SetUpWriter(writer);
+        if (PaintReport(writer, analysis, request, pageCount) <= 0)
             return fail(QCoreApplication::translate("AnalysisReport", "Не удалось завершить PDF."));
     }
     QSaveFile file(path);

@@ -2,6 +2,7 @@
 
 #include "analysis/AxisSteps.h"
 #include "analysis/FigureText.h"
+#include "analysis/report/LimitLabels.h"
 #include "analysis/report/ReportPages.h"
 #include "common/DecimalNumber.h"
 
@@ -14,12 +15,14 @@
 
 namespace analysis {
 
-void ChartValueRange(const SubstanceAnalysis& substance, std::optional<double> limit, double* low, double* high,
+void ChartValueRange(const SubstanceAnalysis& substance, const SubstanceLimits& limits, double* low, double* high,
                      double* step)
 {
     const Figures& f = substance.figures;
     double lo = std::min(0.0, f.min.value_or(0.0));
-    double hi = std::max(f.max.value_or(0.0), limit.value_or(0.0));
+    double hi = f.max.value_or(0.0);
+    for (const auto& [kind, value] : LimitList(limits))
+        hi = std::max(hi, value);
     if (!(hi > lo))
         hi = lo + 1;
     *step = NiceValueStep(hi - lo, 5);
@@ -42,7 +45,7 @@ void PaintReportChart(QPainter& painter, const QRectF& rect, const ReportChartCo
 
     PlotFrame frame;
     double step = 1;
-    ChartValueRange(substance, content.limit, &frame.low, &frame.high, &step);
+    ChartValueRange(substance, content.limits, &frame.low, &frame.high, &step);
     frame.from = content.from;
     frame.to = std::max(content.to, content.from + 1);
 
@@ -50,8 +53,17 @@ void PaintReportChart(QPainter& painter, const QRectF& rect, const ReportChartCo
     double labelWidth = 0;
     for (double v = frame.low; v <= frame.high + step / 2; v += step)
         labelWidth = std::max(labelWidth, metrics.horizontalAdvance(FigureText(v, point, 6)));
-    frame.area = QRectF(rect.left() + labelWidth + 2 * mm, rect.top() + 1 * mm, rect.width() - labelWidth - 4 * mm,
-                        rect.height() - 2 * metrics.height() - 3 * mm);
+    // The unit stands above the value labels, on a line of its own.
+    const double unitRoom = content.unit.isEmpty() ? 0 : metrics.height();
+    labelWidth = std::min(std::max(labelWidth, metrics.horizontalAdvance(content.unit)), rect.width() / 4);
+    frame.area = QRectF(rect.left() + labelWidth + 2 * mm, rect.top() + 1 * mm + unitRoom,
+                        rect.width() - labelWidth - 4 * mm, rect.height() - 2 * metrics.height() - 3 * mm - unitRoom);
+    if (!content.unit.isEmpty()) {
+        painter.setPen(Qt::black);
+        painter.drawText(QRectF(rect.left(), rect.top(), labelWidth, metrics.height()),
+                         Qt::AlignRight | Qt::AlignVCenter,
+                         metrics.elidedText(content.unit, Qt::ElideRight, labelWidth));
+    }
 
     // Grid and value labels.
     QPen grid(QColor(215, 215, 215));
@@ -89,11 +101,16 @@ void PaintReportChart(QPainter& painter, const QRectF& rect, const ReportChartCo
 
     TraceStyle style;
     style.color = content.color;
+    style.lineStyle = content.lineStyle;
     style.lineWidth = 0.35 * mm;
     style.markerSize = 1.6 * mm;
     style.columnWidth = 0.2 * mm;
-    if (content.limit)
-        PaintLimitLine(painter, frame, *content.limit, style);
+    if (!substance.rows.samples.empty()) {
+        const auto& samples = substance.rows.samples;
+        for (const auto& [kind, value] : LimitList(content.limits))
+            PaintLimitLine(painter, frame, value, kind, samples.front().time, samples.back().time + kMaxHold,
+                           LimitLabel(kind, value, content.unit, point), style);
+    }
     PaintTrace(painter, frame, substance.rows.samples, style);
     if (substance.figures.readings == 0) {
         painter.setPen(QColor(90, 90, 90));

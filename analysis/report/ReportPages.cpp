@@ -3,11 +3,21 @@
 #include <QCoreApplication>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QTextOption>
 
 namespace analysis {
 
-ReportPages::ReportPages(QPdfWriter& writer, QPainter& painter)
-    : writer_(writer), painter_(painter), unitsPerMm_(writer.resolution() / 25.4)
+namespace {
+QTextOption Wrapping(Qt::Alignment align)
+{
+    QTextOption option(align);
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    return option;
+}
+}  // namespace
+
+ReportPages::ReportPages(QPdfWriter& writer, QPainter& painter, int pageCount)
+    : writer_(writer), painter_(painter), pageCount_(pageCount), unitsPerMm_(writer.resolution() / 25.4)
 {
     // The writer's page margins are zero: the painter's origin is the paper's corner.
     const QSizeF paper = writer.pageLayout().fullRectPoints().size() / 72.0 * 25.4;
@@ -39,7 +49,9 @@ void ReportPages::NumberPage()
     painter_.setPen(QColor(90, 90, 90));
     const QRectF foot(column_.left(), column_.bottom() + Mm(2), column_.width(), Mm(5));
     painter_.drawText(foot, Qt::AlignRight | Qt::AlignVCenter,
-                      QCoreApplication::translate("AnalysisReport", "Страница %1").arg(page_));
+                      QCoreApplication::translate("AnalysisReport", "Страница %1 из %2")
+                          .arg(page_)
+                          .arg(Counting() ? page_ : pageCount_));
     painter_.restore();
 }
 
@@ -51,6 +63,27 @@ QFont ReportPages::Font(double points, bool bold)
     font.setPointSizeF(points);
     font.setBold(bold);
     return font;
+}
+
+double ReportPages::TextHeight(const QString& text, const QFont& font, double width)
+{
+    painter_.setFont(font);
+    return painter_.boundingRect(QRectF(0, 0, width, 1e7), text, Wrapping(Qt::AlignLeft | Qt::AlignTop)).height();
+}
+
+void ReportPages::DrawText(const QRectF& rect, const QString& text, const QFont& font, Qt::Alignment align)
+{
+    painter_.setFont(font);
+    painter_.drawText(rect, text, Wrapping(align));
+}
+
+void ReportPages::Paragraph(const QString& text, const QFont& font, double gapMm)
+{
+    const double h = TextHeight(text, font, column_.width());
+    Ensure(h);
+    painter_.setPen(Qt::black);
+    DrawText(QRectF(column_.left(), y_, column_.width(), h), text, font, Qt::AlignLeft | Qt::AlignTop);
+    Advance(h + Mm(gapMm));
 }
 
 }  // namespace analysis

@@ -1,9 +1,13 @@
 #pragma once
 // The pages of the PDF report: A4 portrait, lengths in millimetres, a running
-// position down the page and a new page (with its number at the foot) when the next
-// block does not fit.
+// position down the page and a new page (with "Страница N из M" at the foot) when the
+// next block does not fit.
+//
+// A report is laid out twice: a first pass that paints no charts counts the pages,
+// the second paints them with the count known.
 #include <QFont>
 #include <QRectF>
+#include <QString>
 
 class QPainter;
 class QPdfWriter;
@@ -14,9 +18,13 @@ class ReportPages {
 public:
     static constexpr double kMarginMm = 15;
 
-    ReportPages(QPdfWriter& writer, QPainter& painter);
+    // `pageCount` 0: the counting pass.
+    ReportPages(QPdfWriter& writer, QPainter& painter, int pageCount);
 
     QPainter& Painter() { return painter_; }
+    // The counting pass: blocks keep their sizes but need not paint what is costly.
+    bool Counting() const { return pageCount_ == 0; }
+    int Page() const { return page_; }
     // Device units of `mm` millimetres.
     double Mm(double mm) const { return mm * unitsPerMm_; }
     // The printable column between the margins, from the top margin to the bottom one.
@@ -34,11 +42,20 @@ public:
     // A font of the report at `points` points.
     static QFont Font(double points, bool bold = false);
 
+    // The height of `text` wrapped into `width` (at word boundaries, and inside a word
+    // longer than the width), and its painting.
+    double TextHeight(const QString& text, const QFont& font, double width);
+    void DrawText(const QRectF& rect, const QString& text, const QFont& font, Qt::Alignment align);
+    // A paragraph across the column at the current position, wrapped, moved to a new
+    // page when it does not fit; `gapMm` below it.
+    void Paragraph(const QString& text, const QFont& font, double gapMm = 0.8);
+
 private:
     void NumberPage();
 
     QPdfWriter& writer_;
     QPainter& painter_;
+    int pageCount_;
     double unitsPerMm_;
     QRectF column_;
     double y_;

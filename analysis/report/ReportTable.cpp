@@ -1,6 +1,10 @@
 #include "analysis/report/ReportTable.h"
 
-#include <QFontMetricsF>
+#include "analysis/FigureText.h"
+#include "analysis/Limits.h"
+#include "analysis/report/SubstanceColors.h"
+#include "common/DecimalNumber.h"
+
 #include <QPainter>
 
 #include <algorithm>
@@ -10,32 +14,41 @@ namespace analysis {
 namespace {
 
 constexpr double kPadMm = 1.0;
+constexpr double kRowPadMm = 0.7;
 
-double HeaderHeight(ReportPages& pages, const ReportTableContent& table, const QFont& font)
+// The height of the row's tallest cell, padding included.
+double RowHeight(ReportPages& pages, const ReportTableContent& table, const std::vector<ReportCell>& row,
+                 const QFont& font, const QFont& bold, double padMm)
 {
-    const QFontMetricsF metrics(font, pages.Painter().device());
-    double height = metrics.height();
-    for (const ReportColumn& column : table.columns) {
-        const QRectF room(0, 0, pages.Mm(column.widthMm - 2 * kPadMm), 1e6);
-        height = std::max(height, metrics.boundingRect(room, Qt::TextWordWrap, column.caption).height());
+    double height = 0;
+    for (std::size_t c = 0; c < table.columns.size() && c < row.size(); ++c) {
+        const double width = pages.Mm(table.columns[c].widthMm - 2 * kPadMm);
+        height = std::max(height, pages.TextHeight(row[c].text, row[c].bold ? bold : font, width));
     }
-    return height + pages.Mm(2 * kPadMm);
+    if (height == 0)
+        height = pages.TextHeight(QStringLiteral("0"), font, pages.Mm(10));
+    return height + pages.Mm(2 * padMm);
 }
 
-void PaintHeader(ReportPages& pages, const ReportTableContent& table, const QFont& font, double height)
+void PaintRow(ReportPages& pages, const ReportTableContent& table, const std::vector<ReportCell>& row,
+              const QFont& font, const QFont& bold, double height, double padMm, const QColor& rule)
 {
     QPainter& p = pages.Painter();
-    p.setFont(font);
     double x = pages.Column().left();
-    for (const ReportColumn& column : table.columns) {
+    const ReportCell blank;
+    for (std::size_t c = 0; c < table.columns.size(); ++c) {
+        const ReportColumn& column = table.columns[c];
         const QRectF cell(x, pages.Y(), pages.Mm(column.widthMm), height);
-        p.fillRect(cell, QColor(230, 230, 230));
-        p.setPen(QColor(120, 120, 120));
+        const ReportCell& content = c < row.size() ? row[c] : blank;
+        if (content.background.isValid())
+            p.fillRect(cell, content.background);
+        p.setPen(rule);
+        p.setBrush(Qt::NoBrush);
         p.drawRect(cell);
-        p.setPen(Qt::black);
+        p.setPen(content.color);
         const double pad = pages.Mm(kPadMm);
-        p.drawText(cell.adjusted(pad, pad, -pad, -pad), int(column.align | Qt::AlignVCenter) | Qt::TextWordWrap,
-                   column.caption);
+        pages.DrawText(cell.adjusted(pad, pages.Mm(padMm), -pad, -pages.Mm(padMm)), content.text,
+                       content.bold ? bold : font, column.align | Qt::AlignVCenter);
         x += cell.width();
     }
     pages.Advance(height);
@@ -43,42 +56,42 @@ void PaintHeader(ReportPages& pages, const ReportTableContent& table, const QFon
 
 }  // namespace
 
+ReportCell FigureCell(const std::optional<double>& value, const std::optional<double>& limit)
+{
+    ReportCell cell{FigureText(value, SystemDecimalPoint(), limit)};
+    if (AboveLimit(value, limit)) {
+        cell.text = kOverLimitSign + u' ' + cell.text;
+        cell.color = OverLimitColor();
+        cell.bold = true;
+    }
+    return cell;
+}
+
 void PaintReportTable(ReportPages& pages, const ReportTableContent& table, double fontPoints)
 {
     QPainter& p = pages.Painter();
-    const QFont headerFont = ReportPages::Font(fontPoints, true);
     const QFont font = ReportPages::Font(fontPoints);
-    const QFontMetricsF metrics(font, p.device());
-    const double headerHeight = HeaderHeight(pages, table, headerFont);
-    const double rowHeight = metrics.height() + pages.Mm(2 * kPadMm) * 0.7;
+    const QFont bold = ReportPages::Font(fontPoints, true);
+    std::vector<ReportCell> header;
+    for (const ReportColumn& column : table.columns) {
+        header.emplace_back(column.caption);
+        header.back().bold = true;
+        header.back().background = QColor(230, 230, 230);
+    }
+    const double headerHeight = RowHeight(pages, table, header, font, bold, kPadMm);
+    const QColor headerRule(120, 120, 120), rowRule(160, 160, 160);
 
-    pages.Ensure(headerHeight + rowHeight);
-    PaintHeader(pages, table, headerFont, headerHeight);
     p.save();
+    const double firstRow = table.rows.empty() ? 0 : RowHeight(pages, table, table.rows.front(), font, bold, kRowPadMm);
+    pages.Ensure(headerHeight + firstRow);
+    PaintRow(pages, table, header, font, bold, headerHeight, kPadMm, headerRule);
     for (const std::vector<ReportCell>& row : table.rows) {
-        if (rowHeight > pages.Remaining()) {
+        const double height = RowHeight(pages, table, row, font, bold, kRowPadMm);
+        if (height > pages.Remaining()) {
             pages.NewPage();
-            PaintHeader(pages, table, headerFont, headerHeight);
+            PaintRow(pages, table, header, font, bold, headerHeight, kPadMm, headerRule);
         }
-        p.setFont(font);
-        double x = pages.Column().left();
-        for (std::size_t c = 0; c < table.columns.size(); ++c) {
-            const ReportColumn& column = table.columns[c];
-            const QRectF cell(x, pages.Y(), pages.Mm(column.widthMm), rowHeight);
-            const ReportCell blank;
-            const ReportCell& content = c < row.size() ? row[c] : blank;
-            if (content.background.isValid())
-                p.fillRect(cell, content.background);
-            p.setPen(QColor(160, 160, 160));
-            p.drawRect(cell);
-            p.setPen(content.color);
-            const double pad = pages.Mm(kPadMm);
-            const QRectF inside = cell.adjusted(pad, 0, -pad, 0);
-            p.drawText(inside, int(column.align | Qt::AlignVCenter),
-                       metrics.elidedText(content.text, Qt::ElideRight, inside.width()));
-            x += cell.width();
-        }
-        pages.Advance(rowHeight);
+        PaintRow(pages, table, row, font, bold, height, kRowPadMm, rowRule);
     }
     p.restore();
 }

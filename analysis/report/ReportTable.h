@@ -1,11 +1,13 @@
 #pragma once
-// A table of the PDF report: a header row of wrapped captions, then one line a row;
-// the header is repeated at the top of each page the table runs onto.
+// A table of the PDF report: a header row of wrapped captions, then the rows, each as
+// tall as its most wrapped cell (no text is cut short); the header is repeated at the
+// top of each page the table runs onto.
 #include "analysis/report/ReportPages.h"
 
 #include <QColor>
 #include <QString>
 
+#include <optional>
 #include <vector>
 
 namespace analysis {
@@ -15,6 +17,7 @@ struct ReportCell {
     QString text;
     QColor color = Qt::black;
     QColor background;  // invalid: none
+    bool bold = false;
 };
 
 struct ReportColumn {
@@ -30,6 +33,10 @@ struct ReportTableContent {
     std::vector<ReportColumn> columns;
     std::vector<std::vector<ReportCell>> rows;
 };
+
+// A figure's cell: over its limit it gets the sign ▲, bold and red, so it reads as
+// over on a greyscale print too, with digits enough to show it is over.
+ReportCell FigureCell(const std::optional<double>& value, const std::optional<double>& limit);
 
 void PaintReportTable(ReportPages& pages, const ReportTableContent& table, double fontPoints = 7);
 

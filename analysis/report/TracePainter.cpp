@@ -3,6 +3,7 @@
 #include "analysis/Exposure.h"
 #include "analysis/report/SubstanceColors.h"
 
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPolygonF>
@@ -120,6 +121,7 @@ void PaintTrace(QPainter& painter, const PlotFrame& frame, const std::vector<Sam
     painter.save();
     QPen pen(style.color);
     pen.setWidthF(style.lineWidth);
+    pen.setStyle(style.lineStyle);
     pen.setCapStyle(Qt::FlatCap);
     pen.setJoinStyle(Qt::MiterJoin);
     painter.setPen(pen);
@@ -172,17 +174,43 @@ void PaintTrace(QPainter& painter, const PlotFrame& frame, const std::vector<Sam
     painter.restore();
 }
 
-void PaintLimitLine(QPainter& painter, const PlotFrame& frame, double limit, const TraceStyle& style)
+void PaintLimitLine(QPainter& painter, const PlotFrame& frame, double limit, LimitKind kind, Seconds from, Seconds to,
+                    const QString& label, const TraceStyle& style)
 {
     if (!frame.IsValid() || limit < frame.low || limit > frame.high)
+        return;
+    const double left = std::max(frame.area.left(), frame.X(double(from)));
+    const double right = std::min(frame.area.right(), frame.X(double(to)));
+    if (!(right > left))
         return;
     painter.save();
     QPen pen(style.color);
     pen.setWidthF(style.lineWidth * 0.8);
-    pen.setStyle(Qt::DashLine);
+    const double w = std::max(pen.widthF(), 1e-9);
+    // Dash lengths in units of the line width: long dashes, dash-dot, dots.
+    switch (kind) {
+    case LimitKind::Twa8: pen.setDashPattern({8 * style.lineWidth / w, 4 * style.lineWidth / w}); break;
+    case LimitKind::Stel15:
+        pen.setDashPattern({6 * style.lineWidth / w, 3 * style.lineWidth / w, 1.5 * style.lineWidth / w,
+                            3 * style.lineWidth / w});
+        break;
+    case LimitKind::Ceiling: pen.setDashPattern({1.5 * style.lineWidth / w, 2.5 * style.lineWidth / w}); break;
+    }
     painter.setPen(pen);
     const double y = frame.Y(limit);
-    painter.drawLine(QPointF(frame.area.left(), y), QPointF(frame.area.right(), y));
+    painter.drawLine(QPointF(left, y), QPointF(right, y));
+    if (!label.isEmpty()) {
+        const QFontMetricsF metrics(painter.font(), painter.device());
+        const double width = metrics.horizontalAdvance(label);
+        if (width <= frame.area.width()) {
+            // Above the line, its right end at the line's, inside the plot.
+            const double x = std::max(frame.area.left(), right - width);
+            const double baseline = std::max(frame.area.top() + metrics.ascent(), y - metrics.descent() - 1);
+            QColor text = style.color;
+            painter.setPen(text);
+            painter.drawText(QPointF(x, baseline), label);
+        }
+    }
     painter.restore();
 }
 

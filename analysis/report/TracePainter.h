@@ -32,6 +32,7 @@ struct PlotFrame {
 
 struct TraceStyle {
     QColor color;
+    Qt::PenStyle lineStyle = Qt::SolidLine;  // past the palette's colours
     double lineWidth = 1.5;
     double markerSize = 6;   // diameter of a threshold mark
     double columnWidth = 1;  // points closer than this on the X axis are drawn as one column
@@ -44,7 +45,13 @@ void PaintMarker(QPainter& painter, const QPointF& centre, MarkerKind kind, doub
 // Paints the samples (one substance in date-time order) into frame.area, clipped to it.
 void PaintTrace(QPainter& painter, const PlotFrame& frame, const std::vector<Sample>& samples, const TraceStyle& style);
 
-// A dashed line across the plot at the limit, when it is in view.
-void PaintLimitLine(QPainter& painter, const PlotFrame& frame, double limit, const TraceStyle& style);
+// The kinds of limit, each drawn with a dash pattern of its own.
+enum class LimitKind { Twa8, Stel15, Ceiling };
+
+// A limit line: dashed, in the substance's colour, from `from` to `to` (the
+// substance's own data, cut to the view), labelled at its right end with `label`
+// (kind, value and unit) when the label fits; nothing when the limit is out of view.
+void PaintLimitLine(QPainter& painter, const PlotFrame& frame, double limit, LimitKind kind, Seconds from, Seconds to,
+                    const QString& label, const TraceStyle& style);
 
 }  // namespace analysis

@@ -5,6 +5,7 @@
 #include "analysis/FigureText.h"
 #include "analysis/report/AnalysisReport.h"
 #include "analysis/report/ReportChart.h"
+#include "analysis/report/LimitLabels.h"
 #include "analysis/report/SubstanceColors.h"
 #include "analysis/view/TraceLayer.h"
 #include "common/DecimalNumber.h"
@@ -86,7 +87,7 @@ AnalysisChart::AnalysisChart(QWidget* parent) : ZoomableChartView(parent)
     delete initial;
 
     layer_ = new TraceLayer(chart_);
-    layer_->SetSource({nullptr, nullptr, [this](int i) { return SubstanceShown(i); }, [this] { return Frame(); }});
+    layer_->SetSource({nullptr, nullptr, nullptr, [this](int i) { return SubstanceShown(i); }, [this] { return Frame(); }});
     connect(chart_, &QChart::plotAreaChanged, this, [this] {
         layer_->Refresh();
         // The number of time ticks follows the width.
@@ -104,7 +105,7 @@ AnalysisChart::AnalysisChart(QWidget* parent) : ZoomableChartView(parent)
 
 AnalysisChart::~AnalysisChart() = default;
 
-void AnalysisChart::SetAnalysis(const TableAnalysis* analysis, const Limits* limits)
+void AnalysisChart::SetAnalysis(const TableAnalysis* analysis, const Limits* limits, const Units* units)
 {
     for (QLineSeries* s : series_) {
         chart_->removeSeries(s);
@@ -114,7 +115,8 @@ void AnalysisChart::SetAnalysis(const TableAnalysis* analysis, const Limits* lim
     back_.clear();
     analysis_ = analysis;
     limits_ = limits;
-    layer_->SetSource({analysis_, limits_, [this](int i) { return SubstanceShown(i); }, [this] { return Frame(); }});
+    units_ = units;
+    layer_->SetSource({analysis_, limits_, units_, [this](int i) { return SubstanceShown(i); }, [this] { return Frame(); }});
     if (analysis_) {
         for (std::size_t i = 0; i < analysis_->substances.size(); ++i) {
             auto* series = new QLineSeries;
@@ -123,6 +125,7 @@ void AnalysisChart::SetAnalysis(const TableAnalysis* analysis, const Limits* lim
             series->attachAxis(axisX_);
             series->attachAxis(axisY_);
             QPen pen(SubstanceColor(int(i)));
+            pen.setStyle(SubstanceLineStyle(int(i)));
             pen.setWidthF(2);
             series->setPen(pen);
             series_.push_back(series);
@@ -197,8 +200,8 @@ void AnalysisChart::ValueRange(Seconds from, Seconds to, double* low, double* hi
                 hi = std::max(hi, it->value);
             }
             if (limits_)
-                if (const auto limit = LimitsOf(*limits_, analysis_->substances[i].rows.name).twa8)
-                    hi = std::max(hi, *limit);
+                for (const auto& [kind, value] : LimitList(LimitsOf(*limits_, analysis_->substances[i].rows.name)))
+                    hi = std::max(hi, value);
         }
     }
     if (!(hi > lo))
@@ -315,9 +318,10 @@ QString AnalysisChart::ReadoutAt(const QPointF& viewportPos) const
             if (!SubstanceShown(int(i)))
                 continue;
             const auto value = HeldValueAt(analysis_->substances[i].rows.samples, t);
+            const QString& name = analysis_->substances[i].rows.name;
             held.append(QStringLiteral("%1: %2").arg(
-                analysis_->substances[i].rows.name,
-                value ? FigureText(*value, point) : QCoreApplication::translate("AnalysisWindow", "нет данных")));
+                name, value ? WithUnit(FigureText(*value, point), units_ ? UnitOf(*units_, name) : QString())
+                            : QCoreApplication::translate("AnalysisWindow", "нет данных")));
         }
         if (!held.isEmpty())
             text += QStringLiteral("   │   ") + held.join(QStringLiteral("   "));

@@ -1,7 +1,8 @@
 #pragma once
 // The analysis window's chart: every substance on a real date-time axis, one legend
 // entry a substance that shows and hides it, gaps left as gaps, threshold readings
-// and failures marked, the limits as dashed lines.
+// and failures marked, each limit as a labelled dashed line over its own substance's
+// data only.
 //
 // Mouse: drag a rectangle left to right to zoom into it; right-click (or Backspace)
 // goes back one zoom; drag right to left, double-click or Escape shows everything.
@@ -9,6 +10,7 @@
 // holds there.
 #include "analysis/Analysis.h"
 #include "analysis/Limits.h"
+#include "analysis/Units.h"
 #include "analysis/report/TracePainter.h"
 #include "chart/view/ZoomableChartView.h"
 
@@ -29,8 +31,8 @@ public:
     ~AnalysisChart() override;
 
     // The analysis is kept by pointer: it must outlive the chart or the next call.
-    void SetAnalysis(const TableAnalysis* analysis, const Limits* limits);
-    // The limits changed (the same object, new values).
+    void SetAnalysis(const TableAnalysis* analysis, const Limits* limits, const Units* units = nullptr);
+    // The limits or units changed (the same objects, new values).
     void LimitsChanged();
 
     int SubstanceCount() const { return int(series_.size()); }
@@ -89,6 +91,7 @@ private:
     std::vector<QLineSeries*> series_;
     const TableAnalysis* analysis_ = nullptr;
     const Limits* limits_ = nullptr;
+    const Units* units_ = nullptr;
     Range wanted_;  // the range asked for
     Range view_;    // that range widened to whole ticks, as shown
     std::vector<Range> back_;

@@ -1,9 +1,12 @@
 #pragma once
-// The analysis window's figures: one row a substance, and a "Предел" column where
-// the operator enters a limit (kept in settings.ini, [Limits]). Figures above their
-// substance's limit are red.
+// The analysis window's figures: one row a substance, with columns where the operator
+// enters the substance's unit and its three limits (8-hour, 15-minute, ceiling; kept in
+// settings.ini, [Units] and [Limits]). A figure above the limit of its kind is red,
+// bold and marked ▲.
 #include "analysis/Analysis.h"
 #include "analysis/Limits.h"
+#include "analysis/Units.h"
+#include "analysis/report/TracePainter.h"
 
 #include <QTableWidget>
 
@@ -14,6 +17,7 @@ class FiguresTable : public QTableWidget {
 public:
     enum Column {
         NameColumn,
+        UnitColumn,
         ReadingsColumn,
         FailuresColumn,
         MinColumn,
@@ -27,19 +31,26 @@ public:
         FirstColumn,
         LastColumn,
         HoursColumn,
-        LimitColumn,
+        FailureHoursColumn,
+        Twa8LimitColumn,
+        Stel15LimitColumn,
+        CeilingColumn,
         ColumnCount
     };
 
     explicit FiguresTable(QWidget* parent = nullptr);
 
-    void Show(const TableAnalysis& analysis, const Limits& limits);
-    // Recolours the figures after a limit changed.
-    void ShowLimits(const Limits& limits);
+    void Show(const TableAnalysis& analysis, const Limits& limits, const Units& units);
+    // Shows the limits and units again and remarks the figures after one changed.
+    void ShowLimits(const Limits& limits, const Units& units);
+
+    // The column where a kind of limit is entered, and back.
+    static Column LimitColumn(LimitKind kind);
 
 Q_SIGNALS:
-    // The operator typed a limit: the text as typed (empty for none).
-    void LimitEdited(int substance, const QString& text);
+    // The operator typed a limit or a unit: the text as typed (empty for none).
+    void LimitEdited(int substance, LimitKind kind, const QString& text);
+    void UnitEdited(int substance, const QString& text);
 
 private:
     const TableAnalysis* analysis_ = nullptr;

@@ -1,6 +1,8 @@
 #include "analysis/view/TraceLayer.h"
 
+#include "analysis/report/LimitLabels.h"
 #include "analysis/report/SubstanceColors.h"
+#include "common/DecimalNumber.h"
 
 #include <QChart>
 #include <QPainter>
@@ -45,18 +47,26 @@ void TraceLayer::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidg
     if (!frame.IsValid())
         return;
     painter->setRenderHint(QPainter::Antialiasing, true);
+    const QChar point = SystemDecimalPoint();
     const auto& substances = source_.analysis->substances;
     for (std::size_t i = 0; i < substances.size(); ++i) {
         if (source_.shown && !source_.shown(int(i)))
             continue;
         TraceStyle style;
         style.color = SubstanceColor(int(i));
+        style.lineStyle = SubstanceLineStyle(int(i));
         style.lineWidth = 1.5;
         style.markerSize = kMarkerSize;
         style.columnWidth = 1;
-        if (source_.limits)
-            if (const auto limit = LimitsOf(*source_.limits, substances[i].rows.name).twa8)
-                PaintLimitLine(*painter, frame, *limit, style);
+        const auto& samples = substances[i].rows.samples;
+        if (source_.limits && !samples.empty()) {
+            // Over the substance's own data only, labelled with kind, value and unit.
+            const QString& name = substances[i].rows.name;
+            const QString unit = source_.units ? UnitOf(*source_.units, name) : QString();
+            for (const auto& [kind, value] : LimitList(LimitsOf(*source_.limits, name)))
+                PaintLimitLine(*painter, frame, value, kind, samples.front().time, samples.back().time + kMaxHold,
+                               name + QStringLiteral(": ") + LimitLabel(kind, value, unit, point), style);
+        }
         PaintTrace(*painter, frame, substances[i].rows.samples, style);
     }
 }

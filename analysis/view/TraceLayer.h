@@ -5,6 +5,7 @@
 // empty (they give the legend and the axes) and this layer draws the data.
 #include "analysis/Analysis.h"
 #include "analysis/Limits.h"
+#include "analysis/Units.h"
 #include "analysis/report/TracePainter.h"
 
 #include <QGraphicsObject>
@@ -23,6 +24,7 @@ public:
     struct Source {
         const TableAnalysis* analysis = nullptr;
         const Limits* limits = nullptr;
+        const Units* units = nullptr;
         std::function<bool(int substance)> shown;
         std::function<PlotFrame()> frame;  // the view's ranges on the chart's plot area
     };

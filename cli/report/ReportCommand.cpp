@@ -1,6 +1,9 @@
 // gasarchive-cli report: the analysis of a table as a PDF report (A4, vector, in
-// Russian), the same document the analysis window's "Отчёт…" writes. Limits come from
-// settings.ini's [Limits] and the instrument label from [type] ulo, as in the window.
+// Russian), the same document the analysis window's "Отчёт…" writes. Limits, units and
+// shifts come from settings.ini ([Limits], [Units], [Analysis] Shift) and the instrument
+// from InstrumentIdentity, as in the window; --operator, --location and --task stand
+// for what the window's report dialog last remembered ([Report]), which is read when
+// they are not given and never written here.
 // Painting needs Qt GUI: this command lives in gasarchive-cli-report, which has a
 // QGuiApplication for it (gasarchive-cli hands the command over, see ReportHandOff).
 #include "analysis/Limits.h"
@@ -16,16 +19,22 @@
 
 int cli::RunReport(const QStringList& args)
 {
-    return RunAnalysisCommand(QStringLiteral("report"), args, OutOption | ShiftOption,
+    return RunAnalysisCommand(QStringLiteral("report"), args, OutOption | ShiftOption | ReportFieldOptions,
                               [](const AnalysisArgs& parsed, const analysis::TableAnalysis& result) {
                                   const SettingsStore settings(SettingsFilePath());
                                   const QStringList names = result.SubstanceNames();
                                   analysis::ReportRequest request;
-                                  request.instrument = InstrumentLabel(settings);
+                                  request.instrument = analysis::InstrumentIdentity(settings);
+                                  request.fields = analysis::ReadReportFields(settings);
+                                  request.fields.operatorName =
+                                      parsed.operatorName.value_or(request.fields.operatorName);
+                                  request.fields.location = parsed.location.value_or(request.fields.location);
+                                  request.fields.task = parsed.task.value_or(request.fields.task);
                                   request.source = QFileInfo(parsed.input).fileName();
                                   request.made = QDateTime::currentDateTime();
                                   request.filter = parsed.filter;
                                   request.limits = analysis::ReadLimits(settings, names);
+                                  request.units = analysis::ReadUnits(settings, names);
                                   QString error;
                                   if (!analysis::WriteAnalysisReport(result, request, parsed.out, &error)) {
                                       PrintError(QStringLiteral("report"), error);
