@@ -288,7 +288,7 @@ QString ZonedTimeText(const QDateTime& moment)
     const int minutes = std::abs(offset) / 60;
     return moment.toString(QStringLiteral("yyyy-MM-dd HH:mm"))
         + QStringLiteral(" UTC%1%2:%3")
-              .arg(offset < 0 ? u'-' : u'+')
+              .arg(QChar(offset < 0 ? u'-' : u'+'))
               .arg(minutes / 60, 2, 10, QLatin1Char('0'))
               .arg(minutes % 60, 2, 10, QLatin1Char('0'));
 }

@@ -19,6 +19,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QSplitter>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -45,6 +46,8 @@ AnalysisWindow::AnalysisWindow(QWidget* parent)
 {
     setWindowTitle(QCoreApplication::translate("AnalysisWindow", "Анализ"));
     resize(1180, 660);
+    if (const QScreen* screen = this->screen())
+        resize(size().boundedTo(screen->availableGeometry().size()));
 
     auto* splitter = new QSplitter(Qt::Horizontal, this);
     auto* left = new QWidget(splitter);

@@ -1,10 +1,13 @@
 // The analysis window offscreen: a legend entry a substance that shows and hides it,
 // gaps drawn as gaps, zoom and back, the read-out, episodes that zoom the chart and
-// select their rows, limits kept in settings.ini, and the report of what is shown.
+// select their rows, units and limits kept in settings.ini, shifts beside the figures,
+// the report of what is shown, a window that follows its table and never grows wider
+// than the screen.
 #include "analysis/report/SubstanceColors.h"
 #include "analysis/view/AnalysisChart.h"
 #include "analysis/view/AnalysisWindow.h"
 #include "analysis/view/FiguresTable.h"
+#include "analysis/view/ShiftsTable.h"
 #include "common/ArchiveFacts.h"
 #include "common/DateTimeText.h"
 #include "common/DecimalNumber.h"
@@ -20,6 +23,7 @@
 #include <QLegendMarker>
 #include <QLineSeries>
 #include <QProcess>
+#include <QScreen>
 #include <QPushButton>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -33,9 +37,17 @@ class TestAnalysisWindowUnderTest : public AnalysisWindow {
 public:
     QString reportFile;  // what the save dialog "chooses"
     QStringList errors;  // what the error box would have shown
+    ReportFields offered;                                      // what the report dialog showed
+    ReportFields typed{"Петров П. П.", "Цех 2, участок 5", "Плановый контроль"};  // what the operator typed there
 
 protected:
     QString AskReportFile() override { return reportFile; }
+    bool AskReportFields(ReportFields* fields) override
+    {
+        offered = *fields;
+        *fields = typed;
+        return true;
+    }
     void ShowError(const QString& message) override { errors.append(message); }
 };
 
@@ -122,7 +134,10 @@ private Q_SLOTS:
     void episodeDoubleClick();
     void limits();
     void limitRefused();
+    void shiftsOfTheChosenSubstance();
     void reportOfWhatIsShown();
+    void followsItsTable();
+    void eightLongNamesFitTheScreen();
     void screenshot();
 
 private:
@@ -294,35 +309,56 @@ void TestAnalysisWindow::limits()
     TestAnalysisWindowUnderTest window;
     window.SetRows(SmallTable());
     FiguresTable* figures = window.Figures();
-    QTableWidgetItem* max = figures->item(1, FiguresTable::Twa8Column);  // held against the 8-hour limit
+    QTableWidgetItem* max = figures->item(1, FiguresTable::MaxColumn);
     QTableWidgetItem* mean = figures->item(1, FiguresTable::MeanColumn);
+    QTableWidgetItem* twa8 = figures->item(1, FiguresTable::Twa8Column);
     QCOMPARE(max->foreground().color(), QBrush().color());
+    const auto stored = [&](const char* section) {
+        return SettingsStore(settings_).ReadString(QString::fromLatin1(section), QStringLiteral("толуол"), {});
+    };
 
-    // Typed into the table as the operator would: with the comma.
-    figures->item(1, FiguresTable::LimitColumn)->setText(QStringLiteral("1,5"));
+    // Typed into the table as the operator would: with the comma. The ceiling is
+    // compared with the highest reading alone.
+    figures->item(1, FiguresTable::CeilingColumn)->setText(QStringLiteral("40,5"));
     QVERIFY(window.errors.isEmpty());
-    QCOMPARE(SettingsStore(settings_).ReadString(QStringLiteral("Limits"), QStringLiteral("толуол"), {}),
-             QStringLiteral("1.5"));
-    QCOMPARE(max->foreground().color(), OverLimitColor());    // 51,000 ÷ 28,800 = 1.77 is above
-    QVERIFY(mean->foreground().color() != OverLimitColor());  // the mean is held against no limit
-    QCOMPARE(figures->item(1, FiguresTable::LimitColumn)->text(),
-             QStringLiteral("1") + SystemDecimalPoint() + QStringLiteral("5"));
+    QCOMPARE(stored("Limits"), QStringLiteral(";;40.5"));
+    QCOMPARE(max->foreground().color(), OverLimitColor());  // 45.5 is above
+    QVERIFY2(max->text().startsWith(kOverLimitSign), qPrintable(max->text()));
+    QVERIFY(max->font().bold());
+    QVERIFY(mean->foreground().color() != OverLimitColor());
+    QVERIFY(twa8->foreground().color() != OverLimitColor());
+    QCOMPARE(figures->item(1, FiguresTable::CeilingColumn)->text(),
+             QStringLiteral("40") + SystemDecimalPoint() + QStringLiteral("5"));
+    // The 8-hour limit beside it, and the unit.
+    figures->item(1, FiguresTable::Twa8LimitColumn)->setText(QStringLiteral("1"));
+    QCOMPARE(stored("Limits"), QStringLiteral("1;;40.5"));
+    QCOMPARE(twa8->foreground().color(), OverLimitColor());
+    figures->item(1, FiguresTable::UnitColumn)->setText(QStringLiteral(" ppm "));
+    QCOMPARE(stored("Units"), QStringLiteral("ppm"));
 
-    // A new window reads it back.
+    // A new window reads them back.
     TestAnalysisWindowUnderTest again;
     again.SetRows(SmallTable());
-    QCOMPARE(LimitsOf(again.CurrentLimits(), QStringLiteral("толуол")).twa8, std::optional<double>(1.5));
-    QCOMPARE(again.Figures()->item(1, FiguresTable::Twa8Column)->foreground().color(), OverLimitColor());
+    const SubstanceLimits read = LimitsOf(again.CurrentLimits(), QStringLiteral("толуол"));
+    QCOMPARE(read.ceiling, std::optional<double>(40.5));
+    QCOMPARE(read.twa8, std::optional<double>(1));
+    QVERIFY(!read.stel15);
+    QCOMPARE(UnitOf(again.CurrentUnits(), QStringLiteral("толуол")), QStringLiteral("ppm"));
+    QCOMPARE(again.Figures()->item(1, FiguresTable::MaxColumn)->foreground().color(), OverLimitColor());
+    QCOMPARE(again.Figures()->item(1, FiguresTable::UnitColumn)->text(), QStringLiteral("ppm"));
 
     // Not a number: refused, nothing written.
-    QVERIFY(!window.EnterLimit(1, QStringLiteral("сорок")));
+    QVERIFY(!window.EnterLimit(1, LimitKind::Stel15, QStringLiteral("сорок")));
     QCOMPARE(window.errors.size(), 1);
-    QCOMPARE(SettingsStore(settings_).ReadString(QStringLiteral("Limits"), QStringLiteral("толуол"), {}),
-             QStringLiteral("1.5"));
+    QCOMPARE(stored("Limits"), QStringLiteral("1;;40.5"));
     // Emptied: no limit any more.
-    QVERIFY(window.EnterLimit(1, QString()));
+    QVERIFY(window.EnterLimit(1, LimitKind::Ceiling, QString()));
+    QVERIFY(window.EnterLimit(1, LimitKind::Twa8, QString()));
     QCOMPARE(max->foreground().color(), QBrush().color());
-    QVERIFY(!LimitsOf(window.CurrentLimits(), QStringLiteral("толуол")).twa8);
+    QVERIFY(!max->text().startsWith(kOverLimitSign));
+    const SubstanceLimits none = LimitsOf(window.CurrentLimits(), QStringLiteral("толуол"));
+    QVERIFY(!none.twa8 && !none.stel15 && !none.ceiling);
+    QVERIFY(stored("Limits").isEmpty());
 }
 
 void TestAnalysisWindow::limitRefused()
@@ -334,11 +370,29 @@ void TestAnalysisWindow::limitRefused()
     qputenv("GASARCHIVE_SETTINGS", dir_.filePath(QStringLiteral("not-a-folder/settings.ini")).toLocal8Bit());
     TestAnalysisWindowUnderTest window;
     window.SetRows(SmallTable());
-    window.Figures()->item(1, FiguresTable::LimitColumn)->setText(QStringLiteral("10"));
+    window.Figures()->item(1, FiguresTable::Twa8LimitColumn)->setText(QStringLiteral("10"));
     QCOMPARE(window.errors.size(), 1);
     QVERIFY2(window.errors.first().startsWith(QStringLiteral("Unable to write to")), qPrintable(window.errors.first()));
     QVERIFY(!LimitsOf(window.CurrentLimits(), QStringLiteral("толуол")).twa8);
-    QVERIFY(window.Figures()->item(1, FiguresTable::LimitColumn)->text().isEmpty());
+    QVERIFY(window.Figures()->item(1, FiguresTable::Twa8LimitColumn)->text().isEmpty());
+}
+
+void TestAnalysisWindow::shiftsOfTheChosenSubstance()
+{
+    TestAnalysisWindowUnderTest window;
+    window.SetRows(SmallTable());
+    // The first substance at first; choosing another row of the figures shows its shifts.
+    QCOMPARE(window.Shifts()->rowCount(), 1);
+    window.Figures()->setCurrentCell(1, FiguresTable::NameColumn);
+    ShiftsTable* shifts = window.Shifts();
+    QCOMPARE(shifts->rowCount(), 1);  // one day
+    QCOMPARE(shifts->item(0, ShiftsTable::ShiftColumn)->text(), QStringLiteral("01.03.2024"));
+    QCOMPARE(shifts->item(0, ShiftsTable::ReadingsColumn)->text(), QStringLiteral("7"));
+    // A 15-minute limit below the shift's highest 15 minutes marks it there too.
+    QVERIFY(window.EnterLimit(1, LimitKind::Stel15, QStringLiteral("5")));
+    QTableWidgetItem* stel15 = window.Shifts()->item(0, ShiftsTable::Stel15Column);
+    QCOMPARE(stel15->foreground().color(), OverLimitColor());
+    QVERIFY(stel15->text().startsWith(kOverLimitSign));
 }
 
 void TestAnalysisWindow::reportOfWhatIsShown()
@@ -350,22 +404,95 @@ void TestAnalysisWindow::reportOfWhatIsShown()
     // Everything, through the button; ".pdf" is added to the name chosen.
     window.reportFile = dir_.filePath(QStringLiteral("all"));
     window.ReportButton()->click();
-    QVERIFY(window.errors.isEmpty());
+    QVERIFY2(window.errors.isEmpty(), qPrintable(window.errors.join(u'\n')));
     const QString all = PdfText(window.reportFile + QStringLiteral(".pdf"));
     for (const char* name : {"ацетон", "толуол", "фенол"})
         QVERIFY2(all.contains(QString::fromUtf8(name)), name);
+    // The dialog's fields are in the report and remembered for the next one.
+    QVERIFY(window.offered.operatorName.isEmpty());
+    for (const QString& field : {QStringLiteral("Оператор: Петров П. П."), QStringLiteral("Место измерений: Цех 2, участок 5"),
+                                 QStringLiteral("Задание: Плановый контроль")})
+        QVERIFY2(all.contains(field), qPrintable(field));
+    QCOMPARE(SettingsStore(settings_).ReadString(QStringLiteral("Report"), QStringLiteral("Location"), {}),
+             QStringLiteral("Цех 2, участок 5"));
+    window.reportFile = dir_.filePath(QStringLiteral("again.pdf"));
+    window.ReportButton()->click();
+    QCOMPARE(window.offered.task, QStringLiteral("Плановый контроль"));
 
     // Acetone hidden and the chart zoomed: only what is shown, over the period shown.
     window.Chart()->SetSubstanceShown(0, false);
     window.Chart()->ZoomToTime(At("10:00"), At("10:30"));
     const QString path = dir_.filePath(QStringLiteral("shown.pdf"));
     QString error;
-    QVERIFY2(window.WriteReport(path, &error), qPrintable(error));
+    QVERIFY2(window.WriteReport(path, {}, &error), qPrintable(error));
     const QString shown = PdfText(path);
     QVERIFY(shown.contains(QStringLiteral("толуол")));
     QVERIFY(!shown.contains(QStringLiteral("ацетон")));
     QVERIFY2(shown.contains(QStringLiteral("Отбор строк: с 01.03.2024 10:00:00")), qPrintable(shown));
     QVERIFY(!shown.contains(QStringLiteral("12:25:00")));  // toluene's last reading is outside
+}
+
+void TestAnalysisWindow::followsItsTable()
+{
+    auto table = std::make_shared<const TableRows>(SmallTable());
+    TestAnalysisWindowUnderTest window;
+    window.SetRowSource([&] { return table; });
+    window.SetRows(table);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QVERIFY(window.IsCurrent());
+    QVERIFY(!window.OutOfDateBar()->isVisible());
+
+    // The table changes (a new Open): the window says so and writes no report of the old rows.
+    TableRows changed = SmallTable();
+    changed.push_back({QStringLiteral("01.03.2024 13:00:00"), QStringLiteral("5"), QStringLiteral("бензол")});
+    table = std::make_shared<const TableRows>(changed);
+    window.TableChanged();
+    QVERIFY(!window.IsCurrent());
+    QVERIFY(window.OutOfDateBar()->isVisible());
+    QVERIFY(!window.ReportButton()->isEnabled());
+    window.reportFile = dir_.filePath(QStringLiteral("stale.pdf"));
+    window.ReportClick();
+    QCOMPARE(window.errors.size(), 1);
+    QVERIFY(!QFile::exists(window.reportFile));
+
+    // One click analyses the table as it is now.
+    window.RefreshButton()->click();
+    QVERIFY(window.IsCurrent());
+    QVERIFY(!window.OutOfDateBar()->isVisible());
+    QVERIFY(window.ReportButton()->isEnabled());
+    QCOMPARE(window.Result().substances.size(), std::size_t(4));
+    QCOMPARE(window.Result().substances.front().rows.name, QStringLiteral("ацетон"));
+}
+
+void TestAnalysisWindow::eightLongNamesFitTheScreen()
+{
+    TableRows rows{HeaderRow()};
+    for (int s = 0; s < 8; ++s)
+        for (int m = 0; m < 30; ++m)
+            rows.push_back({QStringLiteral("01.03.2024 10:%1:00").arg(m, 2, 10, QLatin1Char('0')),
+                            QString::number(10 + s + m % 7),
+                            QStringLiteral("вещество с очень длинным названием номер %1 (смесь изомеров)").arg(s)});
+    TestAnalysisWindowUnderTest window;
+    window.showMaximized();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    window.SetRows(rows);
+    const int screen = window.screen()->availableGeometry().width();
+    // The read-out names every substance and what it holds: it wraps, the window keeps its width.
+    // (What a mouse move over the plot shows, put under the chart as the move would.)
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    Q_EMIT window.Chart()->ReadoutChanged(
+        window.Chart()->ReadoutAt(ViewportPoint(window.Chart(), double(At("10:10")), 12)));
+    QVERIFY(window.Readout()->text().contains(QStringLiteral("номер 7")));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    QVERIFY2(window.minimumSizeHint().width() <= screen, qPrintable(QString::number(window.minimumSizeHint().width())));
+    QVERIFY2(window.frameGeometry().width() <= screen, qPrintable(QString::number(window.frameGeometry().width())));
+    QVERIFY(window.windowState().testFlag(Qt::WindowMaximized));
+    // Each substance its own colour.
+    QSet<QRgb> colours;
+    for (int i = 0; i < 8; ++i)
+        colours.insert(window.Chart()->Series(i)->pen().color().rgb());
+    QCOMPARE(colours.size(), 8);
 }
 
 // Runs only when GA_SCREENSHOT names the file to write.
@@ -381,7 +508,7 @@ void TestAnalysisWindow::screenshot()
     window.resize(1280, 720);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
-    window.EnterLimit(1, QStringLiteral("35"));
+    window.EnterLimit(1, LimitKind::Twa8, QStringLiteral("35"));
     window.Chart()->ZoomToTime(Time(QStringLiteral("2024-03-04 08:00")), Time(QStringLiteral("2024-03-05 08:00")));
     window.Episodes()->selectRow(2);
     QTest::mouseMove(window.Chart()->viewport(),
