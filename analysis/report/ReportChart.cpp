@@ -90,7 +90,9 @@ void PaintReportChart(QPainter& painter, const QRectF& rect, const ReportChartCo
         const QString label = TimeTickLabel(t, tickStep, day != lastDay);
         lastDay = day;
         painter.setPen(Qt::black);
-        painter.drawText(QRectF(x - labelRoom / 2, frame.area.bottom() + 1 * mm, labelRoom, 2 * metrics.height()),
+        // A label at either end of the axis stays inside the chart's rectangle.
+        const double left = std::clamp(x - labelRoom / 2, rect.left(), rect.right() - labelRoom);
+        painter.drawText(QRectF(left, frame.area.bottom() + 1 * mm, labelRoom, 2 * metrics.height()),
                          Qt::AlignHCenter | Qt::AlignTop, label);
     }
     QPen frameline(QColor(100, 100, 100));

@@ -342,6 +342,11 @@ void AnalysisWindow::ReportClick()
                                               "составьте отчёт."));
         return;
     }
+    QString path = AskReportFile();
+    if (path.isEmpty())
+        return;
+    if (!path.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive))
+        path += QLatin1String(".pdf");
     SettingsStore settings(SettingsFilePath());
     ReportFields fields = ReadReportFields(settings);
     if (!AskReportFields(&fields))
@@ -349,11 +354,6 @@ void AnalysisWindow::ReportClick()
     QString error;
     if (!WriteReportFields(settings, fields, &error))
         ShowError(error);  // the report is still written; only the fields are not remembered
-    QString path = AskReportFile();
-    if (path.isEmpty())
-        return;
-    if (!path.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive))
-        path += QLatin1String(".pdf");
     if (!WriteReport(path, fields, &error)) {
         ShowError(error);
         return;

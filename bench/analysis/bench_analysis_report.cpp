@@ -30,7 +30,7 @@ int main(int argc, char** argv)
             const analysis::TableAnalysis result = analysis::AnalyseRows(rows, 1);
             episodes = result.episodes.size();
             analysis::ReportRequest request;
-            request.instrument = QStringLiteral("ФГ-1");
+            request.instrument.name = QStringLiteral("ФГ-1");
             request.made = QDateTime::currentDateTime();
             QString error;
             if (!analysis::WriteAnalysisReport(result, request, pdf, &error))

@@ -1,6 +1,8 @@
 // gasarchive-cli report read back with poppler's tools: A4 pages (pdfinfo), the
-// heading, names, figures and episodes as text (pdftotext), vector only, no picture
-// (pdfimages), and the over-limit colour in the page streams (Python's zlib).
+// heading, the record (instrument, operator, location, task, time zone), units and
+// limits with their kinds, names, figures and episodes as text (pdftotext), every word
+// inside the margins (pdftotext -bbox), vector only, no picture (pdfimages), and the
+// over-limit colour in the page streams (Python's zlib).
 #include "CliRun.h"
 #include "ReferenceFigures.h"
 #include "common/ArchiveFacts.h"
@@ -93,9 +95,9 @@ private Q_SLOTS:
              {QStringLiteral("Отчёт об измерениях"), QStringLiteral("Прибор: ФГ-1"),
               QStringLiteral("Источник: week.tx1"),
               QStringLiteral("Период: %1 — %2").arg(Ddmmyyyy(first), Ddmmyyyy(last)),
-              QStringLiteral("Отчёт составлен: ") + QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy")),
+              QStringLiteral("Отчёт составлен: ") + QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")),
               QStringLiteral("Показатели"), QStringLiteral("Эпизоды превышения порогов"), QStringLiteral("Порог 2"),
-              QStringLiteral("Страница %1").arg(pages)})
+              QStringLiteral("Страница 1 из %1").arg(pages), QStringLiteral("Страница %1 из %1").arg(pages)})
             QVERIFY2(text.contains(expected), qPrintable(expected));
         // Each substance's counts stand on its line of the figures table.
         for (auto it = ref.figures.cbegin(); it != ref.figures.cend(); ++it) {
@@ -133,10 +135,11 @@ private Q_SLOTS:
         HAS_OVER_LIMIT_COLOUR(pdf, false);  // no limits, nothing red
     }
 
-    void limitsAreRed()
+    // Each limit is compared with the figures of its own kind; a single number is the
+    // 8-hour limit alone.
+    void limitsOfTheirKind()
     {
-        // The 8-hour figure: (12.5 × 300 + 20 × 600) ÷ 28,800 = 0.547.
-        UseSettings(QStringLiteral("[Limits]\r\nтолуол=0,5\r\nацетон=\r\n"));
+        UseSettings(QStringLiteral("[Limits]\r\nтолуол=15,5\r\nацетон=;2;10\r\n[Units]\r\nтолуол=ppm\r\nацетон=мг/м3\r\n"));
         const TableRows rows{HeaderRow(),
                              {"01.03.2024 10:00:00", "12,5", "толуол"},
                              {"01.03.2024 10:05:00", "20 (Порог 1)", "толуол"},
@@ -145,14 +148,80 @@ private Q_SLOTS:
         const CliResult r = RunCli({"report", Path("limits.tx1"), "--out", Path("limits.pdf")}, env_);
         QVERIFY2(r.exitCode == 0, qPrintable(r.err));
         const QString text = PdfText(Path("limits.pdf"));
-        QVERIFY2(text.contains(QStringLiteral("толуол (предел 0")), qPrintable(text));
-        QVERIFY(!text.contains(QStringLiteral("ацетон (предел")));
+        // The limits and units table, and the limits on the charts with kind and unit.
+        for (const QString& expected :
+             {QStringLiteral("толуол\\s+ppm\\s+15[.,]5\\s+—\\s+—"), QStringLiteral("ацетон\\s+мг/м3\\s+—\\s+2\\s+10"),
+              QStringLiteral("предел 8 ч \\(СВ\\) 15[.,]5\\s+ppm"), QStringLiteral("предел 15 мин 2\\s+мг/м3"),
+              QStringLiteral("толуол, ppm"), QStringLiteral("ацетон, мг/м3")})
+            QVERIFY2(QRegularExpression(expected).match(text).hasMatch(), qPrintable(expected + u'\n' + text));
+        // Acetone's 15 minutes (4 for 10 minutes: 2.67) are over its 15-minute limit;
+        // toluene's highest reading (20) is over 15.5, but that is its 8-hour limit,
+        // and its 8-hour figure (0.55) is not.
+        QVERIFY2(QRegularExpression(QStringLiteral("▲\\s*2[.,]67")).match(text).hasMatch(), qPrintable(text));
+        QCOMPARE(text.count(QStringLiteral("▲")), 3);  // the shift, the period, the definitions
         HAS_OVER_LIMIT_COLOUR(Path("limits.pdf"), true);
 
-        // Under the limit nothing is red.
-        UseSettings(QStringLiteral("[Limits]\r\nтолуол=50\r\n"));
+        // Under the limits nothing is red.
+        UseSettings(QStringLiteral("[Limits]\r\nтолуол=50\r\nацетон=;3\r\n"));
         QCOMPARE(RunCli({"report", Path("limits.tx1"), "--out", Path("limits.pdf")}, env_).exitCode, 0);
         HAS_OVER_LIMIT_COLOUR(Path("limits.pdf"), false);
+        QVERIFY(!PdfText(Path("limits.pdf")).contains(QStringLiteral("▲ ")));
+    }
+
+    // What makes the report a record, and long names that wrap inside the margins.
+    void recordWithinTheMargins()
+    {
+        const QString instrument = QStringLiteral("Газоанализатор переносной с очень длинным названием для проверки переноса");
+        UseSettings(QStringLiteral("[type]\r\nulo=%1\r\n[Report]\r\nOperator=Сидоров С. С.\r\nLocation=Склад\r\n").arg(instrument));
+        const QString shared = QStringLiteral("смесь_углеводородов_предельных_C1_C5_в_пересчёте_на_метан_");
+        const QString names[] = {shared + QStringLiteral("первая"), shared + QStringLiteral("вторая"),
+                                 QStringLiteral("толуол")};
+        TableRows rows{HeaderRow()};
+        for (int m = 0; m < 40; ++m)
+            for (const QString& name : names)
+                rows.push_back({QStringLiteral("01.03.2024 10:%1:00").arg(m, 2, 10, QLatin1Char('0')),
+                                QString::number(5 + m % 4), name});
+        // A one-reading episode: its reading holds until the next row, two minutes on.
+        rows.push_back({"01.03.2024 11:00:00", "30 (Порог 1)", "толуол"});
+        rows.push_back({"01.03.2024 11:02:00", "3", "толуол"});
+        QVERIFY(WriteBytes(Path("record.tx1"), Tx1Bytes(rows)));
+        const QString pdf = Path("record.pdf");
+        const CliResult r = RunCli({"report", Path("record.tx1"), "--out", pdf, "--location", "Цех 7, участок сварки",
+                                    "--task=Проверка вытяжной вентиляции"},
+                                   env_);
+        QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+        const int pages = PdfPages(pdf);
+        QVERIFY(pages >= 1);
+
+        const QString text = PdfText(pdf);
+        for (const QString& expected :
+             {QStringLiteral("Оператор: Сидоров С. С."), QStringLiteral("Место измерений: Цех 7, участок сварки"),
+              QStringLiteral("Задание: Проверка вытяжной вентиляции"), QStringLiteral("Поверка (калибровка)"),
+              QStringLiteral("по часам прибора"), QStringLiteral("Смены: календарные сутки"),
+              QStringLiteral("Страница %1 из %1").arg(pages)})
+            QVERIFY2(text.contains(expected), qPrintable(expected));
+        QVERIFY2(QRegularExpression(QStringLiteral("Отчёт составлен: \\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d UTC[+-]\\d\\d:\\d\\d"))
+                     .match(text)
+                     .hasMatch(),
+                 qPrintable(text));
+        QVERIFY2(QRegularExpression(QStringLiteral("Порог 1\\s+01\\.03\\.2024 11:00:00\\s+01\\.03\\.2024 11:00:00\\s+2 мин"))
+                     .match(text)
+                     .hasMatch(),
+                 qPrintable(text));
+        // Wrapped, not cut: the whole instrument and each whole name are there.
+        QString joined = PdfTool(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+        joined.remove(QRegularExpression(QStringLiteral("\\s")));
+        QVERIFY2(joined.contains(QStringLiteral("Прибор:") + QString(instrument).remove(u' ')), qPrintable(joined));
+        for (const QString& name : names)
+            QVERIFY2(joined.count(name) >= 3, qPrintable(name));  // limits, section, figures
+
+        // Every word inside the page's margins (15 mm, with a hair for rounding).
+        const QList<PdfWord> words = PdfWords(pdf);
+        QVERIFY(words.size() > 100);
+        const double margin = 15 / 25.4 * 72 - 0.5;
+        for (const PdfWord& w : words)
+            QVERIFY2(w.xMin >= margin && w.xMax <= w.pageWidth - margin,
+                     qPrintable(QStringLiteral("page %1: «%2» %3…%4").arg(w.page).arg(w.text).arg(w.xMin).arg(w.xMax)));
     }
 
     // In English the episodes table shows each level whole, not cut to fit.

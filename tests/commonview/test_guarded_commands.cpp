@@ -70,7 +70,7 @@ private Q_SLOTS:
         QCOMPARE(shown_, QStringList{QStringLiteral("Недостаточно памяти: команда не выполнена.")});
         QVERIFY(window.isVisible());
         // Its other commands still work.
-        QVERIFY(window.EnterLimit(0, QStringLiteral("50")));
+        QVERIFY(window.EnterLimit(0, analysis::LimitKind::Twa8, QStringLiteral("50")));
         QCOMPARE(shown_.size(), 1);
     }
 

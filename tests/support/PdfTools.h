@@ -47,3 +47,32 @@ inline QStringList PdfColours(const QString& path)
         return {QStringLiteral("unreadable: ") + failure};
     return colours.split(u'\n', Qt::SkipEmptyParts);
 }
+
+// A word on a page as pdftotext -bbox places it, in points from the page's top left.
+struct PdfWord {
+    int page = 0;  // from 1
+    double pageWidth = 0;
+    double xMin = 0, xMax = 0;
+    QString text;
+};
+
+// Every word of every page with its box; empty when pdftotext could not read the file.
+inline QList<PdfWord> PdfWords(const QString& path)
+{
+    const QString html = PdfTool(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), path, QStringLiteral("-")});
+    QList<PdfWord> words;
+    static const QRegularExpression tag(
+        QStringLiteral("<page width=\"([\\d.]+)\"|<word xMin=\"([\\d.]+)\" yMin=\"[\\d.]+\" xMax=\"([\\d.]+)\"[^>]*>([^<]*)</word>"));
+    int page = 0;
+    double width = 0;
+    for (auto it = tag.globalMatch(html); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        if (m.capturedLength(1) > 0) {
+            ++page;
+            width = m.captured(1).toDouble();
+            continue;
+        }
+        words.append({page, width, m.captured(2).toDouble(), m.captured(3).toDouble(), m.captured(4)});
+    }
+    return words;
+}
