@@ -243,13 +243,16 @@ const CommandHelp kCommands[] = {
      "gasarchive-cli episodes week.tx1 --json"},
 
     {"report",
-     "IN --out FILE.pdf [--substance NAME] [--from T] [--to T] [--shift HH:MM-HH:MM]",
+     "IN --out FILE.pdf [--substance NAME] [--from T] [--to T] [--shift HH:MM-HH:MM]\n[--operator TEXT] "
+     "[--location TEXT] [--task TEXT]",
      nullptr,
      QT_TRANSLATE_NOOP("Help",
-                       "Записывает анализ таблицы отчётом PDF (A4, векторный): заголовок с "
-                       "меткой прибора, периодом и временем составления, график каждого вещества по оси даты и "
-                       "времени, показатели и эпизоды. Показатели выше предела вещества (раздел [Limits] "
-                       "settings.ini) выделены красным."),
+                       "Записывает анализ таблицы отчётом PDF (A4, векторный): прибор, оператор, место и "
+                       "задание, период, смены, время составления с часовым поясом; пределы с их видами и "
+                       "единицы (разделы [Limits] и [Units] settings.ini); для каждого вещества график по его "
+                       "данным и показатели смен; показатели за период, эпизоды и пояснения. Значение выше "
+                       "предела своего вида отмечено знаком ▲, жирным и красным. Страницы пронумерованы "
+                       "«Страница N из M»."),
      {{"IN", kInput},
       {"--out FILE.pdf",
        QT_TRANSLATE_NOOP("Help",
@@ -259,10 +262,14 @@ const CommandHelp kCommands[] = {
       {"--from T", kFrom},
       {"--to T", kTo},
       {"--shift HH:MM-HH:MM", kShift},
+      {"--operator TEXT",
+       QT_TRANSLATE_NOOP("Help", "кто измерял; без параметра — как в последнем отчёте окна (раздел [Report])")},
+      {"--location TEXT", QT_TRANSLATE_NOOP("Help", "место измерений; без параметра — из раздела [Report]")},
+      {"--task TEXT", QT_TRANSLATE_NOOP("Help", "задание или цель измерений; без параметра — из раздела [Report]")},
       {"-h, --help", kHelp}},
      nullptr,
      {Done, Usage, BadFile},
-     "gasarchive-cli report week.tx1 --out week.pdf"},
+     "gasarchive-cli report week.tx1 --out week.pdf --operator \"Иванов И. И.\" --location \"Цех 3\""},
 
     {"history",
      "import FILE... [--instrument NAME] [--db URL]",
@@ -655,7 +662,8 @@ QString ProgramHelp()
          QT_TRANSLATE_NOOP("Help", "показатели каждого вещества: измерения, экстремумы, средние, эпизоды")},
         {"episodes IN [--substance NAME] [--from T] [--to T] [--json]",
          QT_TRANSLATE_NOOP("Help", "эпизоды превышения порогов")},
-        {"report IN --out FILE.pdf [--substance NAME] [--from T] [--to T] [--shift HH:MM-HH:MM]",
+        {"report IN --out FILE.pdf [--substance NAME] [--from T] [--to T] [--shift HH:MM-HH:MM]\n"
+         "        [--operator TEXT] [--location TEXT] [--task TEXT]",
          QT_TRANSLATE_NOOP("Help", "анализ отчётом PDF")},
         {"history import FILE... | list | export | check [--instrument NAME] [--substance NAME]\n"
          "        [--from T] [--to T] [--out FILE] [--db URL]",
