@@ -269,7 +269,7 @@ const CommandHelp kCommands[] = {
       {"-h, --help", kHelp}},
      nullptr,
      {Done, Usage, BadFile},
-     "gasarchive-cli report week.tx1 --out week.pdf --operator \"Иванов И. И.\" --location \"Цех 3\""},
+     "gasarchive-cli report week.tx1 --out week.pdf --operator Ivanov --location \"Shop 3\""},
 
     {"history",
      "import FILE... [--instrument NAME] [--db URL]",

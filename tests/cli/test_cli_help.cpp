@@ -89,7 +89,8 @@ void TestCliHelp::commandHelp_data()
                            << QList<int>{0, 2, 5};
     QTest::newRow("episodes") << QStringList{"episodes"} << QStringList{"IN", "--json", "--help"} + filters
                               << QList<int>{0, 2, 5};
-    QTest::newRow("report") << QStringList{"report"} << QStringList{"IN", "--out", "--help"} + filters
+    QTest::newRow("report") << QStringList{"report"}
+                            << QStringList{"IN", "--out", "--operator", "--location", "--task", "--help"} + filters
                             << QList<int>{0, 2, 5};
     QTest::newRow("history") << QStringList{"history"}
                              << QStringList{"import", "list", "export", "--instrument", "--out", "--db", "--help"}

@@ -52,10 +52,6 @@
         <translation>The limit of substance “%1” cannot be saved: %2.</translation>
     </message>
     <message>
-        <source>Неизвестно</source>
-        <translation>Unknown</translation>
-    </message>
-    <message>
         <source>Отчёт сохранён: %1</source>
         <translation>Report saved: %1</translation>
     </message>
@@ -100,10 +96,6 @@
         <translation>Max. 15 min</translation>
     </message>
     <message>
-        <source>Макс. 8 ч</source>
-        <translation>Max. 8 h</translation>
-    </message>
-    <message>
         <source>Эпизодов</source>
         <translation>Episodes</translation>
     </message>
@@ -120,28 +112,108 @@
         <translation>Hours</translation>
     </message>
     <message>
-        <source>Предел</source>
-        <translation>Limit</translation>
-    </message>
-    <message>
-        <source>Наибольшее среднее за 15 минут от момента показания; время без данных считается нулём</source>
-        <translation>Highest mean over 15 minutes from a reading; time without data counts as zero</translation>
-    </message>
-    <message>
-        <source>Наибольшее среднее за 8 часов от момента показания; время без данных считается нулём</source>
-        <translation>Highest mean over 8 hours from a reading; time without data counts as zero</translation>
-    </message>
-    <message>
         <source>Время, покрытое показаниями</source>
         <translation>Time covered by readings</translation>
     </message>
     <message>
-        <source>Предел вещества: значения выше него выделяются красным. Пусто — без предела</source>
-        <translation>The substance&apos;s limit: values above it are marked red. Empty: no limit</translation>
+        <source>Смены</source>
+        <translation>Shifts</translation>
     </message>
     <message>
-        <source>Предел не задать: %1</source>
-        <translation>No limit can be set: %1</translation>
+        <source>Таблица изменилась после анализа: показано прежнее. Отчёт недоступен, пока анализ не обновлён.</source>
+        <translation>The table has changed since the analysis: this is the table as it was. No report until the analysis is refreshed.</translation>
+    </message>
+    <message>
+        <source>Обновить анализ</source>
+        <translation>Refresh analysis</translation>
+    </message>
+    <message>
+        <source>Смены (%1): %2</source>
+        <translation>Shifts (%1): %2</translation>
+    </message>
+    <message>
+        <source>Единицы вещества «%1» не сохранить: %2.</source>
+        <translation>The unit of substance “%1” cannot be saved: %2.</translation>
+    </message>
+    <message>
+        <source>Таблица изменилась после анализа. Обновите анализ, затем составьте отчёт.</source>
+        <translation>The table has changed since the analysis. Refresh the analysis, then make the report.</translation>
+    </message>
+    <message>
+        <source>Единицы</source>
+        <translation>Unit</translation>
+    </message>
+    <message>
+        <source>Наиб. СВ 8 ч</source>
+        <translation>Highest 8 h TWA</translation>
+    </message>
+    <message>
+        <source>Отказ, ч</source>
+        <translation>Failed, h</translation>
+    </message>
+    <message>
+        <source>Предел 8 ч</source>
+        <translation>8 h limit</translation>
+    </message>
+    <message>
+        <source>Предел 15 мин</source>
+        <translation>15 min limit</translation>
+    </message>
+    <message>
+        <source>Потолок</source>
+        <translation>Ceiling</translation>
+    </message>
+    <message>
+        <source>Единицы показаний вещества: мг/м3, ppm, % НКПР</source>
+        <translation>The unit of the substance’s readings: mg/m3, ppm, % LEL</translation>
+    </message>
+    <message>
+        <source>Наибольшее среднее за любые 15 минут подряд; время отказа и без данных считается нулём</source>
+        <translation>The highest average over any 15 consecutive minutes; failed time and time without data count as zero</translation>
+    </message>
+    <message>
+        <source>Наибольшая средневзвешенная за смену: сумма «концентрация × время» за смену, делённая на 8 часов</source>
+        <translation>The highest time-weighted average of a shift: concentration × time over the shift divided by 8 hours</translation>
+    </message>
+    <message>
+        <source>Время отказа</source>
+        <translation>Failed time</translation>
+    </message>
+    <message>
+        <source>Предел 8 ч: сравнивается со средневзвешенной каждой смены. Пусто — без предела</source>
+        <translation>8-hour limit: compared with each shift’s time-weighted average. Empty: no limit</translation>
+    </message>
+    <message>
+        <source>Предел 15 мин: сравнивается с наибольшим средним за 15 минут. Пусто — без предела</source>
+        <translation>15-minute limit: compared with the highest 15-minute average. Empty: no limit</translation>
+    </message>
+    <message>
+        <source>Потолок: сравнивается с наибольшим показанием. Пусто — без предела</source>
+        <translation>Ceiling: compared with the highest reading. Empty: no limit</translation>
+    </message>
+    <message>
+        <source>Не задать: %1</source>
+        <translation>Cannot be set: %1</translation>
+    </message>
+    <message>
+        <source>Оператор:</source>
+        <translation>Operator:</translation>
+    </message>
+    <message>
+        <source>Место измерений:</source>
+        <translation>Location:</translation>
+    </message>
+    <message>
+        <source>Задание:</source>
+        <translation>Task:</translation>
+    </message>
+    <message>
+        <source>Смена</source>
+        <translation>Shift</translation>
+    </message>
+    <message>
+        <source>Начало 15 мин</source>
+        <translation>15 min start</translation>
     </message>
 </context>
 </TS>
