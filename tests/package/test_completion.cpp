@@ -136,7 +136,8 @@ void TestCompletion::offers_data()
     QTest::newRow("episodes options") << QStringList{"episodes", "--"}
                                       << QStringList{"--substance", "--from", "--to", "--json", "--help"};
     QTest::newRow("report options") << QStringList{"report", "--"}
-                                    << QStringList{"--out", "--substance", "--from", "--to", "--shift", "--help"};
+                                    << QStringList{"--out",      "--substance", "--from", "--to",  "--shift",
+                                                   "--operator", "--location",  "--task", "--help"};
 
     QTest::newRow("download --out: tables") << QStringList{"download", "--out", ""} << tables;
     QTest::newRow("history export --out: tables") << QStringList{"history", "export", "--out", ""} << tables;
