@@ -17,6 +17,8 @@
 #include <QPdfWriter>
 #include <QSaveFile>
 
+#include <map>
+
 namespace analysis {
 
 namespace {
@@ -175,6 +177,60 @@ void FigureTables(ReportPages& pages, const TableAnalysis& analysis, const Repor
     pages.Advance(pages.Mm(4));
 }
 
+// A record of years holds tens of thousands of episodes: past this many the report
+// sums them up a month a substance (the command line's `episodes` lists them all).
+constexpr std::size_t kMaxEpisodeRows = 10000;
+
+void EpisodeMonths(ReportPages& pages, const TableAnalysis& analysis)
+{
+    struct Month {
+        int count = 0, level2 = 0;
+        Seconds duration = 0, longest = 0;
+        const Episode* peak = nullptr;
+    };
+    std::map<std::pair<int, int>, Month> months;  // (substance, month) in that order
+    for (const Episode& e : analysis.episodes) {
+        const DateTimeFields f = FieldsOf(e.start);
+        Month& m = months[{e.substance, f.year * 12 + f.month - 1}];
+        ++m.count;
+        m.level2 += e.level == Mark::Threshold2 ? 1 : 0;
+        m.duration += e.duration;
+        m.longest = std::max(m.longest, e.duration);
+        if (!m.peak || e.peak > m.peak->peak)
+            m.peak = &e;
+    }
+    pages.Paragraph(QCoreApplication::translate("AnalysisReport",
+                                                "Эпизодов %1 — по строке на вещество и месяц; все эпизоды по "
+                                                "одному выводит gasarchive-cli episodes.")
+                        .arg(analysis.episodes.size()),
+                    ReportPages::Font(8), 1);
+    const Qt::Alignment right = Qt::AlignRight;
+    ReportTableContent table;
+    table.columns = {{QCoreApplication::translate("AnalysisReport", "Вещество"), 36},
+                     {QCoreApplication::translate("AnalysisReport", "Месяц"), 16},
+                     {QCoreApplication::translate("AnalysisReport", "Эпизодов"), 16, right},
+                     {QCoreApplication::translate("AnalysisReport", "Из них «Порог 2»"), 18, right},
+                     {QCoreApplication::translate("AnalysisReport", "Общая длительность"), 24},
+                     {QCoreApplication::translate("AnalysisReport", "Самый долгий"), 20},
+                     {QCoreApplication::translate("AnalysisReport", "Пик"), 18, right},
+                     {QCoreApplication::translate("AnalysisReport", "Начало эпизода с пиком"), 32}};
+    const QChar point = SystemDecimalPoint();
+    for (const auto& [key, m] : months) {
+        ReportCell level2{QString::number(m.level2)};
+        level2.bold = m.level2 > 0;
+        table.rows.push_back({{analysis.substances[std::size_t(key.first)].rows.name},
+                              {QStringLiteral("%1.%2").arg(key.second % 12 + 1, 2, 10, QLatin1Char('0')).arg(key.second / 12)},
+                              {QString::number(m.count)},
+                              level2,
+                              {DurationText(m.duration)},
+                              {DurationText(m.longest)},
+                              {FigureText(m.peak->peak, point)},
+                              {FormatTableTime(m.peak->start)}});
+    }
+    PaintReportTable(pages, table);
+    pages.Advance(pages.Mm(4));
+}
+
 void EpisodeTable(ReportPages& pages, const TableAnalysis& analysis)
 {
     pages.Ensure(pages.Mm(25));
@@ -182,6 +238,10 @@ void EpisodeTable(ReportPages& pages, const TableAnalysis& analysis)
     if (analysis.episodes.empty()) {
         pages.Paragraph(QCoreApplication::translate("AnalysisReport", "Эпизодов нет."), ReportPages::Font(9.5));
         pages.Advance(pages.Mm(4));
+        return;
+    }
+    if (analysis.episodes.size() > kMaxEpisodeRows) {
+        EpisodeMonths(pages, analysis);
         return;
     }
     const Qt::Alignment right = Qt::AlignRight;

@@ -44,6 +44,8 @@ void ReportPages::Finish() { NumberPage(); }
 
 void ReportPages::NumberPage()
 {
+    if (Counting())
+        return;
     painter_.save();
     painter_.setFont(Font(8));
     painter_.setPen(QColor(90, 90, 90));
@@ -51,7 +53,7 @@ void ReportPages::NumberPage()
     painter_.drawText(foot, Qt::AlignRight | Qt::AlignVCenter,
                       QCoreApplication::translate("AnalysisReport", "Страница %1 из %2")
                           .arg(page_)
-                          .arg(Counting() ? page_ : pageCount_));
+                          .arg(pageCount_));
     painter_.restore();
 }
 
@@ -65,16 +67,48 @@ QFont ReportPages::Font(double points, bool bold)
     return font;
 }
 
+ReportPages::FontMeasure& ReportPages::Measure(const QFont& font)
+{
+    for (FontMeasure& known : measures_)
+        if (known.font == font)
+            return known;
+    measures_.push_back({font, QFontMetricsF(font, &writer_), {}});
+    return measures_.back();
+}
+
+bool ReportPages::OneLine(const QString& text, const QFont& font, double width)
+{
+    if (text.contains(u'\n'))
+        return false;
+    FontMeasure& measure = Measure(font);
+    auto it = measure.widths.constFind(text);
+    if (it == measure.widths.cend()) {
+        // Unique texts (times) would only fill the cache: it is cleared when large.
+        if (measure.widths.size() > 4096)
+            measure.widths.clear();
+        it = measure.widths.insert(text, measure.metrics.horizontalAdvance(text));
+    }
+    return *it <= width;
+}
+
 double ReportPages::TextHeight(const QString& text, const QFont& font, double width)
 {
+    // Most cells hold one line: measured without laying the text out.
+    if (OneLine(text, font, width))
+        return Measure(font).metrics.height();
     painter_.setFont(font);
     return painter_.boundingRect(QRectF(0, 0, width, 1e7), text, Wrapping(Qt::AlignLeft | Qt::AlignTop)).height();
 }
 
 void ReportPages::DrawText(const QRectF& rect, const QString& text, const QFont& font, Qt::Alignment align)
 {
+    if (Counting())
+        return;
     painter_.setFont(font);
-    painter_.drawText(rect, text, Wrapping(align));
+    if (OneLine(text, font, rect.width()))
+        painter_.drawText(rect, int(align), text);
+    else
+        painter_.drawText(rect, text, Wrapping(align));
 }
 
 void ReportPages::Paragraph(const QString& text, const QFont& font, double gapMm)

@@ -6,8 +6,13 @@
 // A report is laid out twice: a first pass that paints no charts counts the pages,
 // the second paints them with the count known.
 #include <QFont>
+#include <QFontMetricsF>
+#include <QHash>
 #include <QRectF>
 #include <QString>
+
+#include <utility>
+#include <vector>
 
 class QPainter;
 class QPdfWriter;
@@ -22,7 +27,8 @@ public:
     ReportPages(QPdfWriter& writer, QPainter& painter, int pageCount);
 
     QPainter& Painter() { return painter_; }
-    // The counting pass: blocks keep their sizes but need not paint what is costly.
+    // The counting pass: blocks keep their sizes but need not paint (text and tables
+    // paint nothing then).
     bool Counting() const { return pageCount_ == 0; }
     int Page() const { return page_; }
     // Device units of `mm` millimetres.
@@ -52,6 +58,16 @@ public:
 
 private:
     void NumberPage();
+    // The metrics of a font on the page, kept for the few fonts a report uses, with
+    // the widths of the texts measured in it (a table repeats most of its texts).
+    struct FontMeasure {
+        QFont font;
+        QFontMetricsF metrics;
+        QHash<QString, double> widths;
+    };
+    FontMeasure& Measure(const QFont& font);
+    // Whether `text` stands on one line `width` wide.
+    bool OneLine(const QString& text, const QFont& font, double width);
 
     QPdfWriter& writer_;
     QPainter& painter_;
@@ -60,6 +76,7 @@ private:
     QRectF column_;
     double y_;
     int page_ = 1;
+    std::vector<FontMeasure> measures_;
 };
 
 }  // namespace analysis

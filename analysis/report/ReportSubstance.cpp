@@ -132,12 +132,12 @@ void MonthTable(ReportPages& pages, const SubstanceSection& section)
                      {QCoreApplication::translate("AnalysisReport", "Смен"), 11, right},
                      {QCoreApplication::translate("AnalysisReport", "Наиб. ") + captions[0], 22, right},
                      {QCoreApplication::translate("AnalysisReport", "Смена наиб. СВ"), 19},
-                     {captions[1], 22, right},
-                     {captions[2], 29},
+                     {captions[1], 20, right},
+                     {captions[2], 27},
                      {captions[3], 19, right},
                      {QCoreApplication::translate("AnalysisReport", "Часов"), 14, right},
                      {QCoreApplication::translate("AnalysisReport", "Отказ, ч"), 14, right},
-                     {QCoreApplication::translate("AnalysisReport", "Смен выше предела"), 14, right}};
+                     {QCoreApplication::translate("AnalysisReport", "Смен выше предела"), 18, right}};
     const QChar point = SystemDecimalPoint();
     for (const auto& [key, m] : months) {
         table.rows.push_back({{QStringLiteral("%1.%2").arg(key % 12 + 1, 2, 10, QLatin1Char('0')).arg(key / 12)},

@@ -33,6 +33,10 @@ double RowHeight(ReportPages& pages, const ReportTableContent& table, const std:
 void PaintRow(ReportPages& pages, const ReportTableContent& table, const std::vector<ReportCell>& row,
               const QFont& font, const QFont& bold, double height, double padMm, const QColor& rule)
 {
+    if (pages.Counting()) {
+        pages.Advance(height);
+        return;
+    }
     QPainter& p = pages.Painter();
     double x = pages.Column().left();
     const ReportCell blank;

@@ -133,7 +133,9 @@ void PaintTrace(QPainter& painter, const PlotFrame& frame, const std::vector<Sam
     const auto mark = [&](const QPointF& centre, MarkerKind kind) {
         if (!markable.contains(centre))
             return;
-        const double cell = std::max(style.markerSize / 2, 1e-9);
+        // Markers closer than their own size would only bury each other (and fill the
+        // file): one of a kind per cell of the marker's size.
+        const double cell = std::max(style.markerSize, 1e-9);
         const qint64 key =
             (qint64(std::floor(centre.x() / cell)) * 65536 + qint64(std::floor(centre.y() / cell))) * 4 + qint64(kind);
         if (markerCells.insert(key).second)

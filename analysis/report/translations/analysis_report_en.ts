@@ -323,6 +323,30 @@
         <source>Смены выше предела: %1</source>
         <translation>Shifts over a limit: %1</translation>
     </message>
+    <message>
+        <source>Эпизодов %1 — по строке на вещество и месяц; все эпизоды по одному выводит gasarchive-cli episodes.</source>
+        <translation>%1 episodes, a row a substance and month; gasarchive-cli episodes lists them one by one.</translation>
+    </message>
+    <message>
+        <source>Из них «Порог 2»</source>
+        <translation>Of them “Threshold 2”</translation>
+    </message>
+    <message>
+        <source>Общая длительность</source>
+        <translation>Total duration</translation>
+    </message>
+    <message>
+        <source>Самый долгий</source>
+        <translation>Longest</translation>
+    </message>
+    <message>
+        <source>Пик</source>
+        <translation>Peak</translation>
+    </message>
+    <message>
+        <source>Начало эпизода с пиком</source>
+        <translation>Start of the episode with the peak</translation>
+    </message>
 </context>
 <context>
     <name>LimitLabels</name>
