@@ -42,7 +42,7 @@ QVariant EpisodesModel::data(const QModelIndex& index, int role) const
                                            : QCoreApplication::translate("AnalysisWindow", "Порог 1");
     case StartColumn: return FormatTableTime(e.start);
     case EndColumn: return FormatTableTime(e.end);
-    case DurationColumn: return DurationText(e.end - e.start);
+    case DurationColumn: return DurationText(e.duration);
     case PeakColumn: return FigureText(e.peak, SystemDecimalPoint());
     case ReadingsColumn: return int(e.rows.size());
     default: return {};

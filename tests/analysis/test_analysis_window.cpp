@@ -6,6 +6,7 @@
 #include "analysis/report/SubstanceColors.h"
 #include "analysis/view/AnalysisChart.h"
 #include "analysis/view/AnalysisWindow.h"
+#include "analysis/view/EpisodesModel.h"
 #include "analysis/view/FiguresTable.h"
 #include "analysis/view/ShiftsTable.h"
 #include "common/ArchiveFacts.h"
@@ -289,6 +290,8 @@ void TestAnalysisWindow::episodeDoubleClick()
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     QTableView* episodes = window.Episodes();
     QCOMPARE(episodes->model()->rowCount(), 1);
+    // To the end of the last marked reading's hold: 10:05 to 10:20.
+    QCOMPARE(episodes->model()->index(0, EpisodesModel::DurationColumn).data().toString(), QStringLiteral("15 мин"));
     const QRect cell = episodes->visualRect(episodes->model()->index(0, 0));
     QTest::mouseClick(episodes->viewport(), Qt::LeftButton, {}, cell.center());
     QTest::mouseDClick(episodes->viewport(), Qt::LeftButton, {}, cell.center());
