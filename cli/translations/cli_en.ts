@@ -288,10 +288,6 @@
         <translation>unknown command &apos;%1&apos;</translation>
     </message>
     <message>
-        <source>Неизвестно</source>
-        <translation>Unknown</translation>
-    </message>
-    <message>
         <source>не найдена программа «%1», которая пишет отчёты (рядом с этой программой или в ../libexec/gasarchive)</source>
         <translation>the report program &apos;%1&apos; was not found (beside this program or in ../libexec/gasarchive)</translation>
     </message>
@@ -715,10 +711,6 @@
         <translation>More: %1</translation>
     </message>
     <message>
-        <source>Записывает анализ таблицы отчётом PDF (A4, векторный): заголовок с меткой прибора, периодом и временем составления, график каждого вещества по оси даты и времени, показатели и эпизоды. Показатели выше предела вещества (раздел [Limits] settings.ini) выделены красным.</source>
-        <translation>Writes the analysis of a table as a PDF report (A4, vector): a heading with the instrument label, the period and when it was made; a chart of each substance on a date-time axis; the figures; the episodes. Figures above a substance&apos;s limit (settings.ini, section [Limits]) are red.</translation>
-    </message>
-    <message>
         <source>только записи не раньше T; T — YYYY-MM-DD[ HH:MM[:SS]] или DD.MM.YYYY[ HH:MM[:SS]]; по умолчанию с первой</source>
         <translation>only records at or after T; T is YYYY-MM-DD[ HH:MM[:SS]] or DD.MM.YYYY[ HH:MM[:SS]]; default: from the first</translation>
     </message>
@@ -832,11 +824,11 @@
     </message>
     <message>
         <source>Реестр приборов в истории архива: что это за прибор (модель, заводской номер, заметки), его поверки и проверки срабатывания. Имя прибора — то, под которым его записи хранятся в истории.</source>
-        <translation>The instrument registry in the archive history: what an instrument is (model, serial number, notes), its calibrations and its bump tests. An instrument's name is the one its records are kept under in the history.</translation>
+        <translation>The instrument registry in the archive history: what an instrument is (model, serial number, notes), its calibrations and its bump tests. An instrument&apos;s name is the one its records are kept under in the history.</translation>
     </message>
     <message>
         <source>add, set: модель прибора</source>
-        <translation>add, set: the instrument's model</translation>
+        <translation>add, set: the instrument&apos;s model</translation>
     </message>
     <message>
         <source>add, set: заводской номер</source>
@@ -860,7 +852,7 @@
     </message>
     <message>
         <source>calibrate: номер свидетельства о поверке</source>
-        <translation>calibrate: the calibration certificate's number</translation>
+        <translation>calibrate: the calibration certificate&apos;s number</translation>
     </message>
     <message>
         <source>bump: газ проверки</source>
@@ -872,7 +864,7 @@
     </message>
     <message>
         <source>Справка подкоманды: gasarchive-cli instrument SUBCOMMAND --help</source>
-        <translation>A subcommand's help: gasarchive-cli instrument SUBCOMMAND --help</translation>
+        <translation>A subcommand&apos;s help: gasarchive-cli instrument SUBCOMMAND --help</translation>
     </message>
     <message>
         <source>добавить прибор в реестр</source>
@@ -880,7 +872,7 @@
     </message>
     <message>
         <source>изменить модель, заводской номер или заметки прибора</source>
-        <translation>change an instrument's model, serial number or notes</translation>
+        <translation>change an instrument&apos;s model, serial number or notes</translation>
     </message>
     <message>
         <source>показать приборы: последнее добавление, записи, срок поверки</source>
@@ -892,23 +884,23 @@
     </message>
     <message>
         <source>записать поверку прибора</source>
-        <translation>record an instrument's calibration</translation>
+        <translation>record an instrument&apos;s calibration</translation>
     </message>
     <message>
         <source>записать проверку срабатывания прибора</source>
-        <translation>record an instrument's bump test</translation>
+        <translation>record an instrument&apos;s bump test</translation>
     </message>
     <message>
         <source>Добавляет прибор в реестр истории. Прибор, в историю которого уже добавлялись записи, в реестре уже есть: его данные задаёт set.</source>
-        <translation>Adds an instrument to the history's registry. An instrument whose records were added is in the registry already: set gives it its details.</translation>
+        <translation>Adds an instrument to the history&apos;s registry. An instrument whose records were added is in the registry already: set gives it its details.</translation>
     </message>
     <message>
         <source>имя прибора, под которым хранятся его записи</source>
-        <translation>the instrument's name, the one its records are kept under</translation>
+        <translation>the instrument&apos;s name, the one its records are kept under</translation>
     </message>
     <message>
         <source>модель прибора</source>
-        <translation>the instrument's model</translation>
+        <translation>the instrument&apos;s model</translation>
     </message>
     <message>
         <source>заводской номер</source>
@@ -924,7 +916,7 @@
     </message>
     <message>
         <source>имя прибора</source>
-        <translation>the instrument's name</translation>
+        <translation>the instrument&apos;s name</translation>
     </message>
     <message>
         <source>Показывает приборы реестра: модель, заводской номер, число записей, когда записи добавлялись последний раз и до какой даты действует поверка; просроченная поверка отмечена.</source>
@@ -936,7 +928,7 @@
     </message>
     <message>
         <source>Записывает поверку прибора. Дата следующей поверки последней записанной поверки — срок, который показывает list; считывание прибора с просроченной поверкой пишет предупреждение (считывание выполняется).</source>
-        <translation>Records an instrument's calibration. The next date of the latest calibration is the due date list shows; a download of an instrument whose calibration is overdue writes a warning (the download goes on).</translation>
+        <translation>Records an instrument&apos;s calibration. The next date of the latest calibration is the due date list shows; a download of an instrument whose calibration is overdue writes a warning (the download goes on).</translation>
     </message>
     <message>
         <source>дата поверки, YYYY-MM-DD или DD.MM.YYYY</source>
@@ -952,7 +944,7 @@
     </message>
     <message>
         <source>номер свидетельства о поверке</source>
-        <translation>the calibration certificate's number</translation>
+        <translation>the calibration certificate&apos;s number</translation>
     </message>
     <message>
         <source>Записывает проверку срабатывания прибора поверочным газом.</source>
@@ -977,6 +969,22 @@
     <message>
         <source>реестр приборов: модель, заводской номер, поверки, проверки срабатывания</source>
         <translation>the instrument registry: model, serial number, calibrations, bump tests</translation>
+    </message>
+    <message>
+        <source>Записывает анализ таблицы отчётом PDF (A4, векторный): прибор, оператор, место и задание, период, смены, время составления с часовым поясом; пределы с их видами и единицы (разделы [Limits] и [Units] settings.ini); для каждого вещества график по его данным и показатели смен; показатели за период, эпизоды и пояснения. Значение выше предела своего вида отмечено знаком ▲, жирным и красным. Страницы пронумерованы «Страница N из M».</source>
+        <translation>Writes the analysis of the table as a PDF report (A4, vector): the instrument, operator, location and task, the period, the shifts, when it was made with its time zone; the limits by kind and the units (settings.ini’s [Limits] and [Units]); for each substance a chart over its own data and its shifts’ figures; the figures of the period, the episodes and what the figures mean. A figure above the limit of its kind is marked with ▲, bold and red. Pages are numbered “Page N of M”.</translation>
+    </message>
+    <message>
+        <source>кто измерял; без параметра — как в последнем отчёте окна (раздел [Report])</source>
+        <translation>who measured; without it, as in the window’s last report ([Report])</translation>
+    </message>
+    <message>
+        <source>место измерений; без параметра — из раздела [Report]</source>
+        <translation>where; without it, from [Report]</translation>
+    </message>
+    <message>
+        <source>задание или цель измерений; без параметра — из раздела [Report]</source>
+        <translation>the task or purpose; without it, from [Report]</translation>
     </message>
 </context>
 </TS>
