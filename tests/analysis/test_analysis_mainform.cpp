@@ -1,12 +1,14 @@
 // "Анализ" in the main window: the analysis window opens for the table on show, and
 // double-clicking an episode selects that episode's rows in Grid2, but only while
-// Grid2 still shows the rows that were analysed.
+// Grid2 still shows the rows that were analysed; the window follows the table and says
+// when it no longer shows it.
 #include "analysis/view/AnalysisChart.h"
 #include "analysis/view/AnalysisWindow.h"
 #include "app/ResultsModel.h"
 #include "tests/app/TestWindow.h"
 
 #include <QLabel>
+#include <QPushButton>
 #include <QMenuBar>
 #include <QScrollBar>
 #include <QTableView>
@@ -58,9 +60,23 @@ private Q_SLOTS:
         QCOMPARE(window->Chart()->SubstanceCount(), 2);
         QCOMPARE(int(window->Result().episodes.size()), 2);
 
-        // Chosen again after the table changed, the same window shows the new table.
+        // The window follows the table: a new one (an Open) or a sorted one puts up the
+        // bar, and no report is offered of the old rows; the search's highlight does not.
+        QVERIFY(window->IsCurrent());
+        form.Table()->SetHighlight(QStringLiteral("толуол"), false);
+        QVERIFY(window->IsCurrent());
         TableRows fewer = Rows();
         fewer.resize(3);
+        form.Table()->SetRows(fewer);
+        QVERIFY(window->OutOfDateBar()->isVisible());
+        QVERIFY(!window->ReportButton()->isEnabled());
+        window->RefreshButton()->click();
+        QVERIFY(window->IsCurrent());
+        QCOMPARE(window->Rows().size(), std::size_t(3));
+        form.Table()->SortDataRows([](TableRows::iterator from, TableRows::iterator to) { std::reverse(from, to); });
+        QVERIFY(!window->IsCurrent());
+
+        // Chosen again after the table changed, the same window shows the new table.
         form.Table()->SetRows(fewer);
         form.Analysis1->trigger();
         QCOMPARE(form.findChildren<analysis::AnalysisWindow*>().size(), 1);
