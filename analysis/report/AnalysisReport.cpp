@@ -23,7 +23,6 @@ namespace analysis {
 
 namespace {
 
-
 QString SelectionText(const RowFilter& filter)
 {
     QStringList parts;
@@ -53,9 +52,11 @@ QString CalibrationText(const ReportIdentity& identity)
         return QCoreApplication::translate("AnalysisReport", "Поверка (калибровка): %1, действительна до %2")
             .arg(identity.calibrationDate.toString(format), identity.calibrationDue.toString(format));
     if (identity.calibrationDate.isValid())
-        return QCoreApplication::translate("AnalysisReport", "Поверка (калибровка): %1").arg(identity.calibrationDate.toString(format));
+        return QCoreApplication::translate("AnalysisReport", "Поверка (калибровка): %1")
+            .arg(identity.calibrationDate.toString(format));
     if (identity.calibrationDue.isValid())
-        return QCoreApplication::translate("AnalysisReport", "Поверка (калибровка) действительна до %1").arg(identity.calibrationDue.toString(format));
+        return QCoreApplication::translate("AnalysisReport", "Поверка (калибровка) действительна до %1")
+            .arg(identity.calibrationDue.toString(format));
     return QCoreApplication::translate("AnalysisReport", "Поверка (калибровка): сведений нет");
 }
 
@@ -63,37 +64,48 @@ QString ShiftsText(const ShiftPlan& plan)
 {
     if (plan.start == 0 && plan.length == kDay)
         return QCoreApplication::translate("AnalysisReport", "Смены: календарные сутки (00:00-24:00)");
-    const QString text = QCoreApplication::translate("AnalysisReport", "Смены: %1 каждого дня").arg(ShiftPlanText(plan));
-    return plan.start + plan.length > kDay ? text + QCoreApplication::translate("AnalysisReport", " (смена через полночь относится к дню своего начала)") : text;
+    const QString text =
+        QCoreApplication::translate("AnalysisReport", "Смены: %1 каждого дня").arg(ShiftPlanText(plan));
+    return plan.start + plan.length > kDay
+        ? text + QCoreApplication::translate("AnalysisReport", " (смена через полночь относится к дню своего начала)")
+        : text;
 }
 
 void Heading(ReportPages& pages, const TableAnalysis& analysis, const ReportRequest& request)
 {
-    pages.Paragraph(QCoreApplication::translate("AnalysisReport", "Отчёт об измерениях"), ReportPages::Font(15, true), 2.5);
+    pages.Paragraph(QCoreApplication::translate("AnalysisReport", "Отчёт об измерениях"), ReportPages::Font(15, true),
+                    2.5);
     const QFont font = ReportPages::Font(9.5);
     pages.Paragraph(InstrumentText(request.instrument), font);
     pages.Paragraph(CalibrationText(request.instrument), font);
-    const std::pair<QString, QString> fields[] = {{QCoreApplication::translate("AnalysisReport", "Оператор: %1"), request.fields.operatorName},
-                                                  {QCoreApplication::translate("AnalysisReport", "Место измерений: %1"), request.fields.location},
-                                                  {QCoreApplication::translate("AnalysisReport", "Задание: %1"), request.fields.task}};
+    const std::pair<QString, QString> fields[] = {
+        {QCoreApplication::translate("AnalysisReport", "Оператор: %1"), request.fields.operatorName},
+        {QCoreApplication::translate("AnalysisReport", "Место измерений: %1"), request.fields.location},
+        {QCoreApplication::translate("AnalysisReport", "Задание: %1"), request.fields.task}};
     for (const auto& [caption, value] : fields)
         if (!value.trimmed().isEmpty())
             pages.Paragraph(caption.arg(value.trimmed()), font);
     if (!request.source.isEmpty())
         pages.Paragraph(QCoreApplication::translate("AnalysisReport", "Источник: %1").arg(request.source), font);
     const auto first = analysis.FirstReading(), last = analysis.LastReading();
-    pages.Paragraph(first ? QCoreApplication::translate("AnalysisReport", "Период: %1 — %2").arg(FormatTableTime(*first), FormatTableTime(*last))
+    pages.Paragraph(first ? QCoreApplication::translate("AnalysisReport", "Период: %1 — %2")
+                                .arg(FormatTableTime(*first), FormatTableTime(*last))
                           : QCoreApplication::translate("AnalysisReport", "Период: показаний нет"),
                     font);
     const QString selection = SelectionText(request.filter);
     if (!selection.isEmpty())
         pages.Paragraph(QCoreApplication::translate("AnalysisReport", "Отбор строк: %1").arg(selection), font);
     pages.Paragraph(ShiftsText(analysis.shifts), font);
-    pages.Paragraph(QCoreApplication::translate("AnalysisReport", "Отчёт составлен: %1").arg(ZonedTimeText(request.made)), font);
-    pages.Paragraph(QCoreApplication::translate("AnalysisReport", "Время показаний — по часам прибора, как оно записано в архиве, без поправки на часовой пояс."),
+    pages.Paragraph(
+        QCoreApplication::translate("AnalysisReport", "Отчёт составлен: %1").arg(ZonedTimeText(request.made)), font);
+    pages.Paragraph(QCoreApplication::translate(
+                        "AnalysisReport",
+                        "Время показаний — по часам прибора, как оно записано в архиве, без поправки на часовой пояс."),
                     font);
     if (analysis.skippedRows > 0)
-        pages.Paragraph(QCoreApplication::translate("AnalysisReport", "Строк без даты или значения (не учтены): %1").arg(analysis.skippedRows), font);
+        pages.Paragraph(QCoreApplication::translate("AnalysisReport", "Строк без даты или значения (не учтены): %1")
+                            .arg(analysis.skippedRows),
+                        font);
     pages.Advance(pages.Mm(2));
 }
 
@@ -102,7 +114,8 @@ void LimitsTable(ReportPages& pages, const TableAnalysis& analysis, const Report
     if (analysis.substances.empty())
         return;
     pages.Ensure(pages.Mm(20));
-    pages.Paragraph(QCoreApplication::translate("AnalysisReport", "Пределы и единицы"), ReportPages::Font(12, true), 1.5);
+    pages.Paragraph(QCoreApplication::translate("AnalysisReport", "Пределы и единицы"), ReportPages::Font(12, true),
+                    1.5);
     const Qt::Alignment right = Qt::AlignRight;
     ReportTableContent table;
     table.columns = {{QCoreApplication::translate("AnalysisReport", "Вещество"), 50},
@@ -128,7 +141,8 @@ void LimitsTable(ReportPages& pages, const TableAnalysis& analysis, const Report
 void FigureTables(ReportPages& pages, const TableAnalysis& analysis, const ReportRequest& request)
 {
     pages.Ensure(pages.Mm(30));
-    pages.Paragraph(QCoreApplication::translate("AnalysisReport", "Показатели за период"), ReportPages::Font(12, true), 1.5);
+    pages.Paragraph(QCoreApplication::translate("AnalysisReport", "Показатели за период"), ReportPages::Font(12, true),
+                    1.5);
     const Qt::Alignment right = Qt::AlignRight;
     ReportTableContent counts;
     counts.columns = {{QCoreApplication::translate("AnalysisReport", "Вещество"), 28},
@@ -142,10 +156,14 @@ void FigureTables(ReportPages& pages, const TableAnalysis& analysis, const Repor
                       {QCoreApplication::translate("AnalysisReport", "Часов с данными"), 13, right},
                       {QCoreApplication::translate("AnalysisReport", "Часов отказа"), 14, right}};
     ReportTableContent levels;
-    levels.columns = {{QCoreApplication::translate("AnalysisReport", "Вещество"), 28},       {QCoreApplication::translate("AnalysisReport", "Единицы"), 16},
-                      {QCoreApplication::translate("AnalysisReport", "Мин."), 16, right},    {QCoreApplication::translate("AnalysisReport", "Макс."), 18, right},
-                      {QCoreApplication::translate("AnalysisReport", "Среднее"), 16, right}, {QCoreApplication::translate("AnalysisReport", "Наиб. за 15 мин"), 20, right},
-                      {QCoreApplication::translate("AnalysisReport", "Начало 15 мин"), 27},  {QCoreApplication::translate("AnalysisReport", "Наиб. СВ 8 ч"), 20, right},
+    levels.columns = {{QCoreApplication::translate("AnalysisReport", "Вещество"), 28},
+                      {QCoreApplication::translate("AnalysisReport", "Единицы"), 16},
+                      {QCoreApplication::translate("AnalysisReport", "Мин."), 16, right},
+                      {QCoreApplication::translate("AnalysisReport", "Макс."), 18, right},
+                      {QCoreApplication::translate("AnalysisReport", "Среднее"), 16, right},
+                      {QCoreApplication::translate("AnalysisReport", "Наиб. за 15 мин"), 20, right},
+                      {QCoreApplication::translate("AnalysisReport", "Начало 15 мин"), 27},
+                      {QCoreApplication::translate("AnalysisReport", "Наиб. СВ 8 ч"), 20, right},
                       {QCoreApplication::translate("AnalysisReport", "Смена наиб. СВ"), 19}};
     const QChar point = SystemDecimalPoint();
     for (const SubstanceAnalysis& s : analysis.substances) {
@@ -218,14 +236,15 @@ void EpisodeMonths(ReportPages& pages, const TableAnalysis& analysis)
     for (const auto& [key, m] : months) {
         ReportCell level2{QString::number(m.level2)};
         level2.bold = m.level2 > 0;
-        table.rows.push_back({{analysis.substances[std::size_t(key.first)].rows.name},
-                              {QStringLiteral("%1.%2").arg(key.second % 12 + 1, 2, 10, QLatin1Char('0')).arg(key.second / 12)},
-                              {QString::number(m.count)},
-                              level2,
-                              {DurationText(m.duration)},
-                              {DurationText(m.longest)},
-                              {FigureText(m.peak->peak, point)},
-                              {FormatTableTime(m.peak->start)}});
+        table.rows.push_back(
+            {{analysis.substances[std::size_t(key.first)].rows.name},
+             {QStringLiteral("%1.%2").arg(key.second % 12 + 1, 2, 10, QLatin1Char('0')).arg(key.second / 12)},
+             {QString::number(m.count)},
+             level2,
+             {DurationText(m.duration)},
+             {DurationText(m.longest)},
+             {FigureText(m.peak->peak, point)},
+             {FormatTableTime(m.peak->start)}});
     }
     PaintReportTable(pages, table);
     pages.Advance(pages.Mm(4));
@@ -234,7 +253,8 @@ void EpisodeMonths(ReportPages& pages, const TableAnalysis& analysis)
 void EpisodeTable(ReportPages& pages, const TableAnalysis& analysis)
 {
     pages.Ensure(pages.Mm(25));
-    pages.Paragraph(QCoreApplication::translate("AnalysisReport", "Эпизоды превышения порогов"), ReportPages::Font(12, true), 1.5);
+    pages.Paragraph(QCoreApplication::translate("AnalysisReport", "Эпизоды превышения порогов"),
+                    ReportPages::Font(12, true), 1.5);
     if (analysis.episodes.empty()) {
         pages.Paragraph(QCoreApplication::translate("AnalysisReport", "Эпизодов нет."), ReportPages::Font(9.5));
         pages.Advance(pages.Mm(4));
@@ -259,7 +279,8 @@ void EpisodeTable(ReportPages& pages, const TableAnalysis& analysis)
     const QChar point = SystemDecimalPoint();
     int number = 0;
     for (const Episode& e : analysis.episodes) {
-        ReportCell level{e.level == Mark::Threshold2 ? QCoreApplication::translate("AnalysisReport", "Порог 2") : QCoreApplication::translate("AnalysisReport", "Порог 1")};
+        ReportCell level{e.level == Mark::Threshold2 ? QCoreApplication::translate("AnalysisReport", "Порог 2")
+                                                     : QCoreApplication::translate("AnalysisReport", "Порог 1")};
         level.background = MarkTint(e.level);
         level.bold = e.level == Mark::Threshold2;
         table.rows.push_back({{QString::number(++number)},
@@ -278,7 +299,8 @@ void EpisodeTable(ReportPages& pages, const TableAnalysis& analysis)
 void Definitions(ReportPages& pages)
 {
     pages.Ensure(pages.Mm(30));
-    pages.Paragraph(QCoreApplication::translate("AnalysisReport", "Как получены показатели"), ReportPages::Font(12, true), 1.5);
+    pages.Paragraph(QCoreApplication::translate("AnalysisReport", "Как получены показатели"),
+                    ReportPages::Font(12, true), 1.5);
     const QFont font = ReportPages::Font(8);
     const char* const lines[] = {
         QT_TRANSLATE_NOOP("AnalysisReport",
@@ -320,8 +342,9 @@ int PaintReport(QPdfWriter& writer, const TableAnalysis& analysis, const ReportR
         const SubstanceAnalysis& s = analysis.substances[i];
         const qsizetype place = request.colorOrder.indexOf(s.rows.name);
         const int colour = place >= 0 ? int(place) : int(i);
-        PaintSubstanceSection(pages, {&analysis, &s, SubstanceColor(colour), SubstanceLineStyle(colour),
-                                      LimitsOf(request.limits, s.rows.name), UnitOf(request.units, s.rows.name)});
+        PaintSubstanceSection(pages,
+                              {&analysis, &s, SubstanceColor(colour), SubstanceLineStyle(colour),
+                               LimitsOf(request.limits, s.rows.name), UnitOf(request.units, s.rows.name)});
     }
     FigureTables(pages, analysis, request);
     EpisodeTable(pages, analysis);
@@ -397,7 +420,8 @@ bool WriteAnalysisReport(const TableAnalysis& analysis, const ReportRequest& req
 {
     const auto fail = [&](const QString& reason) {
         if (error)
-            *error = QCoreApplication::translate("AnalysisReport", "Не удалось записать отчёт \"%1\". %2").arg(QFileInfo(path).absoluteFilePath(), reason);
+            *error = QCoreApplication::translate("AnalysisReport", "Не удалось записать отчёт \"%1\". %2")
+                         .arg(QFileInfo(path).absoluteFilePath(), reason);
         return false;
     };
     if (QFileInfo(path).isDir())

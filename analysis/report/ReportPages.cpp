@@ -51,9 +51,7 @@ void ReportPages::NumberPage()
     painter_.setPen(QColor(90, 90, 90));
     const QRectF foot(column_.left(), column_.bottom() + Mm(2), column_.width(), Mm(5));
     painter_.drawText(foot, Qt::AlignRight | Qt::AlignVCenter,
-                      QCoreApplication::translate("AnalysisReport", "Страница %1 из %2")
-                          .arg(page_)
-                          .arg(pageCount_));
+                      QCoreApplication::translate("AnalysisReport", "Страница %1 из %2").arg(page_).arg(pageCount_));
     painter_.restore();
 }
 

@@ -21,7 +21,6 @@ namespace {
 constexpr double kChartHeightMm = 62;
 constexpr double kLegendHeightMm = 5;
 
-
 void Legend(ReportPages& pages, const SubstanceSection& section)
 {
     QPainter& p = pages.Painter();
@@ -44,9 +43,10 @@ void Legend(ReportPages& pages, const SubstanceSection& section)
     x += pages.Mm(6);
     caption(QCoreApplication::translate("AnalysisReport", "показания"));
     const double size = pages.Mm(1.6);
-    const std::pair<MarkerKind, QString> marks[] = {{MarkerKind::Threshold1, QCoreApplication::translate("AnalysisReport", "Порог 1")},
-                                                    {MarkerKind::Threshold2, QCoreApplication::translate("AnalysisReport", "Порог 2")},
-                                                    {MarkerKind::Failure, QCoreApplication::translate("AnalysisReport", "Отказ")}};
+    const std::pair<MarkerKind, QString> marks[] = {
+        {MarkerKind::Threshold1, QCoreApplication::translate("AnalysisReport", "Порог 1")},
+        {MarkerKind::Threshold2, QCoreApplication::translate("AnalysisReport", "Порог 2")},
+        {MarkerKind::Failure, QCoreApplication::translate("AnalysisReport", "Отказ")}};
     for (const auto& [kind, text] : marks) {
         PaintMarker(p, QPointF(x + size / 2, y), kind, size);
         x += size;
@@ -68,8 +68,13 @@ QString ShiftText(const ShiftFigures& shift, const ShiftPlan& plan)
 
 QStringList FigureCaptions(const QString& unit)
 {
-    const auto withUnit = [&](const QString& caption) { return unit.isEmpty() ? caption : caption + QStringLiteral(", ") + unit; };
-    return {withUnit(QCoreApplication::translate("AnalysisReport", "СВ 8 ч")), withUnit(QCoreApplication::translate("AnalysisReport", "Наиб. за 15 мин")), QCoreApplication::translate("AnalysisReport", "Начало 15 мин"), withUnit(QCoreApplication::translate("AnalysisReport", "Макс."))};
+    const auto withUnit = [&](const QString& caption) {
+        return unit.isEmpty() ? caption : caption + QStringLiteral(", ") + unit;
+    };
+    return {withUnit(QCoreApplication::translate("AnalysisReport", "СВ 8 ч")),
+            withUnit(QCoreApplication::translate("AnalysisReport", "Наиб. за 15 мин")),
+            QCoreApplication::translate("AnalysisReport", "Начало 15 мин"),
+            withUnit(QCoreApplication::translate("AnalysisReport", "Макс."))};
 }
 
 void ShiftTable(ReportPages& pages, const SubstanceSection& section, const std::vector<const ShiftFigures*>& shifts)
@@ -77,9 +82,14 @@ void ShiftTable(ReportPages& pages, const SubstanceSection& section, const std::
     const Qt::Alignment right = Qt::AlignRight;
     const QStringList captions = FigureCaptions(section.unit);
     ReportTableContent table;
-    table.columns = {{QCoreApplication::translate("AnalysisReport", "Смена"), 32},          {captions[0], 24, right},         {captions[1], 24, right},
-                     {captions[2], 30},          {captions[3], 22, right},         {QCoreApplication::translate("AnalysisReport", "Показаний"), 17, right},
-                     {QCoreApplication::translate("AnalysisReport", "Часов"), 15, right},   {QCoreApplication::translate("AnalysisReport", "Отказ, ч"), 16, right}};
+    table.columns = {{QCoreApplication::translate("AnalysisReport", "Смена"), 32},
+                     {captions[0], 24, right},
+                     {captions[1], 24, right},
+                     {captions[2], 30},
+                     {captions[3], 22, right},
+                     {QCoreApplication::translate("AnalysisReport", "Показаний"), 17, right},
+                     {QCoreApplication::translate("AnalysisReport", "Часов"), 15, right},
+                     {QCoreApplication::translate("AnalysisReport", "Отказ, ч"), 16, right}};
     const QChar point = SystemDecimalPoint();
     for (const ShiftFigures* s : shifts)
         table.rows.push_back({{ShiftText(*s, section.analysis->shifts)},
@@ -182,7 +192,8 @@ void PaintSubstanceSection(ReportPages& pages, const SubstanceSection& section)
         pages.Advance(rect.height());
         Legend(pages, section);
     } else {
-        pages.Paragraph(QCoreApplication::translate("AnalysisReport", "В периоде отчёта строк этого вещества нет."), ReportPages::Font(9));
+        pages.Paragraph(QCoreApplication::translate("AnalysisReport", "В периоде отчёта строк этого вещества нет."),
+                        ReportPages::Font(9));
     }
     pages.Advance(pages.Mm(2));
 
@@ -199,7 +210,9 @@ void PaintSubstanceSection(ReportPages& pages, const SubstanceSection& section)
         ShiftTable(pages, section, all);
     } else {
         pages.Ensure(pages.Mm(20));
-        pages.Paragraph(QCoreApplication::translate("AnalysisReport", "Смены по месяцам (смен %1: по строке на месяц)").arg(shifts.size()), font, 0.8);
+        pages.Paragraph(QCoreApplication::translate("AnalysisReport", "Смены по месяцам (смен %1: по строке на месяц)")
+                            .arg(shifts.size()),
+                        font, 0.8);
         MonthTable(pages, section);
         std::vector<const ShiftFigures*> over;
         std::size_t overCount = 0;
@@ -209,10 +222,13 @@ void PaintSubstanceSection(ReportPages& pages, const SubstanceSection& section)
         if (!over.empty()) {
             pages.Advance(pages.Mm(2));
             pages.Ensure(pages.Mm(20));
-            pages.Paragraph(overCount > over.size()
-                                ? QCoreApplication::translate("AnalysisReport", "Смены выше предела: %1, первые %2").arg(overCount).arg(over.size())
-                                : QCoreApplication::translate("AnalysisReport", "Смены выше предела: %1").arg(overCount),
-                            font, 0.8);
+            pages.Paragraph(
+                overCount > over.size()
+                    ? QCoreApplication::translate("AnalysisReport", "Смены выше предела: %1, первые %2")
+                          .arg(overCount)
+                          .arg(over.size())
+                    : QCoreApplication::translate("AnalysisReport", "Смены выше предела: %1").arg(overCount),
+                font, 0.8);
             ShiftTable(pages, section, over);
         }
     }

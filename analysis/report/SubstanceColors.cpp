@@ -27,8 +27,7 @@ QColor SubstanceColor(int index)
 
 Qt::PenStyle SubstanceLineStyle(int index)
 {
-    static constexpr std::array<Qt::PenStyle, 4> kStyles = {Qt::SolidLine, Qt::DashLine, Qt::DotLine,
-                                                            Qt::DashDotLine};
+    static constexpr std::array<Qt::PenStyle, 4> kStyles = {Qt::SolidLine, Qt::DashLine, Qt::DotLine, Qt::DashDotLine};
     return kStyles[Slot(index) / std::size_t(kPaletteSize) % kStyles.size()];
 }
 

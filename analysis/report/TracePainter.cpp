@@ -193,8 +193,8 @@ void PaintLimitLine(QPainter& painter, const PlotFrame& frame, double limit, Lim
     switch (kind) {
     case LimitKind::Twa8: pen.setDashPattern({8 * style.lineWidth / w, 4 * style.lineWidth / w}); break;
     case LimitKind::Stel15:
-        pen.setDashPattern({6 * style.lineWidth / w, 3 * style.lineWidth / w, 1.5 * style.lineWidth / w,
-                            3 * style.lineWidth / w});
+        pen.setDashPattern(
+            {6 * style.lineWidth / w, 3 * style.lineWidth / w, 1.5 * style.lineWidth / w, 3 * style.lineWidth / w});
         break;
     case LimitKind::Ceiling: pen.setDashPattern({1.5 * style.lineWidth / w, 2.5 * style.lineWidth / w}); break;
     }

@@ -4,8 +4,8 @@
 #include "analysis/Exposure.h"
 #include "analysis/FigureText.h"
 #include "analysis/report/AnalysisReport.h"
-#include "analysis/report/ReportChart.h"
 #include "analysis/report/LimitLabels.h"
+#include "analysis/report/ReportChart.h"
 #include "analysis/report/SubstanceColors.h"
 #include "analysis/view/TraceLayer.h"
 #include "common/DecimalNumber.h"
@@ -87,7 +87,8 @@ AnalysisChart::AnalysisChart(QWidget* parent) : ZoomableChartView(parent)
     delete initial;
 
     layer_ = new TraceLayer(chart_);
-    layer_->SetSource({nullptr, nullptr, nullptr, [this](int i) { return SubstanceShown(i); }, [this] { return Frame(); }});
+    layer_->SetSource(
+        {nullptr, nullptr, nullptr, [this](int i) { return SubstanceShown(i); }, [this] { return Frame(); }});
     connect(chart_, &QChart::plotAreaChanged, this, [this] {
         layer_->Refresh();
         // The number of time ticks follows the width.
@@ -116,7 +117,8 @@ void AnalysisChart::SetAnalysis(const TableAnalysis* analysis, const Limits* lim
     analysis_ = analysis;
     limits_ = limits;
     units_ = units;
-    layer_->SetSource({analysis_, limits_, units_, [this](int i) { return SubstanceShown(i); }, [this] { return Frame(); }});
+    layer_->SetSource(
+        {analysis_, limits_, units_, [this](int i) { return SubstanceShown(i); }, [this] { return Frame(); }});
     if (analysis_) {
         for (std::size_t i = 0; i < analysis_->substances.size(); ++i) {
             auto* series = new QLineSeries;
@@ -320,8 +322,9 @@ QString AnalysisChart::ReadoutAt(const QPointF& viewportPos) const
             const auto value = HeldValueAt(analysis_->substances[i].rows.samples, t);
             const QString& name = analysis_->substances[i].rows.name;
             held.append(QStringLiteral("%1: %2").arg(
-                name, value ? WithUnit(FigureText(*value, point), units_ ? UnitOf(*units_, name) : QString())
-                            : QCoreApplication::translate("AnalysisWindow", "нет данных")));
+                name,
+                value ? WithUnit(FigureText(*value, point), units_ ? UnitOf(*units_, name) : QString())
+                      : QCoreApplication::translate("AnalysisWindow", "нет данных")));
         }
         if (!held.isEmpty())
             text += QStringLiteral("   │   ") + held.join(QStringLiteral("   "));

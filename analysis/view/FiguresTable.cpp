@@ -61,17 +61,24 @@ FiguresTable::FiguresTable(QWidget* parent) : QTableWidget(parent)
         {Stel15Column,
          QT_TRANSLATE_NOOP("AnalysisWindow",
                            "Наибольшее среднее за любые 15 минут подряд; время отказа и без данных считается нулём")},
-        {Twa8Column, QT_TRANSLATE_NOOP("AnalysisWindow",
-                                       "Наибольшая средневзвешенная за смену: сумма «концентрация × время» за смену, "
-                                       "делённая на 8 часов")},
+        {Twa8Column,
+         QT_TRANSLATE_NOOP("AnalysisWindow",
+                           "Наибольшая средневзвешенная за смену: сумма «концентрация × время» за смену, "
+                           "делённая на 8 часов")},
         {HoursColumn, QT_TRANSLATE_NOOP("AnalysisWindow", "Время, покрытое показаниями")},
         {FailureHoursColumn, QT_TRANSLATE_NOOP("AnalysisWindow", "Время отказа")},
-        {Twa8LimitColumn, QT_TRANSLATE_NOOP("AnalysisWindow", "Предел 8 ч: сравнивается со средневзвешенной каждой "
-                                                              "смены. Пусто — без предела")},
-        {Stel15LimitColumn, QT_TRANSLATE_NOOP("AnalysisWindow", "Предел 15 мин: сравнивается с наибольшим средним за "
-                                                                "15 минут. Пусто — без предела")},
-        {CeilingColumn, QT_TRANSLATE_NOOP("AnalysisWindow", "Потолок: сравнивается с наибольшим показанием. Пусто — "
-                                                            "без предела")}};
+        {Twa8LimitColumn,
+         QT_TRANSLATE_NOOP("AnalysisWindow",
+                           "Предел 8 ч: сравнивается со средневзвешенной каждой "
+                           "смены. Пусто — без предела")},
+        {Stel15LimitColumn,
+         QT_TRANSLATE_NOOP("AnalysisWindow",
+                           "Предел 15 мин: сравнивается с наибольшим средним за "
+                           "15 минут. Пусто — без предела")},
+        {CeilingColumn,
+         QT_TRANSLATE_NOOP("AnalysisWindow",
+                           "Потолок: сравнивается с наибольшим показанием. Пусто — "
+                           "без предела")}};
     for (const auto& [column, tip] : tips)
         horizontalHeaderItem(column)->setToolTip(QCoreApplication::translate("AnalysisWindow", tip));
     verticalHeader()->hide();

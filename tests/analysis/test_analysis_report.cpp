@@ -19,11 +19,11 @@ namespace {
 
 // Whether the report's streams set the over-limit colour; every stream must be read
 // whole, or the answer would be "no" for the wrong reason.
-#define HAS_OVER_LIMIT_COLOUR(path, expected)                                                              \
-    do {                                                                                                   \
-        const QStringList colours = PdfColours(path);                                                      \
-        QVERIFY2(colours.filter(QStringLiteral("unreadable")).isEmpty(), qPrintable(colours.join(u' '))); \
-        QCOMPARE(colours.contains(kOverLimit), expected);                                                  \
+#define HAS_OVER_LIMIT_COLOUR(path, expected)                                                                          \
+    do {                                                                                                               \
+        const QStringList colours = PdfColours(path);                                                                  \
+        QVERIFY2(colours.filter(QStringLiteral("unreadable")).isEmpty(), qPrintable(colours.join(u' ')));              \
+        QCOMPARE(colours.contains(kOverLimit), expected);                                                              \
     } while (false)
 
 QString Ddmmyyyy(qint64 t)
@@ -139,7 +139,8 @@ private Q_SLOTS:
     // 8-hour limit alone.
     void limitsOfTheirKind()
     {
-        UseSettings(QStringLiteral("[Limits]\r\nтолуол=15,5\r\nацетон=;2;10\r\n[Units]\r\nтолуол=ppm\r\nацетон=мг/м3\r\n"));
+        UseSettings(
+            QStringLiteral("[Limits]\r\nтолуол=15,5\r\nацетон=;2;10\r\n[Units]\r\nтолуол=ppm\r\nацетон=мг/м3\r\n"));
         const TableRows rows{HeaderRow(),
                              {"01.03.2024 10:00:00", "12,5", "толуол"},
                              {"01.03.2024 10:05:00", "20 (Порог 1)", "толуол"},
@@ -171,8 +172,10 @@ private Q_SLOTS:
     // What makes the report a record, and long names that wrap inside the margins.
     void recordWithinTheMargins()
     {
-        const QString instrument = QStringLiteral("Газоанализатор переносной с очень длинным названием для проверки переноса");
-        UseSettings(QStringLiteral("[type]\r\nulo=%1\r\n[Report]\r\nOperator=Сидоров С. С.\r\nLocation=Склад\r\n").arg(instrument));
+        const QString instrument =
+            QStringLiteral("Газоанализатор переносной с очень длинным названием для проверки переноса");
+        UseSettings(QStringLiteral("[type]\r\nulo=%1\r\n[Report]\r\nOperator=Сидоров С. С.\r\nLocation=Склад\r\n")
+                        .arg(instrument));
         const QString shared = QStringLiteral("смесь_углеводородов_предельных_C1_C5_в_пересчёте_на_метан_");
         const QString names[] = {shared + QStringLiteral("первая"), shared + QStringLiteral("вторая"),
                                  QStringLiteral("толуол")};
@@ -200,14 +203,16 @@ private Q_SLOTS:
               QStringLiteral("по часам прибора"), QStringLiteral("Смены: календарные сутки"),
               QStringLiteral("Страница %1 из %1").arg(pages)})
             QVERIFY2(text.contains(expected), qPrintable(expected));
-        QVERIFY2(QRegularExpression(QStringLiteral("Отчёт составлен: \\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d UTC[+-]\\d\\d:\\d\\d"))
+        QVERIFY2(QRegularExpression(
+                     QStringLiteral("Отчёт составлен: \\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d UTC[+-]\\d\\d:\\d\\d"))
                      .match(text)
                      .hasMatch(),
                  qPrintable(text));
-        QVERIFY2(QRegularExpression(QStringLiteral("Порог 1\\s+01\\.03\\.2024 11:00:00\\s+01\\.03\\.2024 11:00:00\\s+2 мин"))
-                     .match(text)
-                     .hasMatch(),
-                 qPrintable(text));
+        QVERIFY2(
+            QRegularExpression(QStringLiteral("Порог 1\\s+01\\.03\\.2024 11:00:00\\s+01\\.03\\.2024 11:00:00\\s+2 мин"))
+                .match(text)
+                .hasMatch(),
+            qPrintable(text));
         // Wrapped, not cut: the whole instrument and each whole name are there.
         QString joined = PdfTool(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
         joined.remove(QRegularExpression(QStringLiteral("\\s")));

@@ -24,8 +24,8 @@
 #include <QLegendMarker>
 #include <QLineSeries>
 #include <QProcess>
-#include <QScreen>
 #include <QPushButton>
+#include <QScreen>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
@@ -36,9 +36,9 @@ namespace {
 
 class TestAnalysisWindowUnderTest : public AnalysisWindow {
 public:
-    QString reportFile;  // what the save dialog "chooses"
-    QStringList errors;  // what the error box would have shown
-    ReportFields offered;                                      // what the report dialog showed
+    QString reportFile;                                                           // what the save dialog "chooses"
+    QStringList errors;                                                           // what the error box would have shown
+    ReportFields offered;                                                         // what the report dialog showed
     ReportFields typed{"Петров П. П.", "Цех 2, участок 5", "Плановый контроль"};  // what the operator typed there
 
 protected:
@@ -413,8 +413,9 @@ void TestAnalysisWindow::reportOfWhatIsShown()
         QVERIFY2(all.contains(QString::fromUtf8(name)), name);
     // The dialog's fields are in the report and remembered for the next one.
     QVERIFY(window.offered.operatorName.isEmpty());
-    for (const QString& field : {QStringLiteral("Оператор: Петров П. П."), QStringLiteral("Место измерений: Цех 2, участок 5"),
-                                 QStringLiteral("Задание: Плановый контроль")})
+    for (const QString& field :
+         {QStringLiteral("Оператор: Петров П. П."), QStringLiteral("Место измерений: Цех 2, участок 5"),
+          QStringLiteral("Задание: Плановый контроль")})
         QVERIFY2(all.contains(field), qPrintable(field));
     QCOMPARE(SettingsStore(settings_).ReadString(QStringLiteral("Report"), QStringLiteral("Location"), {}),
              QStringLiteral("Цех 2, участок 5"));

@@ -40,9 +40,9 @@ inline int PdfPages(const QString& path)
 inline QStringList PdfColours(const QString& path)
 {
     QString failure;
-    const QString colours = PdfTool(QStringLiteral("/usr/bin/python3"),
-                                    {qEnvironmentVariable("GA_SOURCE_DIR") + QStringLiteral("/tests/support/pdf_colours.py"), path},
-                                    &failure);
+    const QString colours = PdfTool(
+        QStringLiteral("/usr/bin/python3"),
+        {qEnvironmentVariable("GA_SOURCE_DIR") + QStringLiteral("/tests/support/pdf_colours.py"), path}, &failure);
     if (!failure.isEmpty())
         return {QStringLiteral("unreadable: ") + failure};
     return colours.split(u'\n', Qt::SkipEmptyParts);
@@ -61,8 +61,8 @@ inline QList<PdfWord> PdfWords(const QString& path)
 {
     const QString html = PdfTool(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), path, QStringLiteral("-")});
     QList<PdfWord> words;
-    static const QRegularExpression tag(
-        QStringLiteral("<page width=\"([\\d.]+)\"|<word xMin=\"([\\d.]+)\" yMin=\"[\\d.]+\" xMax=\"([\\d.]+)\"[^>]*>([^<]*)</word>"));
+    static const QRegularExpression tag(QStringLiteral(
+        "<page width=\"([\\d.]+)\"|<word xMin=\"([\\d.]+)\" yMin=\"[\\d.]+\" xMax=\"([\\d.]+)\"[^>]*>([^<]*)</word>"));
     int page = 0;
     double width = 0;
     for (auto it = tag.globalMatch(html); it.hasNext();) {
