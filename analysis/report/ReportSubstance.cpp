@@ -82,12 +82,12 @@ void ShiftTable(ReportPages& pages, const SubstanceSection& section, const std::
     const Qt::Alignment right = Qt::AlignRight;
     const QStringList captions = FigureCaptions(section.unit);
     ReportTableContent table;
-    table.columns = {{QCoreApplication::translate("AnalysisReport", "Смена"), 32},
+    table.columns = {{QCoreApplication::translate("AnalysisReport", "Смена"), 30},
                      {captions[0], 24, right},
                      {captions[1], 24, right},
                      {captions[2], 30},
                      {captions[3], 22, right},
-                     {QCoreApplication::translate("AnalysisReport", "Показаний"), 17, right},
+                     {QCoreApplication::translate("AnalysisReport", "Показаний"), 19, right},
                      {QCoreApplication::translate("AnalysisReport", "Часов"), 15, right},
                      {QCoreApplication::translate("AnalysisReport", "Отказ, ч"), 16, right}};
     const QChar point = SystemDecimalPoint();
