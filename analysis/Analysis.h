@@ -32,6 +32,9 @@ struct SubstanceAnalysis {
     SubstanceRows rows;  // every row of the substance, the period's and the others
     Figures figures;     // of the period
     QString instrument;  // the instrument it was measured by, where several are analysed apart
+
+    // The name to show: with the instrument where several are analysed apart.
+    QString Title() const { return instrument.isEmpty() ? rows.name : rows.name + QStringLiteral(" (") + instrument + u')'; }
 };
 
 struct TableAnalysis {

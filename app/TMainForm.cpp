@@ -7,6 +7,7 @@
 #include "app/DialogFolder.h"
 #include "app/EdgeAnchors.h"
 #include "app/HistoryMenu.h"
+#include "app/RegisteredIdentity.h"
 #include "app/ResultsModel.h"
 #include "app/SearchFooter.h"
 #include "app/TForm2.h"
@@ -414,6 +415,7 @@ void TMainForm::Analysis1Click()
         // The window follows the table: the model copies its rows before it changes
         // them while the window shares them, so a changed table is a new one.
         analysis_->SetRowSource([this] { return table_->Share(); });
+        analysis_->SetIdentitySource([] { return RegisteredIdentity(); });
         analysis::AnalysisWindow* window = analysis_.data();
         connect(table_, &QAbstractItemModel::modelReset, window, &analysis::AnalysisWindow::TableChanged);
         connect(table_, &QAbstractItemModel::layoutChanged, window, &analysis::AnalysisWindow::TableChanged);

@@ -41,7 +41,7 @@ void PrintEpisodeTable(const analysis::TableAnalysis& result)
 
 int cli::RunEpisodes(const QStringList& args)
 {
-    return RunAnalysisCommand(QStringLiteral("episodes"), args, JsonOption | EpisodesOnly,
+    return RunAnalysisCommand(QStringLiteral("episodes"), args, JsonOption | HistoryOption | EpisodesOnly,
                               [](const AnalysisArgs& parsed, const analysis::TableAnalysis& result) {
                                   if (parsed.json) {
                                       const QByteArray json = analysis::EpisodesJson(result);

@@ -61,6 +61,15 @@ const char* const kShift = QT_TRANSLATE_NOOP("Help",
                                              "начинается); по умолчанию [Analysis] Shift из settings.ini, иначе "
                                              "календарные сутки");
 const char* const kJson = QT_TRANSLATE_NOOP("Help", "вывести JSON вместо таблицы");
+const char* const kFromHistory = QT_TRANSLATE_NOOP("Help", "брать записи из истории архива вместо IN");
+const char* const kHistoryInstrument =
+    QT_TRANSLATE_NOOP("Help",
+                      "с --history: записи этого прибора; по умолчанию каждый прибор истории отдельно "
+                      "(в JSON у каждого вещества ключ instrument): показания двух приборов — две разные "
+                      "линии времени");
+const char* const kHistoryDb = QT_TRANSLATE_NOOP("Help",
+                                                 "с --history: история архива (как в history); по умолчанию "
+                                                 "[History] Database из settings.ini");
 const char* const kHelp = QT_TRANSLATE_NOOP("Help", "показать эту справку");
 const char* const kDb = QT_TRANSLATE_NOOP("Help",
                                           "история архива: sqlite:PATH (или просто путь) или "
@@ -202,16 +211,9 @@ const CommandHelp kCommands[] = {
       {"--to T", kTo},
       {"--shift HH:MM-HH:MM", kShift},
       {"--json", kJson},
-      {"--history", QT_TRANSLATE_NOOP("Help", "брать записи из истории архива вместо IN")},
-      {"--instrument NAME",
-       QT_TRANSLATE_NOOP("Help",
-                         "с --history: записи этого прибора; по умолчанию каждый прибор истории отдельно "
-                         "(в JSON у каждого вещества ключ instrument): показания двух приборов — две разные "
-                         "линии времени")},
-      {"--db URL",
-       QT_TRANSLATE_NOOP("Help",
-                         "с --history: история архива (как в history); по умолчанию "
-                         "[History] Database из settings.ini")},
+      {"--history", kFromHistory},
+      {"--instrument NAME", kHistoryInstrument},
+      {"--db URL", kHistoryDb},
       {"-h, --help", kHelp}},
      QT_TRANSLATE_NOOP("Help",
                        "Измерение держит своё значение до следующей строки того же вещества, не дольше 10 минут, "
@@ -226,7 +228,7 @@ const CommandHelp kCommands[] = {
 
     {"episodes",
      "IN [--substance NAME] [--from T] [--to T] [--json]",
-     nullptr,
+     "--history [--instrument NAME] [--db URL] [--substance NAME]\n[--from T] [--to T] [--json]",
      QT_TRANSLATE_NOOP("Help",
                        "Эпизоды превышения порогов: серии подряд идущих измерений одного вещества с отметкой "
                        "порога 1 или 2. Серию прерывает измерение без отметки, отказ или промежуток больше "
@@ -237,6 +239,9 @@ const CommandHelp kCommands[] = {
       {"--from T", kFrom},
       {"--to T", kTo},
       {"--json", kJson},
+      {"--history", kFromHistory},
+      {"--instrument NAME", kHistoryInstrument},
+      {"--db URL", kHistoryDb},
       {"-h, --help", kHelp}},
      nullptr,
      {Done, Usage, BadFile},
@@ -245,7 +250,8 @@ const CommandHelp kCommands[] = {
     {"report",
      "IN --out FILE.pdf [--substance NAME] [--from T] [--to T] [--shift HH:MM-HH:MM]\n[--operator TEXT] "
      "[--location TEXT] [--task TEXT]",
-     nullptr,
+     "--history [--instrument NAME] [--db URL] --out FILE.pdf\n[--substance NAME] [--from T] [--to T] "
+     "[--shift HH:MM-HH:MM]\n[--operator TEXT] [--location TEXT] [--task TEXT]",
      QT_TRANSLATE_NOOP("Help",
                        "Записывает анализ таблицы отчётом PDF (A4, векторный): прибор, оператор, место и "
                        "задание, период, смены, время составления с часовым поясом; пределы с их видами и "
@@ -266,6 +272,9 @@ const CommandHelp kCommands[] = {
        QT_TRANSLATE_NOOP("Help", "кто измерял; без параметра — как в последнем отчёте окна (раздел [Report])")},
       {"--location TEXT", QT_TRANSLATE_NOOP("Help", "место измерений; без параметра — из раздела [Report]")},
       {"--task TEXT", QT_TRANSLATE_NOOP("Help", "задание или цель измерений; без параметра — из раздела [Report]")},
+      {"--history", kFromHistory},
+      {"--instrument NAME", kHistoryInstrument},
+      {"--db URL", kHistoryDb},
       {"-h, --help", kHelp}},
      nullptr,
      {Done, Usage, BadFile},
@@ -660,10 +669,10 @@ QString ProgramHelp()
         {"ports [--all]", QT_TRANSLATE_NOOP("Help", "перечислить последовательные порты и открываются ли они")},
         {"stats IN [--substance NAME] [--from T] [--to T] [--shift HH:MM-HH:MM] [--json] [--history]",
          QT_TRANSLATE_NOOP("Help", "показатели каждого вещества: измерения, экстремумы, средние, эпизоды")},
-        {"episodes IN [--substance NAME] [--from T] [--to T] [--json]",
+        {"episodes IN [--substance NAME] [--from T] [--to T] [--json] [--history]",
          QT_TRANSLATE_NOOP("Help", "эпизоды превышения порогов")},
         {"report IN --out FILE.pdf [--substance NAME] [--from T] [--to T] [--shift HH:MM-HH:MM]\n"
-         "        [--operator TEXT] [--location TEXT] [--task TEXT]",
+         "        [--operator TEXT] [--location TEXT] [--task TEXT] [--history]",
          QT_TRANSLATE_NOOP("Help", "анализ отчётом PDF")},
         {"history import FILE... | list | export | check [--instrument NAME] [--substance NAME]\n"
          "        [--from T] [--to T] [--out FILE] [--db URL]",

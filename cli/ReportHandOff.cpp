@@ -65,7 +65,7 @@ int cli::HandOnReport(const QStringList& args, char* argv[])
         return BecomeReportProgram(argv);
     // A call for help is answered here. (Should the options hold --help only as the
     // value of another option, the command is a real report after all.)
-    return RunAnalysisCommand(QStringLiteral("report"), args, OutOption | ShiftOption | ReportFieldOptions,
+    return RunAnalysisCommand(QStringLiteral("report"), args, OutOption | HistoryOption | ShiftOption | ReportFieldOptions,
                               [argv](const AnalysisArgs&, const analysis::TableAnalysis&) {
                                   return BecomeReportProgram(argv);
                               });

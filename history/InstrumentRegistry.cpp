@@ -2,6 +2,7 @@
 
 #include "history/HistoryDatabase.h"
 #include "history/HistoryQuery.h"
+#include "history/HistorySchema.h"
 
 #include <QCoreApplication>
 #include <QSqlQuery>
@@ -250,4 +251,14 @@ QString OverdueCalibrationWarning(HistoryDatabase& history, const QString& instr
         return {};
     return QCoreApplication::translate("InstrumentRegistry", "поверка прибора «%1» просрочена: срок %2")
         .arg(instrument, rows.front().second.calibrationDue.toString(Qt::ISODate));
+}
+
+std::optional<InstrumentInfo> LookUpInstrument(const HistoryLocation& location, const QString& name)
+{
+    HistoryStatus status;
+    const auto history = OpenHistoryDatabase(location, HistoryDatabase::Access::ReadOnly, &status);
+    std::optional<InstrumentInfo> info;
+    if (!history || !history->Connected() || !ReadInstrumentInfo(*history, name, &info).Ok())
+        return std::nullopt;
+    return info;
 }

@@ -5,6 +5,7 @@
 // passed or not, by whom). Dates are the calendar's (no time of day), stored as
 // YYYY-MM-DD. A history of schema 1 has instruments without any of it: they read as
 // names with empty details.
+#include "history/HistoryLocation.h"
 #include "history/HistoryStatus.h"
 
 #include <QDate>
@@ -50,6 +51,11 @@ struct InstrumentInfo {
 // today ("поверка прибора «X» просрочена: срок 2025-03-01"); empty when it is not
 // overdue, when the history does not know the instrument or cannot tell.
 QString OverdueCalibrationWarning(HistoryDatabase& history, const QString& instrument, const QDate& today);
+
+// The registry entry of an instrument in the history at location, opened for reading
+// only: what a report names the instrument by. Empty when the history does not exist,
+// cannot be read or does not know the instrument: the report then names it alone.
+std::optional<InstrumentInfo> LookUpInstrument(const HistoryLocation& location, const QString& name);
 
 // One instrument's registry entry, *info empty when the history has no such instrument.
 [[nodiscard]] HistoryStatus ReadInstrumentInfo(HistoryDatabase& history, const QString& name,

@@ -128,7 +128,7 @@ void LimitsTable(ReportPages& pages, const TableAnalysis& analysis, const Report
     for (const SubstanceAnalysis& s : analysis.substances) {
         const SubstanceLimits l = LimitsOf(request.limits, s.rows.name);
         const QString unit = UnitOf(request.units, s.rows.name);
-        table.rows.push_back({{s.rows.name},
+        table.rows.push_back({{s.Title()},
                               {unit.isEmpty() ? QCoreApplication::translate("AnalysisReport", "не заданы") : unit},
                               {limit(l.twa8)},
                               {limit(l.stel15)},
@@ -169,7 +169,7 @@ void FigureTables(ReportPages& pages, const TableAnalysis& analysis, const Repor
     for (const SubstanceAnalysis& s : analysis.substances) {
         const Figures& f = s.figures;
         const SubstanceLimits limits = LimitsOf(request.limits, s.rows.name);
-        counts.rows.push_back({{s.rows.name},
+        counts.rows.push_back({{s.Title()},
                                {QString::number(f.readings)},
                                {QString::number(f.failures)},
                                {QString::number(f.threshold1)},
@@ -179,7 +179,7 @@ void FigureTables(ReportPages& pages, const TableAnalysis& analysis, const Repor
                                {TimeText(f.last)},
                                {FigureText(f.hours, point)},
                                {FigureText(f.failureHours, point)}});
-        levels.rows.push_back({{s.rows.name},
+        levels.rows.push_back({{s.Title()},
                                {UnitOf(request.units, s.rows.name)},
                                FigureCell(f.min, std::nullopt),
                                FigureCell(f.max, limits.ceiling),
@@ -237,7 +237,7 @@ void EpisodeMonths(ReportPages& pages, const TableAnalysis& analysis)
         ReportCell level2{QString::number(m.level2)};
         level2.bold = m.level2 > 0;
         table.rows.push_back(
-            {{analysis.substances[std::size_t(key.first)].rows.name},
+            {{analysis.substances[std::size_t(key.first)].Title()},
              {QStringLiteral("%1.%2").arg(key.second % 12 + 1, 2, 10, QLatin1Char('0')).arg(key.second / 12)},
              {QString::number(m.count)},
              level2,
@@ -284,7 +284,7 @@ void EpisodeTable(ReportPages& pages, const TableAnalysis& analysis)
         level.background = MarkTint(e.level);
         level.bold = e.level == Mark::Threshold2;
         table.rows.push_back({{QString::number(++number)},
-                              {analysis.substances[std::size_t(e.substance)].rows.name},
+                              {analysis.substances[std::size_t(e.substance)].Title()},
                               level,
                               {FormatTableTime(e.start)},
                               {FormatTableTime(e.end)},

@@ -172,7 +172,7 @@ void PaintSubstanceSection(ReportPages& pages, const SubstanceSection& section)
 {
     const SubstanceAnalysis& s = *section.substance;
     const QFont titleFont = ReportPages::Font(10, true);
-    const QString title = section.unit.isEmpty() ? s.rows.name : s.rows.name + QStringLiteral(", ") + section.unit;
+    const QString title = section.unit.isEmpty() ? s.Title() : s.Title() + QStringLiteral(", ") + section.unit;
     const double titleHeight = pages.TextHeight(title, titleFont, pages.Column().width());
     pages.Ensure(titleHeight + pages.Mm(1 + kChartHeightMm + kLegendHeightMm));
     pages.Paragraph(title, titleFont, 1);

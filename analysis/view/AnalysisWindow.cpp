@@ -322,7 +322,7 @@ bool AnalysisWindow::WriteReport(const QString& path, const ReportFields& fields
 
     const SettingsStore settings(SettingsFilePath());
     ReportRequest request;
-    request.instrument = InstrumentIdentity(settings);
+    request.instrument = identitySource_ ? identitySource_() : InstrumentIdentity(settings);
     request.fields = fields;
     request.source = sourceName_;
     request.made = QDateTime::currentDateTime();

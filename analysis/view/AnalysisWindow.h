@@ -51,6 +51,10 @@ public:
     // The table the window follows: what it holds now.
     using RowSource = std::function<std::shared_ptr<const TableRows>()>;
     void SetRowSource(RowSource source) { source_ = std::move(source); }
+    // Who the report says the instrument is (the instrument registry knows more than the
+    // label); without a source, settings.ini's label.
+    using IdentitySource = std::function<ReportIdentity()>;
+    void SetIdentitySource(IdentitySource source) { identitySource_ = std::move(source); }
     // False once the followed table no longer holds the rows analysed.
     bool IsCurrent() const;
 
@@ -104,6 +108,7 @@ private:
     Units units_;
     RowSelector selector_;
     RowSource source_;
+    IdentitySource identitySource_;
     int shiftsShown_ = -1;
 
     AnalysisChart* chart_;

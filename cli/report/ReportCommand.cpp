@@ -11,20 +11,53 @@
 #include "cli/AnalysisInput.h"
 #include "cli/Commands.h"
 #include "cli/TableOutput.h"
+#include "history/HistorySettings.h"
+#include "history/InstrumentRegistry.h"
 #include "settings/SettingsStore.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QFileInfo>
 
+namespace {
+
+// The instrument the report names: each instrument of a history analysed apart, or the
+// one --instrument names or downloads go to ([History] Instrument, else the label),
+// with what the instrument registry in the history keeps of it.
+analysis::ReportIdentity RegisteredIdentity(const analysis::TableAnalysis& result, const HistoryOverrides& overrides)
+{
+    analysis::ReportIdentity identity;
+    QStringList several;
+    for (const analysis::SubstanceAnalysis& s : result.substances)
+        if (!s.instrument.isEmpty() && !several.contains(s.instrument))
+            several.append(s.instrument);
+    if (!several.isEmpty()) {
+        identity.name = several.join(QStringLiteral(", "));
+        return identity;
+    }
+    const HistoryChoice choice = ChooseHistory(SettingsFilePath(), overrides);
+    identity.name = choice.instrument;
+    if (!choice.location)
+        return identity;
+    if (const std::optional<InstrumentInfo> info = LookUpInstrument(*choice.location, choice.instrument)) {
+        identity.model = info->model;
+        identity.serial = info->serial;
+        identity.calibrationDate = info->lastCalibration;
+        identity.calibrationDue = info->calibrationDue;
+    }
+    return identity;
+}
+
+}  // namespace
+
 int cli::RunReport(const QStringList& args)
 {
-    return RunAnalysisCommand(QStringLiteral("report"), args, OutOption | ShiftOption | ReportFieldOptions,
+    return RunAnalysisCommand(QStringLiteral("report"), args, OutOption | HistoryOption | ShiftOption | ReportFieldOptions,
                               [](const AnalysisArgs& parsed, const analysis::TableAnalysis& result) {
                                   const SettingsStore settings(SettingsFilePath());
                                   const QStringList names = result.SubstanceNames();
                                   analysis::ReportRequest request;
-                                  request.instrument = analysis::InstrumentIdentity(settings);
+                                  request.instrument = RegisteredIdentity(result, parsed.historyOptions);
                                   request.fields = analysis::ReadReportFields(settings);
                                   request.fields.operatorName =
                                       parsed.operatorName.value_or(request.fields.operatorName);

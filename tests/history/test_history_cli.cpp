@@ -10,6 +10,7 @@
 #include "tablefile/TableFile.h"
 #include "tests/support/FileDigest.h"
 #include "tests/support/HistoryBackend.h"
+#include "tests/support/PdfTools.h"
 #include "tests/support/RingArchive.h"
 #include "tests/support/SignalProcess.h"
 #include "tests/support/SimProcess.h"
@@ -335,15 +336,31 @@ private Q_SLOTS:
         }
         QCOMPARE(ofS, own);
         QVERIFY2(instruments.contains(QStringLiteral("T")) && !instruments.contains(QString()), qPrintable(instruments.join(u',')));
-        const QJsonArray episodes =
-            QJsonDocument::fromJson(Run({"episodes", "--history", "--db", db, "--json"}).out).object().value("episodes").toArray();
+        const CliRun listed = Run({"episodes", "--history", "--db", db, "--json"});
+        QCOMPARE(listed.exitCode, 0);
+        const QJsonArray episodes = QJsonDocument::fromJson(listed.out).object().value("episodes").toArray();
         for (const QJsonValue& e : episodes)
             QVERIFY(!e.toObject().value("instrument").toString().isEmpty());
         QVERIFY(Run({"stats", "--history", "--db", db}).out.contains("\nS "));
 
         QCOMPARE(Run({"stats", File("union.tx1"), "--history", "--db", db}).exitCode, 2);
         QCOMPARE(Run({"stats", File("union.tx1"), "--db", db}).exitCode, 2);
-        QCOMPARE(Run({"episodes", "--history", "--db", db}).exitCode, 2);
+        QCOMPARE(Run({"episodes", "--history", "--db", db, "x.tx1"}).exitCode, 2);
+
+        // The report of both: each substance named with its instrument.
+        const CliRun report = Run({"report", "--history", "--db", db, "--out", File("both.pdf")});
+        QVERIFY2(report.exitCode == 0, qPrintable(report.err));
+        const QString text = PdfText(File("both.pdf"));
+        QVERIFY2(text.contains(QStringLiteral("(S)")) && text.contains(QStringLiteral("(T)")), qPrintable(text.left(3000)));
+
+        // One instrument's report takes its identity from the registry.
+        QCOMPARE(Run({"instrument", "set", "S", "--model", "ФГ-9", "--serial", "SN-4711", "--db", db}).exitCode, 0);
+        QCOMPARE(Run({"instrument", "calibrate", "S", "--date", "2026-01-15", "--due", "2027-01-15", "--db", db}).exitCode,
+                 0);
+        QCOMPARE(Run({"report", "--history", "--instrument", "S", "--db", db, "--out", File("s.pdf")}).exitCode, 0);
+        const QString identity = PdfText(File("s.pdf"));
+        for (const QString& word : {QStringLiteral("ФГ-9"), QStringLiteral("SN-4711"), QStringLiteral("15.01.2026")})
+            QVERIFY2(identity.contains(word), qPrintable(word + QStringLiteral(" in ") + identity.left(2000)));
     }
 
     void usageErrors_data()

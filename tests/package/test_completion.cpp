@@ -134,10 +134,12 @@ void TestCompletion::offers_data()
                                    << QStringList{"--substance", "--from", "--to", "--shift", "--json",
                                                   "--history",   "--instrument", "--db", "--help"};
     QTest::newRow("episodes options") << QStringList{"episodes", "--"}
-                                      << QStringList{"--substance", "--from", "--to", "--json", "--help"};
+                                      << QStringList{"--substance", "--from",       "--to", "--json",
+                                                     "--history",   "--instrument", "--db", "--help"};
     QTest::newRow("report options") << QStringList{"report", "--"}
                                     << QStringList{"--out",      "--substance", "--from", "--to",  "--shift",
-                                                   "--operator", "--location",  "--task", "--help"};
+                                                   "--operator", "--location",  "--task", "--history",
+                                                   "--instrument", "--db", "--help"};
 
     QTest::newRow("download --out: tables") << QStringList{"download", "--out", ""} << tables;
     QTest::newRow("history export --out: tables") << QStringList{"history", "export", "--out", ""} << tables;
