@@ -76,9 +76,9 @@ std::vector<ShiftFigures> ShiftsOf(const std::vector<Sample>& samples, TimeRange
 {
     std::vector<ShiftFigures> shifts;
     std::optional<OpenShift> open;
-    const HeldSpans spans(samples, period);
-    for (std::size_t i = 0; i < spans.size(); ++i) {
-        const HeldSpan span = spans[i];
+    const HeldSpans all(samples, period);
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        const HeldSpan span = all[i];
         // A hold may cross from one shift into the next.
         for (Seconds t = span.start; t < span.end;) {
             const std::optional<ShiftSpan> shift = ShiftAt(plan, t);
@@ -130,7 +130,7 @@ Figures ComputeFigures(const std::vector<Sample>& samples, TimeRange period, con
     CountRows(samples, period, &f);
     f.shifts = ShiftsOf(samples, period, plan);
     Seconds held = 0, failed = 0;
-    const HeldSpans spans(samples, period);
+    const std::vector<HeldSpan> spans = NonEmptySpans(HeldSpans(samples, period));
     std::optional<Seconds> firstHeld, lastHeld;
     for (std::size_t i = 0; i < spans.size(); ++i) {
         const HeldSpan span = spans[i];

@@ -10,7 +10,7 @@ namespace {
 // ∫ c from the first span's start to t, for t that never decrease.
 class RunningIntegral {
 public:
-    explicit RunningIntegral(const HeldSpans& spans) : spans_(spans)
+    explicit RunningIntegral(const std::vector<HeldSpan>& spans) : spans_(spans)
     {
         if (spans_.size() > 0)
             current_ = spans_[0];
@@ -30,7 +30,7 @@ public:
     }
 
 private:
-    const HeldSpans& spans_;
+    const std::vector<HeldSpan>& spans_;
     std::size_t next_ = 0;
     HeldSpan current_;
     long double whole_ = 0;  // ∫ over the spans before next_
@@ -40,7 +40,7 @@ private:
 // start of span 1, …
 class Changes {
 public:
-    Changes(const HeldSpans& spans, Seconds shift) : spans_(spans), shift_(shift) { Load(); }
+    Changes(const std::vector<HeldSpan>& spans, Seconds shift) : spans_(spans), shift_(shift) { Load(); }
     bool Done() const { return k_ >= 2 * spans_.size(); }
     Seconds Value() const { return value_; }
     void Next()
@@ -59,7 +59,7 @@ private:
         value_ = (k_ % 2 ? span_.end : span_.start) + shift_;
     }
 
-    const HeldSpans& spans_;
+    const std::vector<HeldSpan>& spans_;
     Seconds shift_;
     std::size_t k_ = 0;
     HeldSpan span_;
@@ -93,7 +93,17 @@ struct BestWindow {
 
 }  // namespace
 
-std::optional<WindowPeak> HighestWindow(const HeldSpans& spans, Seconds window, Seconds earliest, Seconds latest,
+std::vector<HeldSpan> NonEmptySpans(const HeldSpans& spans)
+{
+    std::vector<HeldSpan> kept;
+    kept.reserve(spans.size());
+    for (std::size_t i = 0; i < spans.size(); ++i)
+        if (const HeldSpan span = spans[i]; span.Length() > 0)
+            kept.push_back(span);
+    return kept;
+}
+
+std::optional<WindowPeak> HighestWindow(const std::vector<HeldSpan>& spans, Seconds window, Seconds earliest, Seconds latest,
                                         const std::vector<StartRange>& ranges,
                                         std::vector<std::optional<WindowPeak>>* rangePeaks)
 {

@@ -67,6 +67,10 @@ private:
     TimeRange range_;
 };
 
+// The spans of HeldSpans that hold some time, laid out once where they are walked many
+// times over.
+std::vector<HeldSpan> NonEmptySpans(const HeldSpans& spans);
+
 struct WindowPeak {
     double average = 0;  // (1 / window) · ∫ c over the window
     Seconds start = 0;   // where a window reaching it starts
@@ -84,7 +88,7 @@ struct StartRange {
 // at a change: those starts are tried in one pass, in time linear in the spans and the
 // ranges. Of windows reaching the peak, the first that starts at a change is named,
 // else the first of all.
-std::optional<WindowPeak> HighestWindow(const HeldSpans& spans, Seconds window, Seconds earliest, Seconds latest,
+std::optional<WindowPeak> HighestWindow(const std::vector<HeldSpan>& spans, Seconds window, Seconds earliest, Seconds latest,
                                         const std::vector<StartRange>& ranges = {},
                                         std::vector<std::optional<WindowPeak>>* rangePeaks = nullptr);
 
