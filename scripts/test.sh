@@ -6,6 +6,7 @@
 #   ./scripts/test.sh --repeat N   each test up to N times, stopping at its first failure
 #                                  (CTest's --repeat until-fail:N), to catch a flaky one
 #   ./scripts/test.sh -R REGEX     only the tests whose names match
+#   ./scripts/test.sh -E REGEX     all but the tests whose names match
 #   ./scripts/test.sh --threads    only the tests of the worker threads (label "threads"),
 #                                  and only what they need is built (CI: with --tsan)
 # The options combine (--asan --repeat 20 -R 'window|download'). GA_GENERATOR names the
@@ -17,7 +18,7 @@ cd "$(dirname "$0")/.."
 source scripts/setup.sh
 
 usage() {
-  echo "usage: $0 [--asan|--tsan] [--threads] [--repeat N] [-R REGEX]" >&2
+  echo "usage: $0 [--asan|--tsan] [--threads] [--repeat N] [-R REGEX] [-E REGEX]" >&2
   exit 2
 }
 dir=build
@@ -34,9 +35,9 @@ while [ $# -gt 0 ]; do
       ctest_args+=(--repeat "until-fail:$2"); shift ;;
     --threads)
       targets=(ga_thread_tests ga_package_files); ctest_args+=(-L threads) ;;
-    -R)
+    -R|-E)
       [ -n "${2:-}" ] || usage
-      ctest_args+=(-R "$2"); shift ;;
+      ctest_args+=("$1" "$2"); shift ;;
     *) usage ;;
   esac
   shift
