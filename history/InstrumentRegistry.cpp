@@ -262,3 +262,12 @@ std::optional<InstrumentInfo> LookUpInstrument(const HistoryLocation& location, 
         return std::nullopt;
     return info;
 }
+
+ChosenInstrument LookUpChosenInstrument(const QString& settingsPath, const HistoryOverrides& overrides)
+{
+    const HistoryChoice choice = ChooseHistory(settingsPath, overrides);
+    ChosenInstrument chosen{choice.instrument, std::nullopt};
+    if (choice.location)
+        chosen.info = LookUpInstrument(*choice.location, choice.instrument);
+    return chosen;
+}

@@ -6,6 +6,7 @@
 // YYYY-MM-DD. A history of schema 1 has instruments without any of it: they read as
 // names with empty details.
 #include "history/HistoryLocation.h"
+#include "history/HistorySettings.h"
 #include "history/HistoryStatus.h"
 
 #include <QDate>
@@ -56,6 +57,14 @@ QString OverdueCalibrationWarning(HistoryDatabase& history, const QString& instr
 // only: what a report names the instrument by. Empty when the history does not exist,
 // cannot be read or does not know the instrument: the report then names it alone.
 std::optional<InstrumentInfo> LookUpInstrument(const HistoryLocation& location, const QString& name);
+
+// The instrument ChooseHistory picks (--instrument, [History] Instrument, the label) and
+// what the registry of the history it picks keeps of it.
+struct ChosenInstrument {
+    QString name;
+    std::optional<InstrumentInfo> info;
+};
+ChosenInstrument LookUpChosenInstrument(const QString& settingsPath, const HistoryOverrides& overrides = {});
 
 // One instrument's registry entry, *info empty when the history has no such instrument.
 [[nodiscard]] HistoryStatus ReadInstrumentInfo(HistoryDatabase& history, const QString& name,

@@ -11,7 +11,6 @@
 #include "cli/AnalysisInput.h"
 #include "cli/Commands.h"
 #include "cli/TableOutput.h"
-#include "history/HistorySettings.h"
 #include "history/InstrumentRegistry.h"
 #include "settings/SettingsStore.h"
 
@@ -35,17 +34,9 @@ analysis::ReportIdentity RegisteredIdentity(const analysis::TableAnalysis& resul
         identity.name = several.join(QStringLiteral(", "));
         return identity;
     }
-    const HistoryChoice choice = ChooseHistory(SettingsFilePath(), overrides);
-    identity.name = choice.instrument;
-    if (!choice.location)
-        return identity;
-    if (const std::optional<InstrumentInfo> info = LookUpInstrument(*choice.location, choice.instrument)) {
-        identity.model = info->model;
-        identity.serial = info->serial;
-        identity.calibrationDate = info->lastCalibration;
-        identity.calibrationDue = info->calibrationDue;
-    }
-    return identity;
+    const ChosenInstrument chosen = LookUpChosenInstrument(SettingsFilePath(), overrides);
+    const InstrumentInfo info = chosen.info.value_or(InstrumentInfo{});
+    return {chosen.name, info.model, info.serial, info.lastCalibration, info.calibrationDue};
 }
 
 }  // namespace
