@@ -1,8 +1,9 @@
 // Exposure figures of a long table as whole processes, against reading the table alone:
 // a million rows, five substances over about six years. `stats --json` and
 // `episodes --json` should take at most twice the read, `report` at most six times, and
-// none more than 150 MB at its peak. The read is the .tx1 reader in this process, a
-// little less than any command pays for it.
+// none more than 150 MB at its peak. The read is a process of its own that reads the
+// table with the .tx1 reader and does nothing else (this program, run with --read-only):
+// it starts, and takes fresh memory, as every command does.
 #include "BenchTiming.h"
 #include "tablefile/TableFile.h"
 #include "tests/support/MeasurementTable.h"
@@ -22,11 +23,8 @@ struct ProcessFigures {
 
 // Each run under a small Python wrapper that times the process and asks the kernel for
 // its peak resident size (a fresh wrapper each run, so no other child is counted).
-ProcessFigures RunMeasured(const QStringList& args, int runs)
+ProcessFigures RunMeasured(const QString& program, const QStringList& args, int runs)
 {
-    const QString program =
-        qEnvironmentVariable("GA_BIN_DIR", QCoreApplication::applicationDirPath() + QStringLiteral("/../bin"))
-        + QStringLiteral("/gasarchive-cli");
     const QString script = QStringLiteral(
         "import resource, subprocess, sys, time\n"
         "t = time.monotonic()\n"
@@ -51,6 +49,11 @@ ProcessFigures RunMeasured(const QStringList& args, int runs)
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
+    if (argc == 3 && QByteArray(argv[1]) == "--read-only") {
+        TableRows rows;
+        QString error;
+        return ReadTableFile(QString::fromLocal8Bit(argv[2]), rows, &error) ? 0 : 1;
+    }
     QTemporaryDir dir;
     qputenv("GASARCHIVE_SETTINGS", dir.filePath(QStringLiteral("settings.ini")).toLocal8Bit());
     MeasurementTableOptions options;
@@ -69,16 +72,15 @@ int main(int argc, char** argv)
         std::printf("table: %zu rows from %s to %s\n", rows.size() - 1, qPrintable(rows[1][0]),
                     qPrintable(rows.back()[0]));
     }
-    Timed read;
-    for (int run = 0; run < 3; ++run)
-        read.Run([&] {
-            TableRows rows;
-            QString error;
-            if (!ReadTableFile(path, rows, &error))
-                std::fprintf(stderr, "%s\n", qPrintable(error));
-        });
-    const double readMs = Median(read.wallMs);
-    std::printf("reference, reading the table alone (the .tx1 reader in this process): %.0f ms\n", readMs);
+    const ProcessFigures read =
+        RunMeasured(QCoreApplication::applicationFilePath(), {QStringLiteral("--read-only"), path}, 3);
+    const double readMs = read.ms;
+    std::printf("reference, reading the table alone (a process that only reads it with the .tx1 reader): %.0f ms, "
+                "peak %.0f MB\n",
+                readMs, read.peakMb);
+    const QString cli =
+        qEnvironmentVariable("GA_BIN_DIR", QCoreApplication::applicationDirPath() + QStringLiteral("/../bin"))
+        + QStringLiteral("/gasarchive-cli");
 
     struct Case {
         const char* what;
@@ -93,7 +95,7 @@ int main(int argc, char** argv)
     };
     int status = 0;
     for (const Case& c : cases) {
-        const ProcessFigures f = RunMeasured(c.args, 3);
+        const ProcessFigures f = RunMeasured(cli, c.args, 3);
         const double ratio = f.ms / readMs;
         std::printf("analysis: %s of the table as a whole process: %.0f ms (median of 3), %.2f x the read, goal <= "
                     "%.0f x, ratio %.2f; peak %.0f MB, goal <= 150 MB, ratio %.2f\n",
