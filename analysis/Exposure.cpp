@@ -72,13 +72,12 @@ ShiftFigures CloseShift(const std::vector<Sample>& samples, const OpenShift& ope
 }
 
 // Each shift in which the substance holds time within the period, in time order.
-std::vector<ShiftFigures> ShiftsOf(const std::vector<Sample>& samples, TimeRange period, const ShiftPlan& plan)
+std::vector<ShiftFigures> ShiftsOf(const std::vector<Sample>& samples, const std::vector<HeldSpan>& spans,
+                                   TimeRange period, const ShiftPlan& plan)
 {
     std::vector<ShiftFigures> shifts;
     std::optional<OpenShift> open;
-    const HeldSpans all(samples, period);
-    for (std::size_t i = 0; i < all.size(); ++i) {
-        const HeldSpan span = all[i];
+    for (const HeldSpan& span : spans) {
         // A hold may cross from one shift into the next.
         for (Seconds t = span.start; t < span.end;) {
             const std::optional<ShiftSpan> shift = ShiftAt(plan, t);
@@ -128,15 +127,14 @@ Figures ComputeFigures(const std::vector<Sample>& samples, TimeRange period, con
 {
     Figures f;
     CountRows(samples, period, &f);
-    f.shifts = ShiftsOf(samples, period, plan);
+    const std::vector<HeldSpan> spans = HeldSpansOf(samples, period);
+    f.shifts = ShiftsOf(samples, spans, period, plan);
     Seconds held = 0, failed = 0;
-    const std::vector<HeldSpan> spans = NonEmptySpans(HeldSpans(samples, period));
     std::optional<Seconds> firstHeld, lastHeld;
-    for (std::size_t i = 0; i < spans.size(); ++i) {
-        const HeldSpan span = spans[i];
+    for (const HeldSpan& span : spans) {
         if (span.failed) {
             failed += span.Length();
-        } else if (span.Length() > 0) {
+        } else {
             held += span.Length();
             if (!firstHeld)
                 firstHeld = span.start;

@@ -93,14 +93,18 @@ struct BestWindow {
 
 }  // namespace
 
-std::vector<HeldSpan> NonEmptySpans(const HeldSpans& spans)
+std::vector<HeldSpan> HeldSpansOf(const std::vector<Sample>& samples, TimeRange range)
 {
-    std::vector<HeldSpan> kept;
-    kept.reserve(spans.size());
-    for (std::size_t i = 0; i < spans.size(); ++i)
-        if (const HeldSpan span = spans[i]; span.Length() > 0)
-            kept.push_back(span);
-    return kept;
+    const auto clamp = [&range](Seconds t) { return std::clamp(t, range.from, range.to); };
+    std::vector<HeldSpan> spans;
+    spans.reserve(samples.size());
+    for (std::size_t i = 0; i < samples.size(); ++i) {
+        const Sample& s = samples[i];
+        const HeldSpan span{clamp(s.time), clamp(s.time + HoldOf(samples, i)), s.failure ? 0.0 : s.value, s.failure};
+        if (span.Length() > 0)
+            spans.push_back(span);
+    }
+    return spans;
 }
 
 std::optional<WindowPeak> HighestWindow(const std::vector<HeldSpan>& spans, Seconds window, Seconds earliest, Seconds latest,

@@ -39,37 +39,10 @@ inline Seconds HoldOf(const std::vector<Sample>& samples, std::size_t i)
     return untilNext < kMaxHold ? untilNext : kMaxHold;
 }
 
-// The spans samples[first … last-1] hold, each cut to a range, worked out as they are
-// asked for (a million rows need no second array). They stand in time order and never
-// overlap; a span the range cuts away whole is empty and sits at the range's nearer end.
-class HeldSpans {
-public:
-    HeldSpans(const std::vector<Sample>& samples, std::size_t first, std::size_t last, TimeRange range)
-        : samples_(samples), first_(first), last_(last), range_(range)
-    {
-    }
-    HeldSpans(const std::vector<Sample>& samples, TimeRange range) : HeldSpans(samples, 0, samples.size(), range) {}
-
-    std::size_t size() const { return last_ - first_; }
-    HeldSpan operator[](std::size_t k) const
-    {
-        const std::size_t i = first_ + k;
-        const Sample& s = samples_[i];
-        const Seconds start = Clamp(s.time), end = Clamp(s.time + HoldOf(samples_, i));
-        return {start, end, s.failure ? 0.0 : s.value, s.failure};
-    }
-
-private:
-    Seconds Clamp(Seconds t) const { return t < range_.from ? range_.from : t > range_.to ? range_.to : t; }
-
-    const std::vector<Sample>& samples_;
-    std::size_t first_, last_;
-    TimeRange range_;
-};
-
-// The spans of HeldSpans that hold some time, laid out once where they are walked many
-// times over.
-std::vector<HeldSpan> NonEmptySpans(const HeldSpans& spans);
+// The spans the samples hold, each cut to a range, in time order and never overlapping;
+// spans that hold no time there (a row followed the same second, or cut away whole) are
+// left out.
+std::vector<HeldSpan> HeldSpansOf(const std::vector<Sample>& samples, TimeRange range);
 
 struct WindowPeak {
     double average = 0;  // (1 / window) · ∫ c over the window
